@@ -1,0 +1,52 @@
+#include "app/Startup.h"
+
+#include "app/OrganisationList.h"
+#include "data/ReportDatabase.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+namespace zorv::app {
+
+StartupStep decideStartupStep(const QVariant& installationKind, qint64 organisationCount)
+{
+    const bool branchInstallation =
+        !installationKind.isNull() && installationKind.toLongLong() == data::ReportDatabase::BranchInstallation;
+    if (organisationCount > 0)
+        return StartupStep::OpenMainWindow;
+    return branchInstallation ? StartupStep::OpenAddBranch : StartupStep::LoadOrganisationList;
+}
+
+StartupResult runStartup(const QString& programDir)
+{
+    StartupResult result;
+    try {
+        const std::unique_ptr<data::Connection> connection = data::ReportDatabase::open(programDir);
+        const QVariant kind = data::ReportDatabase::installationKind(*connection);
+        const qint64 count = connection->scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toLongLong();
+        switch (decideStartupStep(kind, count)) {
+        case StartupStep::OpenMainWindow:
+            result.window = FirstWindow::MainWindow;
+            break;
+        case StartupStep::OpenAddBranch:
+            result.window = FirstWindow::AddBranch;
+            break;
+        case StartupStep::LoadOrganisationList: {
+            const QString listPath = findFileIgnoringCase(programDir, OrganisationListFileName);
+            if (listPath.isEmpty()) {
+                result.failure = Message{captions::Error, messages::OrganisationListMissing, MessageIcon::Error};
+                return result;
+            }
+            result.organisationsLoaded = loadOrganisationList(*connection, listPath);
+            result.window = FirstWindow::MainWindow;
+            break;
+        }
+        }
+    } catch (const Error& error) {
+        result.window = FirstWindow::None;
+        result.failure =
+            Message{captions::Error, messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning};
+    }
+    return result;
+}
+
+} // namespace zorv::app

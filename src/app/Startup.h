@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/MessageService.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace zorv::app {
+
+enum class FirstWindow { None, MainWindow, AddBranch };
+
+// What the start-up decides from the installation kind and the number of organisations.
+enum class StartupStep { OpenMainWindow, OpenAddBranch, LoadOrganisationList };
+StartupStep decideStartupStep(const QVariant& installationKind, qint64 organisationCount);
+
+struct StartupResult
+{
+    FirstWindow window = FirstWindow::None;
+    // The message to show before ending, when the start-up failed.
+    std::optional<Message> failure;
+    // Organisations appended from the organisation list on this start.
+    int organisationsLoaded = 0;
+};
+
+// The start-up of a program folder: opens the report database with its own short-lived connection, reads
+// the installation kind, fills an empty organisation table of a head-organisation installation from the
+// organisation list, closes the connection and says which first window to create.
+StartupResult runStartup(const QString& programDir);
+
+namespace messages {
+inline const QString OrganisationListMissing = QStringLiteral(
+    "Не найден файл со списком образовательных организаций\r\nОбратитесь к разработчикам программного обеспечения.");
+inline const QString ConnectionFailedPrefix = QStringLiteral("Ошибка подключения к БД - ");
+} // namespace messages
+
+} // namespace zorv::app

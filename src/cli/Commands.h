@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace zorv::cli {
+
+// Exit statuses of zorvctl.
+enum Status { Done = 0, Refused = 1, Failed = 2 };
+
+struct Context
+{
+    QString programDir;
+    QTextStream& in;
+    QTextStream& out;
+    QTextStream& err;
+};
+
+// Runs one command with its arguments; errors of the core are reported on err and give Failed.
+int runCommand(Context& context, const QString& command, const QStringList& args);
+
+int cmdInit(Context& context, const QStringList& args);
+int cmdOrgs(Context& context, const QStringList& args);
+int cmdOrg(Context& context, const QStringList& args);
+int cmdValues(Context& context, const QStringList& args);
+int cmdPut(Context& context, const QStringList& args);
+
+// Helpers shared by the commands.
+qlonglong organisationArgument(const QStringList& args, int index);
+QString fieldText(const QVariant& value);
+
+} // namespace zorv::cli

@@ -1,0 +1,85 @@
+// init, orgs, org: the organisation table.
+
+#include "app/Startup.h"
+#include "cli/Commands.h"
+#include "data/DbError.h"
+#include "data/ReportDatabase.h"
+#include "data/TableColumns.h"
+#include "data/Transaction.h"
+
+#include <QDate>
+
+namespace zorv::cli {
+
+using data::TableColumns;
+
+int cmdInit(Context& context, const QStringList&)
+{
+    const app::StartupResult result = app::runStartup(context.programDir);
+    if (result.failure) {
+        context.err << result.failure->text << Qt::endl;
+        return result.failure->text.startsWith(app::messages::ConnectionFailedPrefix) ? Failed : Refused;
+    }
+    const QString window = result.window == app::FirstWindow::AddBranch ? QStringLiteral("add-branch")
+                                                                         : QStringLiteral("main");
+    context.out << window << '\t' << result.organisationsLoaded << Qt::endl;
+    return Done;
+}
+
+int cmdOrgs(Context& context, const QStringList&)
+{
+    const auto db = data::ReportDatabase::open(context.programDir);
+    data::Statement list =
+        db->prepare(QStringLiteral("SELECT ID, PARENT_ID, NAME, ORG_TYPE FROM T_INSTITUTION ORDER BY ID"));
+    while (list.next()) {
+        context.out << fieldText(list.value(0)) << '\t' << fieldText(list.value(1)) << '\t' << fieldText(list.value(2))
+                    << '\t' << fieldText(list.value(3)) << Qt::endl;
+    }
+    return Done;
+}
+
+namespace {
+
+QString shownValue(const TableColumns::Column& column, const QVariant& value)
+{
+    if (column.type == TableColumns::Type::Date && !value.isNull())
+        return QDate::fromString(value.toString(), QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd.MM.yyyy"));
+    return fieldText(value);
+}
+
+} // namespace
+
+int cmdOrg(Context& context, const QStringList& args)
+{
+    const qlonglong id = organisationArgument(args, 0);
+    const auto db = data::ReportDatabase::open(context.programDir);
+    const TableColumns columns = TableColumns::read(*db, QStringLiteral("T_INSTITUTION"));
+    if (db->scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION WHERE ID = ?"), {id}).toLongLong() == 0) {
+        context.err << "zorvctl: no organisation with ID " << id << Qt::endl;
+        return Failed;
+    }
+
+    if (args.size() == 1) {
+        data::Statement row = db->prepare(QStringLiteral("SELECT * FROM T_INSTITUTION WHERE ID = ?"));
+        row.bind(1, id);
+        row.next();
+        for (const TableColumns::Column& column : columns.columns())
+            context.out << column.name << '\t' << shownValue(column, row.value(column.name)) << Qt::endl;
+        return Done;
+    }
+
+    data::Transaction transaction(*db);
+    for (const QString& pair : args.mid(1)) {
+        const qsizetype equals = pair.indexOf(QLatin1Char('='));
+        const std::optional<TableColumns::Column> column =
+            equals > 0 ? columns.find(pair.left(equals)) : std::nullopt;
+        if (!column)
+            throw data::DbError(QStringLiteral("zorvctl: no field %1 in T_INSTITUTION").arg(pair.left(equals)));
+        db->exec(QStringLiteral("UPDATE T_INSTITUTION SET [%1] = ? WHERE ID = ?").arg(column->name),
+                 {TableColumns::fromText(*column, pair.mid(equals + 1)), id});
+    }
+    transaction.commit();
+    return Done;
+}
+
+} // namespace zorv::cli

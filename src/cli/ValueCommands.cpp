@@ -1,0 +1,99 @@
+// values, put: an organisation's entered values of form 447.
+
+#include "cli/Commands.h"
+#include "data/DbError.h"
+#include "data/ReportDatabase.h"
+#include "data/Transaction.h"
+
+namespace zorv::cli {
+
+namespace {
+
+constexpr int FirstValueColumn = 3;
+constexpr int LastValueColumn = 13;
+
+bool parseNumber(QString text, double& number)
+{
+    bool ok = false;
+    number = text.replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+int cmdValues(Context& context, const QStringList& args)
+{
+    const qlonglong id = organisationArgument(args, 0);
+    const auto db = data::ReportDatabase::open(context.programDir);
+    data::Statement rows = db->prepare(QStringLiteral(
+        "SELECT ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13 FROM T_DATA "
+        "WHERE ID = ? AND ID_FORM = ? ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val"));
+    rows.bindAll({id, data::ReportDatabase::FormId});
+    while (rows.next()) {
+        QStringList fields;
+        for (int i = 0; i < rows.columnCount(); ++i)
+            fields << fieldText(rows.value(i));
+        context.out << fields.join(QLatin1Char('\t')) << Qt::endl;
+    }
+    return Done;
+}
+
+int cmdPut(Context& context, const QStringList& args)
+{
+    const qlonglong id = organisationArgument(args, 0);
+    const auto db = data::ReportDatabase::open(context.programDir);
+    data::Transaction transaction(*db);
+    // Dic_Val left out takes the column's default.
+    data::Statement withKind = db->prepare(QStringLiteral(
+        "INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, "
+        "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    data::Statement withoutKind = db->prepare(QStringLiteral(
+        "INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, "
+        "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+
+    int lineNumber = 0;
+    while (!context.in.atEnd()) {
+        const QString line = context.in.readLine();
+        ++lineNumber;
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        auto fail = [&](const QString& why) {
+            throw data::DbError(QStringLiteral("zorvctl put: line %1: %2").arg(lineNumber).arg(why));
+        };
+        if (fields.size() < 3)
+            fail(QStringLiteral("expected SECTION, ROW, DIC_VAL and values"));
+        if (fields.size() > 3 + LastValueColumn - FirstValueColumn + 1)
+            fail(QStringLiteral("more values than columns GR3 to GR13"));
+        bool sectionOk = false;
+        bool rowOk = false;
+        const int section = fields[0].trimmed().toInt(&sectionOk);
+        const int row = fields[1].trimmed().toInt(&rowOk);
+        if (!sectionOk || !rowOk)
+            fail(QStringLiteral("SECTION and ROW must be whole numbers"));
+
+        const bool hasKind = !fields[2].trimmed().isEmpty();
+        data::Statement& insert = hasKind ? withKind : withoutKind;
+        insert.reset();
+        QVariantList values{id, data::ReportDatabase::FormId, section, row};
+        if (hasKind) {
+            bool kindOk = false;
+            values << fields[2].trimmed().toLongLong(&kindOk);
+            if (!kindOk)
+                fail(QStringLiteral("DIC_VAL must be a whole number"));
+        }
+        for (int column = FirstValueColumn; column <= LastValueColumn; ++column) {
+            const QString text = fields.value(3 + column - FirstValueColumn);
+            double number = 0;
+            if (!text.trimmed().isEmpty() && !parseNumber(text, number))
+                fail(QStringLiteral("GR%1 is not a number: %2").arg(column).arg(text));
+            values << number;
+        }
+        insert.bindAll(values);
+        insert.exec();
+    }
+    transaction.commit();
+    return Done;
+}
+
+} // namespace zorv::cli

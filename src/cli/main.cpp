@@ -1,0 +1,45 @@
+// zorvctl: the command-line companion of ЗОРВ for scripted checks and consolidation.
+
+#include "cli/Commands.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+static void printUsage(QTextStream& err)
+{
+    err << "usage: zorvctl [--dir FOLDER] COMMAND ARGS\n"
+           "  init                       first-start loading of the organisation list\n"
+           "  orgs                       ID, PARENT_ID, NAME, ORG_TYPE of every organisation\n"
+           "  org ID [FIELD=VALUE ...]   show an organisation's requisites, or set them (empty VALUE = NULL)\n"
+           "  values ID                  the organisation's values of form 447\n"
+           "  put ID                     write values read from standard input:\n"
+           "                             SECTION<TAB>ROW<TAB>DIC_VAL<TAB>GR3 ... GR13\n";
+    err.flush();
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QStringList args = application.arguments().mid(1);
+    QString programDir = QCoreApplication::applicationDirPath();
+    if (args.value(0) == QLatin1String("--dir")) {
+        if (args.size() < 2) {
+            printUsage(err);
+            return zorv::cli::Failed;
+        }
+        programDir = QDir(args[1]).absolutePath();
+        args = args.mid(2);
+    }
+    if (args.isEmpty()) {
+        printUsage(err);
+        return zorv::cli::Failed;
+    }
+    zorv::cli::Context context{programDir, in, out, err};
+    return zorv::cli::runCommand(context, args[0], args.mid(1));
+}

@@ -1,0 +1,136 @@
+#include "data/Connection.h"
+
+#include "data/DbError.h"
+#include "data/JetDialect.h"
+#include "data/LockFile.h"
+#include "data/ReportDatabase.h"
+#include "data/SqlFunctions.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+// The engine must be SQLCipher's SQLite: plain SQLite would write the file unencrypted without a word.
+static_assert(SQLITE_VERSION_NUMBER == 3015002, "the report database needs SQLCipher 3.4 (SQLite 3.15.2)");
+
+namespace zorv::data {
+
+namespace {
+
+[[noreturn]] void throwEngineError(sqlite3* db)
+{
+    throw DbError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"));
+}
+
+} // namespace
+
+Connection::Connection(const QString& databasePath, const QString& password, Mode mode)
+    : m_path(databasePath)
+{
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX
+                      | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DbError(message);
+    }
+    try {
+        const QByteArray key = password.toUtf8();
+        if (sqlite3_key(m_db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+            throwEngineError(m_db);
+        // A wrong password or a damaged file shows only at the first read.
+        if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throwEngineError(m_db);
+        Statement cipher(m_db, QStringLiteral("PRAGMA cipher_version"));
+        if (!cipher.next())
+            throw DbError(QStringLiteral("ядро базы данных не поддерживает шифрование"));
+        if (sqlite3_exec(m_db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throwEngineError(m_db);
+        // Another program may be writing: wait for it a little instead of failing at once.
+        sqlite3_busy_timeout(m_db, 10000);
+        registerSqlFunctions(m_db);
+        m_lock = std::make_unique<LockFile>(QFileInfo(databasePath).dir().filePath(ReportDatabase::LockFileName));
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+Connection::~Connection()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(m_db);
+    m_lock.reset();
+}
+
+Statement Connection::prepare(const QString& sql)
+{
+    return Statement(m_db, translateJetSql(sql));
+}
+
+int Connection::exec(const QString& sql, const QVariantList& parameters)
+{
+    Statement statement = prepare(sql);
+    statement.bindAll(parameters);
+    statement.exec();
+    return sqlite3_changes(m_db);
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& parameters)
+{
+    Statement statement = prepare(sql);
+    statement.bindAll(parameters);
+    return statement.next() ? statement.value(0) : QVariant();
+}
+
+void Connection::execScript(const QString& script)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
+        sqlite3_free(error);
+        throw DbError(message);
+    }
+}
+
+Statement Connection::openSavedQuery(const QString& name, const QVariantList& parameters)
+{
+    Statement lookup(m_db, QStringLiteral("SELECT SQL FROM T_QUERY WHERE NAME = ?"));
+    lookup.bind(1, name);
+    if (!lookup.next())
+        throw DbError(QStringLiteral("не найден запрос ") + name);
+    Statement statement(m_db, lookup.value(0).toString());
+    statement.bindAll(parameters);
+    return statement;
+}
+
+int Connection::execSavedQuery(const QString& name, const QVariantList& parameters)
+{
+    openSavedQuery(name, parameters).exec();
+    return sqlite3_changes(m_db);
+}
+
+bool Connection::hasSavedQuery(const QString& name)
+{
+    Statement lookup(m_db, QStringLiteral("SELECT 1 FROM T_QUERY WHERE NAME = ?"));
+    lookup.bind(1, name);
+    return lookup.next();
+}
+
+bool Connection::hasTable(const QString& name)
+{
+    Statement lookup(m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    lookup.bind(1, name);
+    return lookup.next();
+}
+
+bool Connection::inTransaction() const
+{
+    return !sqlite3_get_autocommit(m_db);
+}
+
+} // namespace zorv::data

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "data/Statement.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace zorv::data {
+
+class LockFile;
+
+// One open connection to an encrypted report database. Opening keys the file with the password, checks
+// that it can be read, switches on the cascading deletes and holds the lock file beside it; closing (the
+// destructor) releases them. Every failure throws DbError with the engine's own message.
+class Connection
+{
+public:
+    enum class Mode { OpenExisting, CreateNew };
+
+    Connection(const QString& databasePath, const QString& password, Mode mode = Mode::OpenExisting);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // A statement from a text in the program's SQL dialect (translated, see translateJetSql).
+    Statement prepare(const QString& sql);
+    // Runs one statement with positional parameters; returns the number of changed rows.
+    int exec(const QString& sql, const QVariantList& parameters = {});
+    // The first column of the first row, or a null value when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& parameters = {});
+    // Runs a script of several statements in the engine's own dialect (used to build databases).
+    void execScript(const QString& script);
+
+    // Saved queries are kept in the database file and found by name without regard to case;
+    // their parameters are positional.
+    Statement openSavedQuery(const QString& name, const QVariantList& parameters = {});
+    int execSavedQuery(const QString& name, const QVariantList& parameters = {});
+    bool hasSavedQuery(const QString& name);
+
+    // Whether a table of this name exists (names compared without regard to case for Latin letters).
+    bool hasTable(const QString& name);
+
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+    bool inTransaction() const;
+
+private:
+    QString m_path;
+    sqlite3* m_db = nullptr;
+    std::unique_ptr<LockFile> m_lock;
+};
+
+} // namespace zorv::data

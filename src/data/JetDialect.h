@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace zorv::data {
+
+// Translates the SQL texts the program was written with (the desktop engine's dialect) into the embedded
+// engine's dialect, keeping their meaning:
+//   DELETE * FROM T          -> DELETE FROM T
+//   True / False             -> 1 / 0
+//   "text"                   -> 'text'  (a double-quoted literal would silently become a column of that name)
+//   a & b                    -> a || b  (the engine would take & as a bitwise AND)
+//   IIf(c, a, b)             -> (CASE WHEN c THEN a ELSE b END)
+// Now() and Format() are provided as functions of the connection. Text inside string literals and
+// [bracketed names] is never changed.
+QString translateJetSql(const QString& sql);
+
+} // namespace zorv::data

@@ -1,0 +1,79 @@
+#include "data/LockFile.h"
+
+#include "data/DbError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zorv::data {
+
+namespace {
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool sameFile(int fd, const QByteArray& path)
+{
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fd, &opened) != 0 || stat(path.constData(), &named) != 0)
+        return false;
+    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+} // namespace
+
+LockFile::LockFile(const QString& path)
+    : m_path(path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // A closing holder may remove the file between our open and our lock; then the lock would be on a
+    // file that no longer has a name. Lock, check that the name still leads to the locked file, else retry.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            throw DbError(QStringLiteral("не удалось создать файл блокировки %1: %2").arg(path, systemError()));
+        if (::flock(fd, LOCK_SH) != 0) {
+            const QString error = systemError();
+            ::close(fd);
+            throw DbError(QStringLiteral("не удалось заблокировать файл %1: %2").arg(path, error));
+        }
+        if (sameFile(fd, name)) {
+            m_fd = fd;
+            return;
+        }
+        ::close(fd);
+    }
+    throw DbError(QStringLiteral("не удалось заблокировать файл ") + path);
+}
+
+LockFile::~LockFile()
+{
+    if (m_fd < 0)
+        return;
+    // An exclusive lock succeeds only when no other connection holds the file: then we are the last one.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && sameFile(m_fd, QFile::encodeName(m_path)))
+        ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_fd);
+}
+
+bool LockFile::isHeld(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+} // namespace zorv::data

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zorv::data {
+
+// One prepared SQL statement. Parameters are bound by position (1-based, also for named parameters,
+// which count in order of first appearance) or by name (":ID"; names are case-sensitive).
+// Values read back keep NULL distinct: a NULL column gives a null QVariant, never 0 or "".
+class Statement
+{
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int position, const QVariant& value);
+    Statement& bind(const QString& name, const QVariant& value);
+    Statement& bindAll(const QVariantList& positional);
+    int parameterCount() const;
+
+    // Steps to the next row; false when there is none.
+    bool next();
+    // Runs the statement to its end, ignoring any rows.
+    void exec();
+    // Rewinds so that the statement can run again with new bindings.
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    QStringList columnNames() const;
+    // Case-insensitive, as the database's identifiers; throws when the column is absent.
+    int columnIndex(const QString& name) const;
+    bool hasColumn(const QString& name) const;
+
+    QVariant value(int column) const;
+    QVariant value(const QString& name) const;
+    bool isNull(int column) const;
+
+    const QString& sql() const { return m_sql; }
+
+private:
+    [[noreturn]] void fail(const QString& what) const;
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+    bool m_hasRow = false;
+};
+
+} // namespace zorv::data

@@ -1,0 +1,101 @@
+#include "data/TableColumns.h"
+
+#include "data/DbError.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace zorv::data {
+
+namespace {
+
+TableColumns::Type typeOf(const QString& declared)
+{
+    const QString upper = declared.toUpper();
+    if (upper.contains(QLatin1String("INT")))
+        return TableColumns::Type::Integer;
+    if (upper.contains(QLatin1String("REAL")) || upper.contains(QLatin1String("DOUB")) || upper.contains(QLatin1String("FLOA")))
+        return TableColumns::Type::Real;
+    if (upper.contains(QLatin1String("DATE")))
+        return TableColumns::Type::Date;
+    return TableColumns::Type::Text;
+}
+
+// Names are the declared ones (never outside input); brackets keep them intact through the dialect translation.
+QString quoted(const QString& name)
+{
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+} // namespace
+
+TableColumns TableColumns::read(Connection& connection, const QString& table)
+{
+    TableColumns result;
+    result.m_table = table;
+    // The table name is the program's own, never outside input; pragma arguments cannot be bound.
+    Statement info = connection.prepare(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')'));
+    while (info.next())
+        result.m_columns.append({info.value(QStringLiteral("name")).toString(), typeOf(info.value(QStringLiteral("type")).toString())});
+    if (result.m_columns.isEmpty())
+        throw DbError(QStringLiteral("no such table: ") + table);
+    return result;
+}
+
+std::optional<TableColumns::Column> TableColumns::find(const QString& name) const
+{
+    for (const Column& column : m_columns) {
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    return std::nullopt;
+}
+
+QVariant TableColumns::fromText(const Column& column, const QString& text)
+{
+    const QString value = text.trimmed();
+    if (value.isEmpty())
+        return {};
+    switch (column.type) {
+    case Type::Integer: {
+        bool ok = false;
+        const qlonglong number = value.toLongLong(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("значение «%1» поля %2 не является целым числом").arg(value, column.name));
+        return number;
+    }
+    case Type::Real: {
+        bool ok = false;
+        const double number = QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("значение «%1» поля %2 не является числом").arg(value, column.name));
+        return number;
+    }
+    case Type::Date: {
+        QDate date = QDate::fromString(value, QStringLiteral("dd.MM.yyyy"));
+        if (!date.isValid())
+            date = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid())
+            date = QDateTime::fromString(value, Qt::ISODate).date();
+        if (!date.isValid())
+            throw DbError(QStringLiteral("значение «%1» поля %2 не является датой").arg(value, column.name));
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    case Type::Text: return value;
+    }
+    return value;
+}
+
+QString TableColumns::insertSql(const QList<Column>& columns) const
+{
+    QStringList names;
+    QStringList marks;
+    for (const Column& column : columns) {
+        names << quoted(column.name);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(m_table), names.join(QStringLiteral(", ")),
+                                                             marks.join(QStringLiteral(", ")));
+}
+
+} // namespace zorv::data

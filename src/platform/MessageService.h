@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace zorv {
+
+enum class MessageIcon { Information, Warning, Error, Question };
+
+struct Message
+{
+    QString caption;
+    QString text;
+    MessageIcon icon = MessageIcon::Information;
+
+    bool operator==(const Message&) const = default;
+};
+
+namespace captions {
+inline const QString Error = QStringLiteral("Ошибка");
+inline const QString Notice = QStringLiteral("Сообщение");
+} // namespace captions
+
+// Every message box, question and file or folder dialog of the program goes through this service, so that
+// the program shows real dialogs and tests record and answer them.
+class MessageService
+{
+public:
+    virtual ~MessageService() = default;
+
+    virtual void showMessage(const Message& message) = 0;
+    // A question with the buttons Yes and No; true for Yes.
+    virtual bool askYesNo(const Message& question) = 0;
+    // An empty result means the user cancelled.
+    virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual QString chooseFolder(const QString& caption, const QString& folder) = 0;
+};
+
+// The service in use; the program installs the dialog service at start, tests a recorder.
+MessageService& messageService();
+void setMessageService(MessageService* service);
+
+// Shorthand for the common case of one message box.
+void showMessage(const QString& caption, const QString& text, MessageIcon icon);
+
+} // namespace zorv

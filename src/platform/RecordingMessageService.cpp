@@ -1,0 +1,37 @@
+#include "platform/RecordingMessageService.h"
+
+namespace zorv {
+
+void RecordingMessageService::showMessage(const Message& message)
+{
+    m_messages.append(message);
+}
+
+bool RecordingMessageService::askYesNo(const Message& question)
+{
+    m_questions.append(question);
+    return m_answers.isEmpty() ? false : m_answers.dequeue();
+}
+
+QString RecordingMessageService::openFileName(const QString&, const QString&, const QString& filter)
+{
+    m_filters.append(filter);
+    return m_files.isEmpty() ? QString() : m_files.dequeue();
+}
+
+QString RecordingMessageService::chooseFolder(const QString&, const QString&)
+{
+    return m_folders.isEmpty() ? QString() : m_folders.dequeue();
+}
+
+void RecordingMessageService::clear()
+{
+    m_messages.clear();
+    m_questions.clear();
+    m_filters.clear();
+    m_answers.clear();
+    m_files.clear();
+    m_folders.clear();
+}
+
+} // namespace zorv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/MessageService.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+namespace zorv {
+
+// Records every message and answers questions and dialogs from queues set in advance.
+// A question without a queued answer is answered No; a dialog without a queued name is cancelled.
+class RecordingMessageService : public MessageService
+{
+public:
+    void showMessage(const Message& message) override;
+    bool askYesNo(const Message& question) override;
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QString chooseFolder(const QString& caption, const QString& folder) override;
+
+    void setNextAnswer(bool yes) { m_answers.enqueue(yes); }
+    void setNextFileName(const QString& path) { m_files.enqueue(path); }
+    void setNextFolder(const QString& path) { m_folders.enqueue(path); }
+
+    const QList<Message>& messages() const { return m_messages; }
+    const QList<Message>& questions() const { return m_questions; }
+    const QStringList& fileFilters() const { return m_filters; }
+    void clear();
+
+private:
+    QList<Message> m_messages;
+    QList<Message> m_questions;
+    QStringList m_filters;
+    QQueue<bool> m_answers;
+    QQueue<QString> m_files;
+    QQueue<QString> m_folders;
+};
+
+// Installs a recorder for the lifetime of a scope (tests).
+class ScopedRecordingMessages : public RecordingMessageService
+{
+public:
+    ScopedRecordingMessages() { setMessageService(this); }
+    ~ScopedRecordingMessages() override { setMessageService(nullptr); }
+};
+
+} // namespace zorv

@@ -1,0 +1,37 @@
+#include "platform/Settings.h"
+
+#include <QDir>
+
+namespace zorv {
+
+Settings::Settings(const QString& programDir)
+    : m_ini(QDir(programDir).filePath(FileName), QSettings::IniFormat)
+{
+}
+
+QString Settings::databasePassword() const
+{
+    return text(QStringLiteral("Database/Password"));
+}
+
+QString Settings::archivePassword() const
+{
+    return text(QStringLiteral("Archive/Password"));
+}
+
+QString Settings::filePath() const
+{
+    return m_ini.fileName();
+}
+
+QString Settings::text(const QString& key) const
+{
+    // An unquoted value with a comma would come back as a list; the shipped file quotes such values,
+    // and a list is joined back so that a hand-edited file still works.
+    const QVariant value = m_ini.value(key);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+} // namespace zorv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+namespace zorv {
+
+// The installation's settings, kept in "zorv.ini" in the program folder. The shipped file carries the
+// values every installation starts with; the program never writes it. Keys are declared here once.
+class Settings
+{
+public:
+    static inline const QString FileName = QStringLiteral("zorv.ini");
+
+    explicit Settings(const QString& programDir);
+
+    QString databasePassword() const;
+    QString archivePassword() const;
+
+    QString filePath() const;
+
+private:
+    QString text(const QString& key) const;
+
+    QSettings m_ini;
+};
+
+} // namespace zorv

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/MessageService.h"
+
+class QWidget;
+
+namespace zorv {
+
+// The message service of the running program: real message boxes and file dialogs,
+// parented to the active window so that they stay modal over it.
+class DialogMessageService : public MessageService
+{
+public:
+    void showMessage(const Message& message) override;
+    bool askYesNo(const Message& question) override;
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QString chooseFolder(const QString& caption, const QString& folder) override;
+};
+
+} // namespace zorv

@@ -1,0 +1,48 @@
+#include "app/ui/ProgramStart.h"
+#include "app/ui/TfrmAddFil.h"
+#include "app/ui/TfrmData.h"
+#include "platform/RecordingMessageService.h"
+#include "support/ProgramFolder.h"
+
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::app;
+using zorv::test::ProgramFolder;
+
+TEST(ProgramStart, FirstStartOpensTheMainWindowWithTheList)
+{
+    ScopedRecordingMessages messages;
+    ProgramFolder folder;
+    folder.addDemoOrganisationList();
+    const std::unique_ptr<QWidget> window = createFirstWindow(folder.path());
+    auto* main = qobject_cast<TfrmData*>(window.get());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Форма № ЗОРВ за 2018 год"));
+    EXPECT_TRUE(messages.messages().isEmpty());
+    // The head organisation with its three branches under it.
+    ASSERT_EQ(main->organisationTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(main->organisationTree()->topLevelItem(0)->childCount(), 3);
+}
+
+TEST(ProgramStart, BranchInstallationOpensTheAddBranchWindow)
+{
+    ScopedRecordingMessages messages;
+    ProgramFolder folder(ProgramFolder::Installation::Branch);
+    const std::unique_ptr<QWidget> window = createFirstWindow(folder.path());
+    auto* dialog = qobject_cast<TfrmAddFil*>(window.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Введите наименование филиала"));
+}
+
+TEST(ProgramStart, AFailureIsShownAndNoWindowIsCreated)
+{
+    ScopedRecordingMessages messages;
+    ProgramFolder folder;
+    EXPECT_EQ(createFirstWindow(folder.path()), nullptr);
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral("Не найден файл со списком")));
+}

@@ -1,0 +1,184 @@
+#include "app/OrganisationList.h"
+#include "app/Startup.h"
+#include "data/ReportDatabase.h"
+#include "support/ProgramFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::app;
+using zorv::test::ProgramFolder;
+
+namespace {
+
+const QString ListFile = OrganisationListFileName;
+
+int organisations(const ProgramFolder& folder)
+{
+    return folder.open()->scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toInt();
+}
+
+void addOrganisation(const ProgramFolder& folder)
+{
+    folder.open()->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (999000, 0, 'Филиал')"));
+}
+
+} // namespace
+
+TEST(Startup, DecisionsByInstallationKindAndOrganisations)
+{
+    const struct
+    {
+        QVariant kind;
+        qint64 organisations;
+        StartupStep step;
+    } cases[] = {
+        {1, 1, StartupStep::OpenMainWindow},
+        {1, 0, StartupStep::OpenAddBranch},
+        {0, 3, StartupStep::OpenMainWindow},
+        {0, 0, StartupStep::LoadOrganisationList},
+        {2, 0, StartupStep::LoadOrganisationList},
+        {QVariant(), 0, StartupStep::LoadOrganisationList}, // an empty T_TYPE_DB is a head installation
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decideStartupStep(c.kind, c.organisations), c.step) << c.kind.toString().toStdString() << "/" << c.organisations;
+}
+
+TEST(Startup, HeadInstallationLoadsTheDemoListOnce)
+{
+    ProgramFolder folder;
+    folder.addDemoOrganisationList();
+    StartupResult result = runStartup(folder.path());
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.window, FirstWindow::MainWindow);
+    EXPECT_EQ(result.organisationsLoaded, 4);
+    {
+        auto db = folder.open();
+        data::Statement list = db->prepare(QStringLiteral("SELECT ID, PARENT_ID, INN, Data, OKIN FROM T_INSTITUTION ORDER BY rowid"));
+        QStringList ids;
+        while (list.next()) {
+            ids << list.value(0).toString() + QLatin1Char('/') + list.value(1).toString();
+            EXPECT_EQ(list.value(2).toString().size(), 10);
+            EXPECT_TRUE(list.value(3).toString().startsWith(QStringLiteral("20")));
+        }
+        EXPECT_EQ(ids, (QStringList{QStringLiteral("1001/1001"), QStringLiteral("1002/1001"), QStringLiteral("1003/1001"),
+                                    QStringLiteral("1004/1001")}));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA")).toInt(), 0);
+    }
+    // Once organisations exist the file is never read again, even when it is gone.
+    QFile::remove(folder.file(ListFile));
+    result = runStartup(folder.path());
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.window, FirstWindow::MainWindow);
+    EXPECT_EQ(result.organisationsLoaded, 0);
+    EXPECT_FALSE(QFile::exists(data::ReportDatabase::lockFilePath(folder.path())));
+}
+
+TEST(Startup, BranchInstallationNeverLooksAtTheList)
+{
+    ProgramFolder folder(ProgramFolder::Installation::Branch);
+    folder.addDemoOrganisationList();
+    StartupResult result = runStartup(folder.path());
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.window, FirstWindow::AddBranch);
+    EXPECT_EQ(organisations(folder), 0);
+
+    addOrganisation(folder);
+    result = runStartup(folder.path());
+    EXPECT_EQ(result.window, FirstWindow::MainWindow);
+    EXPECT_EQ(organisations(folder), 1);
+}
+
+TEST(Startup, MissingListEndsWithItsMessageAndTriesAgainNextTime)
+{
+    ProgramFolder folder;
+    StartupResult result = runStartup(folder.path());
+    EXPECT_EQ(result.window, FirstWindow::None);
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(*result.failure,
+              (Message{QStringLiteral("Ошибка"),
+                       QStringLiteral("Не найден файл со списком образовательных организаций\r\n"
+                                      "Обратитесь к разработчикам программного обеспечения."),
+                       MessageIcon::Error}));
+    // A file whose name differs only in letter case is found.
+    folder.addFixture(QStringLiteral("orglist/three_orgs.xml"), QStringLiteral("infoscriptgenerate.XML"));
+    result = runStartup(folder.path());
+    EXPECT_EQ(result.window, FirstWindow::MainWindow);
+    EXPECT_EQ(organisations(folder), 3);
+}
+
+TEST(Startup, FieldRulesOfTheList)
+{
+    ProgramFolder folder;
+    folder.addFixture(QStringLiteral("orglist/three_orgs.xml"), ListFile);
+    ASSERT_EQ(runStartup(folder.path()).organisationsLoaded, 3);
+    auto db = folder.open();
+    data::Statement rows = db->prepare(QStringLiteral("SELECT * FROM T_INSTITUTION ORDER BY rowid"));
+    QList<QVariantMap> read;
+    while (rows.next()) {
+        QVariantMap row;
+        for (const QString& name : rows.columnNames())
+            row.insert(name, rows.value(name));
+        read << row;
+    }
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(read[0][QStringLiteral("ID")].toInt(), 1);
+    EXPECT_EQ(read[0][QStringLiteral("PARENT_ID")].toInt(), 1);
+    EXPECT_EQ(read[1][QStringLiteral("PARENT_ID")].toInt(), 1);
+    // An empty element leaves NULL, not an empty text.
+    EXPECT_TRUE(read[1][QStringLiteral("OKPO")].isNull());
+    EXPECT_EQ(read[2][QStringLiteral("OKPO")].toString(), QStringLiteral("62673620"));
+    // Elements beyond the number of fields of the first organisation are ignored, unknown names included.
+    EXPECT_TRUE(read[2][QStringLiteral("Website")].isNull());
+    EXPECT_EQ(read[2][QStringLiteral("ORG_TYPE")].toString(), QStringLiteral("СПО"));
+}
+
+TEST(Startup, AFailedLoadLeavesTheTableEmptyWithTheConnectionMessage)
+{
+    const struct
+    {
+        const char* fixture;
+        const char* messageContains;
+    } cases[] = {
+        {"orglist/bad_column.xml", "NOSUCHCOLUMN"},
+        {"orglist/bad_value.xml", "abc"},
+        {"orglist/nested.xml", "вложенные"},
+        {"orglist/broken.xml", "XML"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        ProgramFolder folder;
+        folder.addFixture(QString::fromLatin1(c.fixture), ListFile);
+        const StartupResult result = runStartup(folder.path());
+        EXPECT_EQ(result.window, FirstWindow::None);
+        ASSERT_TRUE(result.failure);
+        EXPECT_EQ(result.failure->caption, QStringLiteral("Ошибка"));
+        EXPECT_EQ(result.failure->icon, MessageIcon::Warning);
+        EXPECT_TRUE(result.failure->text.startsWith(QStringLiteral("Ошибка подключения к БД - ")));
+        EXPECT_TRUE(result.failure->text.contains(QString::fromUtf8(c.messageContains))) << result.failure->text.toStdString();
+        EXPECT_EQ(organisations(folder), 0);
+    }
+}
+
+TEST(Startup, ConnectionFailuresCarryTheEnginesText)
+{
+    ProgramFolder missing;
+    QFile::remove(missing.databasePath());
+    StartupResult result = runStartup(missing.path());
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(*result.failure, (Message{QStringLiteral("Ошибка"),
+                                        QStringLiteral("Ошибка подключения к БД - unable to open database file"),
+                                        MessageIcon::Warning}));
+    EXPECT_FALSE(QFile::exists(missing.databasePath()));
+
+    ProgramFolder wrongPassword;
+    QFile ini(wrongPassword.file(QStringLiteral("zorv.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Database]\nPassword=wrong\n");
+    ini.close();
+    result = runStartup(wrongPassword.path());
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->text, QStringLiteral("Ошибка подключения к БД - file is encrypted or is not a database"));
+}

@@ -1,0 +1,155 @@
+#include "data/Connection.h"
+#include "data/DbError.h"
+#include "data/ReportDatabase.h"
+#include "data/Transaction.h"
+#include "support/ProgramFolder.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::data;
+using zorv::test::ProgramFolder;
+
+namespace {
+
+QString openError(const QString& path, const QString& password)
+{
+    try {
+        Connection connection(path, password);
+    } catch (const DbError& error) {
+        return error.message();
+    }
+    return QStringLiteral("(opened)");
+}
+
+} // namespace
+
+TEST(Connection, ShippedFileIsEncryptedAndOpensOnlyWithThePassword)
+{
+    ProgramFolder folder;
+    EXPECT_FALSE(test::readFile(folder.databasePath()).startsWith("SQLite format 3"));
+
+    // The plain engine cannot read it.
+    QProcess plain;
+    plain.start(QStringLiteral("sqlite3"), {folder.databasePath(), QStringLiteral("SELECT count(*) FROM T_FORMS;")});
+    ASSERT_TRUE(plain.waitForFinished());
+    EXPECT_NE(plain.exitCode(), 0);
+    EXPECT_TRUE(plain.readAllStandardError().contains("not a database"));
+
+    auto db = folder.open();
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA cipher_version")).toString(), QStringLiteral("3.4.1"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Selfname FROM T_FORMS WHERE ID = 447")).toString(), QStringLiteral("ZORV"));
+}
+
+TEST(Connection, FailuresCarryTheEnginesMessage)
+{
+    ProgramFolder folder;
+    EXPECT_EQ(openError(folder.databasePath(), QStringLiteral("wrong")), QStringLiteral("file is encrypted or is not a database"));
+    EXPECT_EQ(openError(folder.file(QStringLiteral("missing.mdb")), QStringLiteral("qowmt")),
+              QStringLiteral("unable to open database file"));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("missing.mdb"))));
+
+    QFile damaged(folder.file(QStringLiteral("damaged.mdb")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    EXPECT_EQ(openError(damaged.fileName(), QStringLiteral("qowmt")), QStringLiteral("file is encrypted or is not a database"));
+
+    // A failed open leaves no lock file behind.
+    EXPECT_FALSE(QFile::exists(ReportDatabase::lockFilePath(folder.path())));
+}
+
+TEST(Connection, NullStaysDistinctFromZeroAndEmptyText)
+{
+    ProgramFolder folder;
+    auto db = folder.open();
+    Statement row = db->prepare(QStringLiteral("SELECT NULL, 0, '', 2.5"));
+    ASSERT_TRUE(row.next());
+    EXPECT_TRUE(row.value(0).isNull());
+    EXPECT_FALSE(row.value(1).isNull());
+    EXPECT_EQ(row.value(1).toInt(), 0);
+    EXPECT_FALSE(row.value(2).isNull());
+    EXPECT_EQ(row.value(2).toString(), QString());
+    EXPECT_DOUBLE_EQ(row.value(3).toDouble(), 2.5);
+}
+
+TEST(Connection, NamedAndPositionalParametersOfTheSameText)
+{
+    ProgramFolder folder;
+    auto db = folder.open();
+    const QString sql = QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM=:ID_FORM AND ID_SECTION=:ID_SECTION");
+    Statement byName = db->prepare(sql);
+    byName.bind(QStringLiteral(":ID_FORM"), 447).bind(QStringLiteral(":ID_SECTION"), 3);
+    ASSERT_TRUE(byName.next());
+    EXPECT_EQ(byName.value(0).toInt(), 19);
+
+    Statement byPosition = db->prepare(sql);
+    byPosition.bindAll({447, 14});
+    ASSERT_TRUE(byPosition.next());
+    EXPECT_EQ(byPosition.value(0).toInt(), 21);
+
+    EXPECT_THROW(db->prepare(sql).bindAll({447}), DbError);
+    EXPECT_THROW(db->prepare(sql).bind(QStringLiteral(":id_form"), 447), DbError); // names are case-sensitive
+}
+
+TEST(Connection, DeletingAnOrganisationDeletesItsValues)
+{
+    ProgramFolder folder;
+    auto db = folder.open();
+    db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Колледж'), (2, 1, 'Филиал')"));
+    db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 447, 1, 1, 5), (2, 447, 1, 1, 7)"));
+    // Two buildings of different kinds in the same row are two rows.
+    db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) VALUES (1, 447, 2, 1, 1), (1, 447, 2, 1, 2)"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = 1")).toInt(), 3);
+
+    db->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = 1"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = 1")).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = 2")).toInt(), 1);
+
+    // Values of an organisation that does not exist are refused.
+    EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW) VALUES (99, 447, 1, 1)")), DbError);
+}
+
+TEST(Connection, ValueColumnsDefaultToZeroAndRefuseText)
+{
+    ProgramFolder folder;
+    auto db = folder.open();
+    db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Колледж')"));
+    db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 447, 1, 1, 5)"));
+    Statement row = db->prepare(QStringLiteral("SELECT Dic_Val, GR4, GR13, ([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 FROM T_DATA"));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toInt(), 0);
+    EXPECT_EQ(row.value(1).toDouble(), 0.0);
+    EXPECT_EQ(row.value(2).toDouble(), 0.0);
+    EXPECT_EQ(row.value(3).toInt(), 1);
+
+    EXPECT_THROW(db->exec(QStringLiteral("UPDATE T_DATA SET GR3 = NULL")), DbError);
+    EXPECT_THROW(db->exec(QStringLiteral("UPDATE T_DATA SET GR3 = 'abc'")), DbError);
+    EXPECT_THROW(db->exec(QStringLiteral("UPDATE T_INSTITUTION SET OKPO = '123456789'")), DbError);
+}
+
+TEST(Connection, TransactionRollsBackUnlessCommitted)
+{
+    ProgramFolder folder;
+    auto db = folder.open();
+    try {
+        Transaction transaction(*db);
+        db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Колледж')"));
+        db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Дубль')"));
+        transaction.commit();
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toInt(), 0);
+    EXPECT_FALSE(db->inTransaction());
+
+    {
+        Transaction transaction(*db);
+        db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Колледж')"));
+        transaction.commit();
+    }
+    auto other = folder.open();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT NAME FROM T_INSTITUTION")).toString(), QStringLiteral("Колледж"));
+}

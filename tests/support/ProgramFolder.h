@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/Connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace zorv::test {
+
+// A program folder in a temporary directory holding a fresh copy of the shipped report database and the
+// settings, so that no test touches the build's own files.
+class ProgramFolder
+{
+public:
+    enum class Installation { Head, Branch };
+
+    explicit ProgramFolder(Installation installation = Installation::Head);
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const;
+    QString databasePath() const;
+
+    // Copies a fixture (tests/fixtures/...) into the folder under the given name.
+    void addFixture(const QString& fixture, const QString& name);
+    // Copies the shipped demo organisation list into the folder.
+    void addDemoOrganisationList();
+
+    std::unique_ptr<data::Connection> open() const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QString fixturePath(const QString& relative);
+QByteArray readFile(const QString& path);
+
+} // namespace zorv::test
