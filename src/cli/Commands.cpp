@@ -15,6 +15,10 @@ int runCommand(Context& context, const QString& command, const QStringList& args
     static const std::map<QString, std::function<int(Context&, const QStringList&)>> commands = {
         {QStringLiteral("init"), cmdInit},   {QStringLiteral("orgs"), cmdOrgs}, {QStringLiteral("org"), cmdOrg},
         {QStringLiteral("values"), cmdValues}, {QStringLiteral("put"), cmdPut},
+        {QStringLiteral("control"), cmdControl},
+        {QStringLiteral("hash"), cmdHash},     {QStringLiteral("output"), cmdOutput},
+        {QStringLiteral("branch-file"), cmdBranchFile},
+        {QStringLiteral("backup"), cmdBackup},   {QStringLiteral("restore"), cmdRestore},
     };
     const auto found = commands.find(command);
     if (found == commands.end()) {

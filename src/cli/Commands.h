@@ -25,6 +25,12 @@ int cmdOrgs(Context& context, const QStringList& args);
 int cmdOrg(Context& context, const QStringList& args);
 int cmdValues(Context& context, const QStringList& args);
 int cmdPut(Context& context, const QStringList& args);
+int cmdControl(Context& context, const QStringList& args);
+int cmdHash(Context& context, const QStringList& args);
+int cmdOutput(Context& context, const QStringList& args);
+int cmdBranchFile(Context& context, const QStringList& args);
+int cmdBackup(Context& context, const QStringList& args);
+int cmdRestore(Context& context, const QStringList& args);
 
 // Helpers shared by the commands.
 qlonglong organisationArgument(const QStringList& args, int index);

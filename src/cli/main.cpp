@@ -15,7 +15,13 @@ static void printUsage(QTextStream& err)
            "  org ID [FIELD=VALUE ...]   show an organisation's requisites, or set them (empty VALUE = NULL)\n"
            "  values ID                  the organisation's values of form 447\n"
            "  put ID                     write values read from standard input:\n"
-           "                             SECTION<TAB>ROW<TAB>DIC_VAL<TAB>GR3 ... GR13\n";
+           "                             SECTION<TAB>ROW<TAB>DIC_VAL<TAB>GR3 ... GR13\n"
+           "  control ID                 the control of one organisation; prints the protocol rows\n"
+           "  hash ID [--consolidated]   the hash text and its MD5 digest\n"
+           "  output ID FOLDER           readiness check, then the output file of head organisation ID\n"
+           "  branch-file ID FOLDER      readiness check, then the branch data file of organisation ID\n"
+           "  backup FOLDER              writes FOLDER/DBZORV.zip\n"
+           "  restore FILE               restores the database from the backup archive FILE\n";
     err.flush();
 }
 

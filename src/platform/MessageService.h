@@ -32,6 +32,8 @@ public:
     virtual bool askYesNo(const Message& question) = 0;
     // An empty result means the user cancelled.
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    // `path` is the suggested folder or file; the user confirms replacing an existing file.
+    virtual QString saveFileName(const QString& caption, const QString& path, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& caption, const QString& folder) = 0;
 };
 

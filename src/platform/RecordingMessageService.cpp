@@ -19,6 +19,11 @@ QString RecordingMessageService::openFileName(const QString&, const QString&, co
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
+QString RecordingMessageService::saveFileName(const QString& caption, const QString& path, const QString& filter)
+{
+    return openFileName(caption, path, filter);
+}
+
 QString RecordingMessageService::chooseFolder(const QString&, const QString&)
 {
     return m_folders.isEmpty() ? QString() : m_folders.dequeue();

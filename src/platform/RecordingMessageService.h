@@ -16,6 +16,8 @@ public:
     void showMessage(const Message& message) override;
     bool askYesNo(const Message& question) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    // Answered from the same queue as openFileName.
+    QString saveFileName(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
 
     void setNextAnswer(bool yes) { m_answers.enqueue(yes); }

@@ -43,6 +43,11 @@ QString DialogMessageService::openFileName(const QString& caption, const QString
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
 }
 
+QString DialogMessageService::saveFileName(const QString& caption, const QString& path, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, path, filter);
+}
+
 QString DialogMessageService::chooseFolder(const QString& caption, const QString& folder)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);

@@ -14,6 +14,7 @@ public:
     void showMessage(const Message& message) override;
     bool askYesNo(const Message& question) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
 };
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "data/Connection.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace zorv::app {
+
+// One organisation of the chooser (a row of Q_INSTITUTION).
+struct Organisation
+{
+    qlonglong id = 0;
+    qlonglong parentId = 0;
+    QString name;
+    int picture = 0; // iii: 0 head organisation, 1 branch
+    QString orgType;
+
+    // A head organisation is its own parent.
+    bool isHead() const { return id == parentId; }
+    bool isHigherEducationHead() const { return isHead() && orgType == HigherEducation; }
+
+    static inline const QString HigherEducation = QStringLiteral("ВПО");
+};
+
+// The organisations of the installation in the order of Q_INSTITUTION.
+QList<Organisation> readOrganisations(data::Connection& db);
+
+// "Temp.txt" in the program folder remembers the organisation chosen when the main window last closed.
+inline const QString RememberedOrganisationFileName = QStringLiteral("Temp.txt");
+// CurrentInst: writes the decimal ID without a line break, replacing the file's content.
+void CurrentInst(const QString& programDir, qlonglong id);
+// The ID in the first line of "Temp.txt", if the file exists and holds a number.
+std::optional<qlonglong> rememberedOrganisation(const QString& programDir);
+
+// The organisation to choose on (re)connection: the remembered one, else ID 1, else the first of the list.
+// Returns the index in `organisations`, or -1 for an empty list.
+int initialOrganisationIndex(const QList<Organisation>& organisations, std::optional<qlonglong> remembered);
+
+// What the main window offers for the current organisation.
+struct WorkingAccess
+{
+    bool pagesEnabled = true;
+    QString information;        // the information panel's text; empty when there is nothing to say
+    bool makeForMainInst = false;  // "Сформировать данные для головной ОО"
+    bool loadDataFil = false;      // "Загрузить данные филиала"
+    bool outputFileMenu = false;   // the "Выходной файл" sub-menu
+};
+WorkingAccess workingAccess(const Organisation& current);
+
+inline const QString HigherEducationRefusal = QStringLiteral(
+    "Запрещено заполнение отчета по форме № ЗОРВ для головной образовательной организации высшего образования. "
+    "Отчет заполнить можно только по филиалу(-ам), для которого(-ых) реализация образовательных программ СПО "
+    "является основным видом образовательной деятельности. См.Указания по заполнению. Выберите из списка "
+    "\"Выбрать ОО\" филиал.");
+
+} // namespace zorv::app

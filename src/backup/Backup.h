@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/MessageService.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace zorv::backup {
+
+inline const QString BackupArchiveName = QStringLiteral("DBZORV.zip");
+inline const QString CopyFolderName = QStringLiteral("Copy");
+
+namespace messages {
+inline const QString BackupRefused =
+    QStringLiteral("Невозможно создать резервную копию БД.\n\rНаличие активных подключений к БД.");
+inline const QString RestoreRefused =
+    QStringLiteral("Невозможно восстановить резервную копию БД.\n\rНаличие активных подключений к БД.");
+inline const QString NoFileChosen = QStringLiteral("Файл DBZORV.zip не выбран.");
+inline const QString CopyConnectionFailedPrefix =
+    QStringLiteral("Ошибка подключения к резервной БД. Резервная БД не восстановлена. - ");
+inline const QString CopyNotAccepted =
+    QStringLiteral("Невозможно восстановить резервную копию БД. Резервная БД не восстановлена.");
+inline const QString Restored = QStringLiteral("Резервная копия БД восстановлена");
+} // namespace messages
+
+// Whether a live connection of any process holds the program folder's database. The caller has closed
+// its own connection before asking.
+bool databaseInUse(const QString& programDir);
+
+struct Outcome
+{
+    bool done = false;
+    // Messages to show, in order.
+    QList<Message> messages;
+};
+
+// MakeBackup: writes folder/DBZORV.zip with the single entry "DBZORV.mdb", the database byte for byte.
+// The archive in the folder is replaced only once the new one is complete, so a failed backup never costs
+// the earlier one. Refused while the database is in use. Archive errors throw zorv::Error.
+Outcome MakeBackup(const QString& programDir, const QString& backupFolder);
+
+// Restores the database from a backup archive: its "DBZORV.mdb" is unpacked into the "Copy" folder, tested
+// (it must open with the database password and hold form 447) and only then put in place of the live file,
+// by a rename, so that the live database is either the old one or the tested copy, never a half-written file.
+// Refused while the database is in use. Archive errors throw zorv::Error.
+Outcome restoreDatabase(const QString& programDir, const QString& archivePath);
+
+// Called just before the tested copy is renamed over the live database; tests use it to interrupt a restore.
+void setBeforeReplaceHook(std::function<void()> hook);
+
+} // namespace zorv::backup

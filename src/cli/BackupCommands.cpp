@@ -1,0 +1,42 @@
+// backup, restore: the report database as a whole.
+
+#include "backup/Backup.h"
+#include "cli/Commands.h"
+
+#include <QDir>
+
+namespace zorv::cli {
+
+namespace {
+
+int report(Context& context, const backup::Outcome& outcome)
+{
+    for (const Message& message : outcome.messages)
+        (outcome.done ? context.out : context.err) << message.text << Qt::endl;
+    return outcome.done ? Done : Refused;
+}
+
+} // namespace
+
+int cmdBackup(Context& context, const QStringList& args)
+{
+    if (args.size() != 1) {
+        context.err << "usage: zorvctl backup FOLDER" << Qt::endl;
+        return Failed;
+    }
+    const int status = report(context, backup::MakeBackup(context.programDir, args[0]));
+    if (status == Done)
+        context.out << QDir(args[0]).filePath(backup::BackupArchiveName) << Qt::endl;
+    return status;
+}
+
+int cmdRestore(Context& context, const QStringList& args)
+{
+    if (args.size() != 1) {
+        context.err << "usage: zorvctl restore FILE" << Qt::endl;
+        return Failed;
+    }
+    return report(context, backup::restoreDatabase(context.programDir, args[0]));
+}
+
+} // namespace zorv::cli

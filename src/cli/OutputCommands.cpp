@@ -1,0 +1,96 @@
+// hash, output, branch-file: the data hash, the output file and the branch data file.
+
+#include "cli/Commands.h"
+#include "control/ControlRun.h"
+#include "data/ReportDatabase.h"
+#include "output/DataHash.h"
+#include "output/OutputXml.h"
+#include "output/ReadinessChecks.h"
+#include "platform/Error.h"
+#include "platform/Settings.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace zorv::cli {
+
+namespace {
+
+bool organisationExists(Context& context, data::Connection& db, qlonglong id)
+{
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION WHERE ID = ?"), {id}).toLongLong() > 0)
+        return true;
+    context.err << "zorvctl: no organisation with ID " << id << Qt::endl;
+    return false;
+}
+
+QString folderArgument(const QStringList& args, int index)
+{
+    if (args.size() <= index)
+        throw Error(QStringLiteral("zorvctl: the target FOLDER is missing"));
+    return QDir(args[index]).absolutePath();
+}
+
+// A refusal: its message, then the protocol rows that stand in the way.
+int refused(Context& context, data::Connection& db, const output::Readiness& readiness)
+{
+    context.err << readiness.refusal->text << Qt::endl;
+    if (readiness.protocol != output::ProtocolView::None) {
+        for (const control::ProtocolRow& row : control::ProtocolTable::read(db)) {
+            context.out << row.id << '\t' << row.formId << '\t' << row.sectionId << '\t' << row.strk << '\t' << row.name
+                        << '\t' << row.err << Qt::endl;
+        }
+    }
+    return Refused;
+}
+
+} // namespace
+
+int cmdHash(Context& context, const QStringList& args)
+{
+    const qlonglong id = organisationArgument(args, 0);
+    const bool consolidated = args.mid(1).contains(QStringLiteral("--consolidated"));
+    const auto db = data::ReportDatabase::open(context.programDir);
+    const QString text = output::GetHash(*db, id, consolidated);
+    context.out << text << Qt::endl << output::MD5(text) << Qt::endl;
+    return Done;
+}
+
+int cmdOutput(Context& context, const QStringList& args)
+{
+    const qlonglong headId = organisationArgument(args, 0);
+    const QString folder = folderArgument(args, 1);
+    const auto db = data::ReportDatabase::open(context.programDir);
+    if (!organisationExists(context, *db, headId))
+        return Failed;
+    if (!control::isHeadOrganisation(*db, headId)) {
+        context.err << "zorvctl: organisation " << headId << " is no head organisation" << Qt::endl;
+        return Failed;
+    }
+    const output::Readiness readiness = output::CheckOutputXML(*db, headId);
+    if (!readiness.passed)
+        return refused(context, *db, readiness);
+    const output::OutputFile file = output::CreateOutputXML(*db, folder, headId, readiness.headWithoutData,
+                                                            Settings(context.programDir).archivePassword(),
+                                                            QDateTime::currentDateTime());
+    context.out << file.archivePath << Qt::endl;
+    return Done;
+}
+
+int cmdBranchFile(Context& context, const QStringList& args)
+{
+    const qlonglong id = organisationArgument(args, 0);
+    const QString folder = folderArgument(args, 1);
+    const auto db = data::ReportDatabase::open(context.programDir);
+    if (!organisationExists(context, *db, id))
+        return Failed;
+    const output::Readiness readiness = output::CheckOutputXMLforFIL(*db, id);
+    if (!readiness.passed)
+        return refused(context, *db, readiness);
+    const output::OutputFile file = output::CreateOutputXMLforFIL(*db, folder, id, Settings(context.programDir).archivePassword(),
+                                                                  QDateTime::currentDateTime());
+    context.out << file.archivePath << Qt::endl;
+    return Done;
+}
+
+} // namespace zorv::cli

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace zorv::data {
+class Connection;
+}
+
+namespace zorv::control {
+
+// One record of the control data set: a T_DATA row of the organisation. In the buildings section (1.2)
+// each record is one building and `kind` is its building-kind name.
+struct ControlRecord
+{
+    int section = 0;
+    int row = 0;
+    QString kind;
+    std::array<double, 11> values{}; // GR3 … GR13
+
+    // The value of column 3 to 13; another column number is a fault of the rule tables and throws.
+    double value(int column) const;
+};
+
+// The organisation's values of one form, read with one query and indexed by (section, row) in memory, so
+// that the rules of all sections run without going back to the database.
+class ControlDataSet
+{
+public:
+    // The query text, its lines joined by line breaks; parameters :ID and :ID_FORM bound by position.
+    static QString sql();
+
+    static ControlDataSet read(data::Connection& connection, qlonglong organisationId, int formId);
+
+    // The first record of the row in the set's order, or nullptr when the row is absent.
+    const ControlRecord* find(int section, int row) const;
+    // The records of one section in the set's order (for the buildings: by row, then building kind).
+    std::vector<const ControlRecord*> recordsOf(int section) const;
+
+    const std::vector<ControlRecord>& records() const { return m_records; }
+
+private:
+    std::vector<ControlRecord> m_records;
+    QHash<int, int> m_firstOfRow; // section·256 + row → index in m_records
+};
+
+} // namespace zorv::control

@@ -1,0 +1,91 @@
+#include "control/ControlRun.h"
+
+#include "control/ControlDataSet.h"
+#include "control/Proverka.h"
+#include "control/RequisiteChecks.h"
+#include "data/Connection.h"
+#include "data/ReportDatabase.h"
+
+#include <QStringList>
+
+namespace zorv::control {
+
+namespace {
+
+using data::ReportDatabase::FormId;
+
+constexpr int FirstSection = 1;
+constexpr int LastSection = 17;
+
+void appendTo(std::vector<ProtocolRow>& protocol, const std::vector<ProtocolRow>& rows)
+{
+    protocol.insert(protocol.end(), rows.begin(), rows.end());
+}
+
+// Writes the rows to T_ERROR and keeps them in the run's protocol.
+void write(data::Connection& connection, std::vector<ProtocolRow>& protocol, const std::vector<ProtocolRow>& rows)
+{
+    ProtocolTable::append(connection, rows);
+    appendTo(protocol, rows);
+}
+
+void checkFormulas(data::Connection& connection, qlonglong organisationId, std::vector<ProtocolRow>& protocol)
+{
+    const ControlDataSet data = ControlDataSet::read(connection, organisationId, FormId);
+    const bool head = isHeadOrganisation(connection, organisationId);
+    for (int section = FirstSection; section <= LastSection; ++section)
+        write(connection, protocol, Proverka(data, organisationId, FormId, section, head));
+}
+
+} // namespace
+
+ControlRunResult runControl(data::Connection& connection, qlonglong organisationId)
+{
+    ControlRunResult result;
+    ProtocolWriteScope scope(connection);
+    ProtocolTable::clear(connection);
+    write(connection, result.protocol, requisiteFindings(connection, organisationId, FormId));
+    if (!hasControlData(connection, organisationId)) {
+        scope.commit();
+        result.refusal = Message{captions::Error, messages::NoDataForControl, MessageIcon::Warning};
+        return result;
+    }
+    checkFormulas(connection, organisationId, result.protocol);
+    scope.commit();
+    return result;
+}
+
+std::vector<ProtocolRow> checkOrganisation(data::Connection& connection, qlonglong organisationId)
+{
+    std::vector<ProtocolRow> protocol;
+    write(connection, protocol, requisiteFindings(connection, organisationId, FormId));
+    checkFormulas(connection, organisationId, protocol);
+    return protocol;
+}
+
+QString dataPresenceSql()
+{
+    return QStringList{
+        QStringLiteral("SELECT * FROM T_DATA"),
+        QStringLiteral("WHERE ID=:ID AND ID_FORM=:ID_FORM AND"),
+        QStringLiteral("([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 "),
+        QStringLiteral("ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW;"),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+bool hasControlData(data::Connection& connection, qlonglong organisationId)
+{
+    data::Statement query = connection.prepare(dataPresenceSql());
+    query.bindAll({organisationId, FormId});
+    return query.next();
+}
+
+bool isHeadOrganisation(data::Connection& connection, qlonglong organisationId)
+{
+    const QVariant parent =
+        connection.scalar(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID = ?"), {organisationId});
+    return !parent.isNull() && parent.toLongLong() == organisationId;
+}
+
+} // namespace zorv::control

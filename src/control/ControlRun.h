@@ -1,0 +1,47 @@
+#pragma once
+
+#include "control/ProtocolTable.h"
+#include "platform/MessageService.h"
+
+#include <optional>
+#include <vector>
+
+namespace zorv::data {
+class Connection;
+}
+
+namespace zorv::control {
+
+namespace messages {
+// The refusal of a control run for an organisation without data (caption "Ошибка", warning icon).
+inline const QString NoDataForControl = QStringLiteral("Невозможно провести проверку по формулам контроля, т.к.\r\n"
+                                                       "отсутствуют данные по выбранной образовательной организации.");
+} // namespace messages
+
+struct ControlRunResult
+{
+    // Set when the run was refused for lack of data; the window shows it.
+    std::optional<Message> refusal;
+    // The rows the run wrote to T_ERROR, in the order written.
+    std::vector<ProtocolRow> protocol;
+};
+
+// The control command for one organisation (the core of dxBarButtonControlClick, after the pending edit is
+// saved and before the protocol is shown): empties the whole protocol, runs the requisite code checks,
+// refuses an organisation without data, and runs the control formulas of sections 1 to 17.
+ControlRunResult runControl(data::Connection& connection, qlonglong organisationId);
+
+// For the readiness checks, which empty the protocol once and then check each organisation in turn:
+// appends the requisite findings and the formula findings of sections 1 to 17 of one organisation to
+// T_ERROR without emptying it, and returns them. Wrap a series of calls in a ProtocolWriteScope.
+std::vector<ProtocolRow> checkOrganisation(data::Connection& connection, qlonglong organisationId);
+
+// Whether the organisation has a row of form 447 with a value above zero (the data-presence query).
+bool hasControlData(data::Connection& connection, qlonglong organisationId);
+// The data-presence query, its lines joined by line breaks; parameters :ID and :ID_FORM bound by position.
+QString dataPresenceSql();
+
+// A head organisation is its own PARENT_ID in T_INSTITUTION; any other organisation is a branch.
+bool isHeadOrganisation(data::Connection& connection, qlonglong organisationId);
+
+} // namespace zorv::control

@@ -1,0 +1,73 @@
+#include "control/RequisiteChecks.h"
+
+#include "control/CodeChecks.h"
+#include "data/Connection.h"
+
+#include <QStringList>
+
+namespace zorv::control {
+
+namespace {
+
+// Columns of the requisite query, read by position: the engine may name them with their table.
+enum Column { IdColumn, OkpoColumn, InnColumn, KppColumn, OgrnColumn };
+
+struct CodeCheck
+{
+    Column column;
+    int strk;
+    bool (*isValid)(const QString&);
+    const char* emptyName;
+    const char* emptyErr;
+    const char* invalidName;
+};
+
+const CodeCheck codeChecks[] = {
+    {InnColumn, 1, CheckINN, "Код ИНН", "Не заполнено поле ИНН в реквизитах организации",
+     "Некорректное значение ИНН в реквизитах организации"},
+    {KppColumn, 2, CheckKPP, "Код КПП", "Не заполнено поле КПП в реквизитах организации",
+     "Некорректное значение КПП в реквизитах организации"},
+    {OkpoColumn, 3, CheckOKPO, "Код ОКПО", "Не заполнено поле ОКПО в реквизитах организации",
+     "Некорректное значение ОКПО в реквизитах организации"},
+    {OgrnColumn, 4, CheckOGRN, "Код ОГРН", "Не заполнено поле ОГРН в реквизитах организации",
+     "Некорректное значение ОГРН в реквизитах организации"},
+};
+
+} // namespace
+
+QString requisiteQuerySql()
+{
+    return QStringList{
+        QStringLiteral("SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, "
+                       "T_INSTITUTION.OGRN"),
+        QStringLiteral("FROM T_REGION INNER JOIN (T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID) "
+                       "ON T_REGION.TER = T_INSTITUTION.TER"),
+        QStringLiteral("WHERE (((T_INSTITUTION.ID)=:ID) AND ((T_REGION.SortingAZ)<100))"),
+        QStringLiteral("GROUP BY T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, "
+                       "T_INSTITUTION.OGRN"),
+        QStringLiteral("HAVING (((Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]))>0));"),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglong organisationId, int formId)
+{
+    std::vector<ProtocolRow> findings;
+    data::Statement query = connection.prepare(requisiteQuerySql());
+    query.bindAll({organisationId});
+    while (query.next()) {
+        const qlonglong id = query.value(IdColumn).toLongLong();
+        for (const CodeCheck& check : codeChecks) {
+            const QVariant value = query.value(check.column);
+            if (value.isNull()) {
+                findings.push_back(
+                    {id, formId, 0, check.strk, QString::fromUtf8(check.emptyName), QString::fromUtf8(check.emptyErr)});
+            } else if (const QString text = value.toString(); !check.isValid(text)) {
+                findings.push_back({id, formId, 0, check.strk, QString::fromUtf8(check.invalidName), text});
+            }
+        }
+    }
+    return findings;
+}
+
+} // namespace zorv::control

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "control/ProtocolTable.h"
+
+#include <vector>
+
+namespace zorv::data {
+class Connection;
+}
+
+namespace zorv::control {
+
+// The requisite code checks of one organisation: ИНН, КПП, ОКПО and ОГРН in this order, a protocol row with
+// section 0 for each empty or invalid code. Only an organisation with data whose region sorts below 100 is
+// checked (the requisite query); any other gets no rows.
+std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglong organisationId, int formId);
+
+// The requisite query, its lines joined by line breaks; parameter :ID bound by position.
+QString requisiteQuerySql();
+
+} // namespace zorv::control

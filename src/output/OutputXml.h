@@ -1,0 +1,38 @@
+#pragma once
+
+#include "data/Connection.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace zorv::output {
+
+// The branch data file: this name with ".zip" for the archive and ".xml" for its one document.
+inline const QString BranchFileName = QStringLiteral("DBZORVf");
+
+struct OutputFile
+{
+    QString name;        // without extension; also the document's ReportName
+    QString archivePath; // folder, name, ".zip"
+};
+
+// The output file of head organisation headId: the requisites, hashes and values of every organisation
+// with data (and of the head organisation alone when headWithoutData, the indicator of CheckOutputXML),
+// as the document name.xml in the archive name.zip in folder, encrypted with the archive password. An
+// existing archive of that name keeps its other entries. `now` dates the name and the document.
+OutputFile CreateOutputXML(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,
+                           const QString& archivePassword, const QDateTime& now);
+
+// The branch data file of organisation organisationId: DBZORVf.xml in DBZORVf.zip, without hashes.
+OutputFile CreateOutputXMLforFIL(data::Connection& db, const QString& folder, qlonglong organisationId,
+                                 const QString& archivePassword, const QDateTime& now);
+
+// The parts of the writers, for the benchmark and the tests.
+// Form short name, "za2018", the head organisation's INN and the date "yyyyMMdd", joined by "_".
+QString outputFileName(data::Connection& db, qlonglong headId, const QDate& today);
+QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong headId, bool headWithoutData,
+                          const QDateTime& now);
+QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const QDateTime& now);
+
+} // namespace zorv::output

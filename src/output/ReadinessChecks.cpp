@@ -1,0 +1,87 @@
+#include "output/ReadinessChecks.h"
+
+#include "control/ControlRun.h"
+#include "data/ReportDatabase.h"
+#include "output/FilledRows.h"
+
+#include <QStringList>
+
+namespace zorv::output {
+
+namespace {
+
+using data::ReportDatabase::FormId;
+
+Readiness refuse(const QString& text, ProtocolView protocol = ProtocolView::None)
+{
+    return {false, Message{captions::Notice, text, MessageIcon::Warning}, protocol, false};
+}
+
+// The short names of the sections that must hold data and hold none of the organisation's.
+QStringList unfilledSections(data::Connection& db, qlonglong organisationId)
+{
+    data::Statement sections = db.prepare(
+        QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_FORM = ? AND InRep = True AND ID_SECTION NOT IN "
+                       "(SELECT D.ID_SECTION FROM T_DATA AS D WHERE D.ID = ? AND D.ID_FORM = ? AND ")
+        + filledRowCondition(QStringLiteral("D")) + QStringLiteral(") ORDER BY ID_SECTION"));
+    sections.bindAll({FormId, organisationId, FormId});
+    QStringList names;
+    while (sections.next())
+        names << sections.value(0).toString();
+    return names;
+}
+
+// The protocol afterwards holds the findings of these organisations only.
+void runControl(data::Connection& db, const QList<qlonglong>& organisations)
+{
+    control::ProtocolWriteScope scope(db);
+    control::ProtocolTable::clear(db);
+    for (const qlonglong id : organisations)
+        control::checkOrganisation(db, id);
+    scope.commit();
+}
+
+qlonglong findings(data::Connection& db, const QString& condition, const QVariantList& parameters)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM T_ERROR WHERE ") + condition, parameters).toLongLong();
+}
+
+} // namespace
+
+Readiness CheckOutputXML(data::Connection& db, qlonglong headId)
+{
+    const QList<qlonglong> withData = organisationsWithData(db);
+    if (withData.isEmpty())
+        return refuse(messages::NoData);
+
+    Readiness result;
+    if (withData.contains(headId)) {
+        const QStringList unfilled = unfilledSections(db, headId);
+        if (!unfilled.isEmpty())
+            return refuse(messages::SectionsNotFilled + QStringLiteral("\n\r") + unfilled.join(QStringLiteral(", ")));
+    } else {
+        // A higher-education head organisation reports through its branches alone.
+        const QVariant orgType = db.scalar(QStringLiteral("SELECT ORG_TYPE FROM T_INSTITUTION WHERE ID = ?"), {headId});
+        if (orgType.toString() != QStringLiteral("ВПО"))
+            return refuse(messages::NoHeadData);
+        result.headWithoutData = true;
+    }
+
+    runControl(db, withData);
+    if (findings(db, QStringLiteral("Form_ID = ?"), {FormId}) > 0)
+        return refuse(messages::ProtocolNotEmpty, ProtocolView::AllOrganisations);
+    result.passed = true;
+    return result;
+}
+
+Readiness CheckOutputXMLforFIL(data::Connection& db, qlonglong organisationId)
+{
+    if (!control::hasControlData(db, organisationId))
+        return refuse(messages::NoBranchData);
+    runControl(db, {organisationId});
+    if (findings(db, QStringLiteral("ID = ? AND Form_ID = ?"), {organisationId, FormId}) > 0)
+        return refuse(messages::BranchProtocolNotEmpty, ProtocolView::Organisation);
+    return {true, std::nullopt, ProtocolView::None, false};
+}
+
+} // namespace zorv::output

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/Connection.h"
+#include "platform/MessageService.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zorv::output {
+
+namespace messages {
+// First and second lines are separated by LF CR, as the program has always stored these texts.
+inline const QString OutputNotFormed = QStringLiteral("Выходной файл не формируется.");
+inline const QString NoData = OutputNotFormed + QStringLiteral("\n\rОтсутствуют данные по головной образовательной "
+                                                               "организации и/или филиалу(-ам).");
+inline const QString NoHeadData =
+    OutputNotFormed + QStringLiteral("\n\rОтсутствуют данные по головной образовательной организации.");
+// Followed by LF CR and the short names of the sections, joined by ", ".
+inline const QString SectionsNotFilled = OutputNotFormed + QStringLiteral(
+    "\n\rНе заполнены следующие разделы по головной образовательной организации:");
+inline const QString ProtocolNotEmpty = OutputNotFormed + QStringLiteral("\n\rНаличие ошибок в протоколе контроля.");
+inline const QString BranchNotFormed = QStringLiteral("Данные для головной образовательной организации не формируются.");
+inline const QString NoBranchData = BranchNotFormed + QStringLiteral("\n\rОтсутствуют данные по филиалу.");
+inline const QString BranchProtocolNotEmpty = BranchNotFormed + QStringLiteral("\n\rНаличие ошибок в протоколе контроля.");
+} // namespace messages
+
+// Which control protocol the protocol panel shows after a refusal.
+enum class ProtocolView {
+    None,
+    AllOrganisations, // saved query Q_Err_Rep_All_OU with the form, "447"
+    Organisation,     // saved query Q_Err_Rep with the organisation and the form, "447"
+};
+
+struct Readiness
+{
+    bool passed = false;
+    // Shown when refused: caption "Сообщение", warning icon.
+    std::optional<Message> refusal;
+    ProtocolView protocol = ProtocolView::None;
+    // CheckOutputXML on a pass: the head organisation has no data of its own and reports through its
+    // branches only (higher education); CreateOutputXML then lists it with an empty hash.
+    bool headWithoutData = false;
+};
+
+// Before the output file of head organisation headId: some organisation has data; the head organisation
+// has data (or is of higher education); every section that must be filled is filled by it; the control
+// of every organisation with data leaves the protocol empty. Rewrites T_ERROR once the data checks pass.
+Readiness CheckOutputXML(data::Connection& db, qlonglong headId);
+
+// Before the branch data file of organisation organisationId: it has data, and its control leaves no finding.
+Readiness CheckOutputXMLforFIL(data::Connection& db, qlonglong organisationId);
+
+} // namespace zorv::output

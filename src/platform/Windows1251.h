@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zorv {
+
+// XML text in the single-byte code page windows-1251 that exchanged documents are stored in. A character
+// the code page cannot hold is written as a numeric character reference (&#x2713;), so no character is
+// lost; this is right inside text and attribute values, the only places where such characters occur in
+// the program's documents (element names are its own, plain ASCII).
+QByteArray encodeXmlWindows1251(const QString& xml);
+
+} // namespace zorv

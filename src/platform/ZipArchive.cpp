@@ -1,0 +1,358 @@
+#include "platform/ZipArchive.h"
+
+#include "platform/Error.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace zorv::zip {
+
+namespace {
+
+constexpr qint64 MaxEntryInMemory = 64 * 1024 * 1024;
+
+QString nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+[[noreturn]] void missingArchive(const QString& archivePath)
+{
+    throw Error(QStringLiteral("Архив не найден: %1").arg(nativePath(archivePath)));
+}
+
+[[noreturn]] void damagedArchive(const QString& archivePath, const QString& reason)
+{
+    throw Error(QStringLiteral("Архив повреждён или не является zip-архивом: %1 (%2)").arg(nativePath(archivePath), reason));
+}
+
+[[noreturn]] void wrongPassword(const QString& archivePath)
+{
+    throw Error(QStringLiteral("Неверный пароль архива или архив повреждён: %1").arg(nativePath(archivePath)));
+}
+
+[[noreturn]] void writeFailed(const QString& path, const QString& reason)
+{
+    throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(path), reason));
+}
+
+QString codeText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+void requireWritableFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        throw Error(QStringLiteral("Папка не найдена: %1").arg(nativePath(folder)));
+    if (!info.isWritable())
+        throw Error(QStringLiteral("Нет доступа на запись в папку %1").arg(nativePath(folder)));
+}
+
+// A name that stays inside the folder it is joined to, on this system and on the one the file goes to.
+bool isPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('/') || c == QLatin1Char('\\')
+            || c == QLatin1Char(':'))
+            return false;
+    }
+    return true;
+}
+
+// The plain file name an entry is written under: backslashes count as separators as on the system that
+// wrote most archives; folder entries give nullopt; a name that is no plain file name is refused.
+std::optional<QString> bareName(const QString& storedName, const QString& archivePath)
+{
+    QString name = storedName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.endsWith(QLatin1Char('/')))
+        return std::nullopt;
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!isPlainFileName(name))
+        damagedArchive(archivePath, QStringLiteral("недопустимое имя файла «%1»").arg(storedName));
+    return name;
+}
+
+struct ArchiveCloser
+{
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct FileCloser
+{
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+struct FileEntry
+{
+    zip_uint64_t index;
+    QString name;
+    bool encrypted;
+    bool executable;
+};
+
+class ReadArchive
+{
+public:
+    ReadArchive(const QString& archivePath, const QString& password)
+        : m_path(archivePath)
+        , m_password(password.toUtf8())
+    {
+        if (!QFileInfo(archivePath).isFile())
+            missingArchive(archivePath);
+        int code = 0;
+        m_archive.reset(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code));
+        if (!m_archive) {
+            if (code == ZIP_ER_NOENT)
+                missingArchive(archivePath);
+            damagedArchive(archivePath, codeText(code));
+        }
+        const zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
+        for (zip_int64_t i = 0; i < count; ++i)
+            addEntry(static_cast<zip_uint64_t>(i));
+    }
+
+    const QList<FileEntry>& entries() const { return m_entries; }
+
+    const FileEntry& first() const
+    {
+        if (m_entries.isEmpty())
+            throw Error(QStringLiteral("Архив не содержит файлов: %1").arg(nativePath(m_path)));
+        return m_entries.first();
+    }
+
+    const FileEntry& find(const QString& name) const
+    {
+        for (const FileEntry& entry : m_entries) {
+            if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+                return entry;
+        }
+        throw Error(QStringLiteral("В архиве %1 нет файла %2").arg(nativePath(m_path), name));
+    }
+
+    // Streams the entry's content to sink in pieces; the last read checks the entry's checksum.
+    void read(const FileEntry& entry, const std::function<void(const char*, qint64)>& sink) const
+    {
+        std::unique_ptr<zip_file_t, FileCloser> file(
+            entry.encrypted ? zip_fopen_index_encrypted(m_archive.get(), entry.index, 0,
+                                                        m_password.isEmpty() ? nullptr : m_password.constData())
+                            : zip_fopen_index(m_archive.get(), entry.index, 0));
+        if (!file)
+            failRead(entry, QString::fromLocal8Bit(zip_strerror(m_archive.get())));
+        char buffer[64 * 1024];
+        for (;;) {
+            const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
+            if (n < 0)
+                failRead(entry, QString::fromLocal8Bit(zip_file_strerror(file.get())));
+            if (n == 0)
+                break;
+            sink(buffer, n);
+        }
+        if (const int code = zip_fclose(file.release()); code != 0)
+            failRead(entry, codeText(code));
+    }
+
+    // Writes the entry to path through a temporary file in the same folder, renamed over path once the
+    // whole content has been read and checked.
+    void extractTo(const FileEntry& entry, const QString& path) const
+    {
+        const QFileInfo target(path);
+        requireWritableFolder(target.absolutePath());
+        QTemporaryFile temporary(QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+        if (!temporary.open())
+            writeFailed(path, temporary.errorString());
+        read(entry, [&](const char* data, qint64 size) {
+            if (temporary.write(data, size) != size)
+                writeFailed(path, temporary.errorString());
+        });
+        if (!temporary.flush() || ::fsync(temporary.handle()) != 0)
+            writeFailed(path, temporary.errorString());
+        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        if (entry.executable)
+            permissions |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        temporary.setPermissions(permissions);
+        temporary.close();
+        // rename() replaces the target itself, also when it is a link, and never leaves a half file.
+        if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+            writeFailed(path, QString::fromLocal8Bit(std::strerror(errno)));
+        temporary.setAutoRemove(false);
+    }
+
+private:
+    void addEntry(zip_uint64_t index)
+    {
+        const char* stored = zip_get_name(m_archive.get(), index, ZIP_FL_ENC_GUESS);
+        zip_stat_t stat;
+        if (!stored || zip_stat_index(m_archive.get(), index, 0, &stat) != 0)
+            damagedArchive(m_path, QString::fromLocal8Bit(zip_strerror(m_archive.get())));
+        const std::optional<QString> name = bareName(QString::fromUtf8(stored), m_path);
+        if (!name)
+            return;
+        const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(m_archive.get(), index, 0, &system, &attributes);
+        const bool executable = system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0111) != 0;
+        m_entries.append({index, *name, encrypted, executable});
+    }
+
+    [[noreturn]] void failRead(const FileEntry& entry, const QString& reason) const
+    {
+        // The traditional encryption checks a password by one byte only: a wrong password often shows
+        // itself later as a decompression or checksum error.
+        if (entry.encrypted)
+            wrongPassword(m_path);
+        damagedArchive(m_path, reason);
+    }
+
+    QString m_path;
+    QByteArray m_password;
+    Archive m_archive;
+    QList<FileEntry> m_entries;
+};
+
+void requireBareEntryName(const QString& entryName)
+{
+    if (!isPlainFileName(entryName))
+        throw Error(QStringLiteral("Недопустимое имя файла в архиве: «%1»").arg(entryName));
+}
+
+Archive openForWriting(const QString& archivePath)
+{
+    requireWritableFolder(QFileInfo(archivePath).absolutePath());
+    int code = 0;
+    Archive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &code));
+    if (!archive)
+        damagedArchive(archivePath, codeText(code));
+    return archive;
+}
+
+// Adds the source as entryName, replacing an entry of that name, and writes the archive.
+void addAndClose(Archive archive, const QString& archivePath, const QString& entryName, zip_source_t* source,
+                 const QString& password)
+{
+    if (!source)
+        writeFailed(archivePath, QString::fromLocal8Bit(zip_strerror(archive.get())));
+    const zip_int64_t index =
+        zip_file_add(archive.get(), entryName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        writeFailed(archivePath, QString::fromLocal8Bit(zip_strerror(archive.get())));
+    }
+    // Deflate at zlib's usual level 6, as zip tools do: the library's own default, level 9, takes twice as
+    // long for a few per cent. (Replacing an entry that was deflated already, libzip keeps its default.)
+    if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0)
+        writeFailed(archivePath, QString::fromLocal8Bit(zip_strerror(archive.get())));
+    // A replaced entry does not inherit the encryption of the old one: set it for the new data every time.
+    const QByteArray secret = password.toUtf8();
+    const int encrypted = password.isEmpty()
+                              ? zip_file_set_encryption(archive.get(), static_cast<zip_uint64_t>(index), ZIP_EM_NONE, nullptr)
+                              : zip_file_set_encryption(archive.get(), static_cast<zip_uint64_t>(index),
+                                                        ZIP_EM_TRAD_PKWARE, secret.constData());
+    if (encrypted != 0)
+        writeFailed(archivePath, QString::fromLocal8Bit(zip_strerror(archive.get())));
+    // libzip writes a temporary file beside the archive and renames it over the archive.
+    if (zip_close(archive.get()) != 0)
+        writeFailed(archivePath, QString::fromLocal8Bit(zip_strerror(archive.get())));
+    (void)archive.release();
+}
+
+} // namespace
+
+void writeEntry(const QString& archivePath, const QString& entryName, const QByteArray& content, const QString& password)
+{
+    requireBareEntryName(entryName);
+    Archive archive = openForWriting(archivePath);
+    zip_source_t* source = zip_source_buffer(archive.get(), content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
+    addAndClose(std::move(archive), archivePath, entryName, source, password);
+}
+
+void writeFile(const QString& archivePath, const QString& filePath, const QString& password)
+{
+    if (!QFileInfo(filePath).isFile())
+        throw Error(QStringLiteral("Файл не найден: %1").arg(nativePath(filePath)));
+    requireBareEntryName(QFileInfo(filePath).fileName());
+    Archive archive = openForWriting(archivePath);
+    zip_source_t* source = zip_source_file(archive.get(), QFile::encodeName(filePath).constData(), 0, -1);
+    addAndClose(std::move(archive), archivePath, QFileInfo(filePath).fileName(), source, password);
+}
+
+QStringList extractAll(const QString& archivePath, const QString& folder, const QString& password)
+{
+    const ReadArchive archive(archivePath, password);
+    requireWritableFolder(folder);
+    QStringList written;
+    for (const FileEntry& entry : archive.entries()) {
+        const QString path = QDir(folder).filePath(entry.name);
+        archive.extractTo(entry, path);
+        written << path;
+    }
+    return written;
+}
+
+QString extractEntry(const QString& archivePath, const QString& entryName, const QString& folder, const QString& password)
+{
+    requireBareEntryName(entryName);
+    const ReadArchive archive(archivePath, password);
+    const FileEntry& entry = archive.find(entryName);
+    const QString path = QDir(folder).filePath(entryName);
+    archive.extractTo(entry, path);
+    return path;
+}
+
+QStringList entryNames(const QString& archivePath)
+{
+    const ReadArchive archive(archivePath, {});
+    QStringList names;
+    for (const FileEntry& entry : archive.entries())
+        names << entry.name;
+    return names;
+}
+
+QString firstEntryName(const QString& archivePath)
+{
+    return ReadArchive(archivePath, {}).first().name;
+}
+
+QString extractFirstEntry(const QString& archivePath, const QString& filePath, const QString& password)
+{
+    const ReadArchive archive(archivePath, password);
+    const FileEntry& entry = archive.first();
+    archive.extractTo(entry, filePath);
+    return entry.name;
+}
+
+Entry readFirstEntry(const QString& archivePath, const QString& password)
+{
+    const ReadArchive archive(archivePath, password);
+    const FileEntry& first = archive.first();
+    Entry entry{first.name, {}};
+    archive.read(first, [&](const char* data, qint64 size) {
+        if (entry.content.size() + size > MaxEntryInMemory)
+            damagedArchive(archivePath, QStringLiteral("файл %1 слишком велик").arg(first.name));
+        entry.content.append(data, size);
+    });
+    return entry;
+}
+
+} // namespace zorv::zip

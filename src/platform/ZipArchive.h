@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace zorv::zip {
+
+// Zip archives as the program exchanges them: every entry carries a bare file name, no folder. With a
+// password, entries are written with the traditional PKWARE encryption that every zip tool can open.
+//
+// Writing opens an existing archive and replaces an entry of the same name, keeping the others, or
+// creates a new archive; the archive on disk is replaced only once it is complete.
+//
+// Extracting writes every file under the bare name of its entry directly into the target folder,
+// replacing a file of that name; a file appears only once it is complete. Folder entries ("dir/") carry
+// no data and are passed over. An archive with an entry name that does not reduce to a plain file name
+// ("..", ".", an empty name, a drive letter, control characters) is refused as damaged before anything is
+// written, so no archive can place a file outside the target folder.
+//
+// Every failure throws zorv::Error with a text for the user: archive missing, damaged, wrong password,
+// folder not writable.
+
+void writeEntry(const QString& archivePath, const QString& entryName, const QByteArray& content,
+                const QString& password = {});
+// The entry is named after the file.
+void writeFile(const QString& archivePath, const QString& filePath, const QString& password = {});
+
+// Returns the paths of the files written, in the order of the archive.
+QStringList extractAll(const QString& archivePath, const QString& folder, const QString& password = {});
+// Extracts the entry whose bare name equals entryName, letter case ignored, and writes it under entryName
+// as the caller spells it; returns the path written.
+QString extractEntry(const QString& archivePath, const QString& entryName, const QString& folder,
+                     const QString& password = {});
+
+// The bare names of the archive's file entries, in the order of the archive.
+QStringList entryNames(const QString& archivePath);
+// The first file entry of the archive, by its bare name.
+QString firstEntryName(const QString& archivePath);
+// Writes the content of the first file entry to filePath; returns the entry's bare name.
+QString extractFirstEntry(const QString& archivePath, const QString& filePath, const QString& password = {});
+
+struct Entry
+{
+    QString name;
+    QByteArray content;
+};
+// The first file entry read into memory (for documents; refused above 64 MiB).
+Entry readFirstEntry(const QString& archivePath, const QString& password = {});
+
+} // namespace zorv::zip

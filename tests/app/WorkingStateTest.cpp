@@ -1,0 +1,60 @@
+#include "app/WorkingState.h"
+#include "support/ProgramFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::app;
+
+TEST(WorkingState, AccessFollowsTheCurrentOrganisation)
+{
+    const Organisation head{10, 10, QStringLiteral("Колледж"), 0, QStringLiteral("СПО")};
+    const Organisation university{20, 20, QStringLiteral("Университет"), 0, QStringLiteral("ВПО")};
+    const Organisation branch{11, 10, QStringLiteral("Филиал"), 1, QStringLiteral("ВПО")};
+    const Organisation ownBranch{999000, 0, QStringLiteral("Филиал"), 1, {}};
+
+    const WorkingAccess forHead = workingAccess(head);
+    EXPECT_TRUE(forHead.pagesEnabled);
+    EXPECT_TRUE(forHead.information.isEmpty());
+    EXPECT_FALSE(forHead.makeForMainInst);
+    EXPECT_TRUE(forHead.loadDataFil);
+    EXPECT_TRUE(forHead.outputFileMenu);
+
+    const WorkingAccess forUniversity = workingAccess(university);
+    EXPECT_FALSE(forUniversity.pagesEnabled);
+    EXPECT_EQ(forUniversity.information,
+              QStringLiteral("Запрещено заполнение отчета по форме № ЗОРВ для головной образовательной организации "
+                             "высшего образования. Отчет заполнить можно только по филиалу(-ам), для которого(-ых) "
+                             "реализация образовательных программ СПО является основным видом образовательной "
+                             "деятельности. См.Указания по заполнению. Выберите из списка \"Выбрать ОО\" филиал."));
+    EXPECT_TRUE(forUniversity.loadDataFil);
+
+    // A branch (also one marked "ВПО", and the own branch of a branch installation) may be filled.
+    for (const Organisation& b : {branch, ownBranch}) {
+        const WorkingAccess forBranch = workingAccess(b);
+        EXPECT_TRUE(forBranch.pagesEnabled);
+        EXPECT_TRUE(forBranch.information.isEmpty());
+        EXPECT_TRUE(forBranch.makeForMainInst);
+        EXPECT_FALSE(forBranch.loadDataFil);
+        EXPECT_FALSE(forBranch.outputFileMenu);
+    }
+}
+
+TEST(WorkingState, RememberedOrganisation)
+{
+    test::ProgramFolder folder;
+    EXPECT_FALSE(rememberedOrganisation(folder.path()));
+    CurrentInst(folder.path(), 1003);
+    EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("1003"));
+    EXPECT_EQ(rememberedOrganisation(folder.path()), 1003);
+    CurrentInst(folder.path(), 7);
+    EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("7"));
+
+    const QList<Organisation> list{{5, 5, {}, 0, {}}, {1, 5, {}, 1, {}}, {7, 5, {}, 1, {}}};
+    EXPECT_EQ(initialOrganisationIndex(list, 7), 2);
+    EXPECT_EQ(initialOrganisationIndex(list, std::nullopt), 1); // no file: the organisation with ID 1
+    EXPECT_EQ(initialOrganisationIndex(list, 42), 0);           // gone: the first of the list
+    EXPECT_EQ(initialOrganisationIndex({}, 42), -1);
+}

@@ -1,0 +1,171 @@
+#include "backup/Backup.h"
+#include "data/Connection.h"
+#include "data/ReportDatabase.h"
+#include "platform/Error.h"
+#include "platform/ZipArchive.h"
+#include "support/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::backup;
+using zorv::test::ProgramFolder;
+
+namespace {
+
+QString contentOf(const ProgramFolder& folder)
+{
+    auto db = folder.open();
+    QStringList lines;
+    for (const char* sql : {"SELECT ID, PARENT_ID, NAME FROM T_INSTITUTION ORDER BY ID",
+                            "SELECT ID, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4 FROM T_DATA ORDER BY 1, 2, 3, 4"}) {
+        data::Statement rows = db->prepare(QString::fromLatin1(sql));
+        while (rows.next()) {
+            QStringList fields;
+            for (int i = 0; i < rows.columnCount(); ++i)
+                fields << rows.value(i).toString();
+            lines << fields.join(QLatin1Char('|'));
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void fill(const ProgramFolder& folder, const QString& name, double value)
+{
+    auto db = folder.open();
+    db->exec(QStringLiteral("DELETE FROM T_INSTITUTION"));
+    db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, ?)"), {name});
+    db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 447, 1, 1, ?)"), {value});
+}
+
+Message notice(const QString& text, MessageIcon icon)
+{
+    return {QStringLiteral("Сообщение"), text, icon};
+}
+
+Message failure(const QString& text)
+{
+    return {QStringLiteral("Ошибка"), text, MessageIcon::Warning};
+}
+
+} // namespace
+
+TEST(Backup, BackupThenRestoreGivesBackTheSameContent)
+{
+    ProgramFolder folder;
+    QTemporaryDir target;
+    fill(folder, QStringLiteral("Колледж до копии"), 12.5);
+    const QString saved = contentOf(folder);
+
+    Outcome outcome = MakeBackup(folder.path(), target.path());
+    EXPECT_TRUE(outcome.done);
+    EXPECT_TRUE(outcome.messages.isEmpty());
+    const QString archive = QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"));
+    EXPECT_EQ(zip::entryNames(archive), QStringList{QStringLiteral("DBZORV.mdb")});
+
+    fill(folder, QStringLiteral("Изменено после копии"), 99);
+    ASSERT_NE(contentOf(folder), saved);
+
+    outcome = restoreDatabase(folder.path(), archive);
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(outcome.messages, (QList<Message>{notice(QStringLiteral("Резервная копия БД восстановлена"), MessageIcon::Information)}));
+    EXPECT_EQ(contentOf(folder), saved);
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Copy/DBZORV.mdb"))));
+
+    // A second backup into the same folder leaves one archive holding the newer database.
+    fill(folder, QStringLiteral("Новее"), 1);
+    const QString newer = contentOf(folder);
+    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    EXPECT_EQ(zip::entryNames(archive), QStringList{QStringLiteral("DBZORV.mdb")});
+    fill(folder, QStringLiteral("Ещё новее"), 2);
+    ASSERT_TRUE(restoreDatabase(folder.path(), archive).done);
+    EXPECT_EQ(contentOf(folder), newer);
+}
+
+TEST(Backup, BothAreRefusedWhileAnotherConnectionHoldsTheDatabase)
+{
+    ProgramFolder folder;
+    QTemporaryDir target;
+    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    const QString archive = QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"));
+    QFile::remove(archive);
+
+    auto other = folder.open();
+    Outcome outcome = MakeBackup(folder.path(), target.path());
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.messages, (QList<Message>{notice(QStringLiteral("Невозможно создать резервную копию БД.\n\r"
+                                                                      "Наличие активных подключений к БД."),
+                                                       MessageIcon::Error)}));
+    EXPECT_FALSE(QFile::exists(archive));
+
+    other.reset();
+    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    other = folder.open();
+    outcome = restoreDatabase(folder.path(), archive);
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.messages, (QList<Message>{notice(QStringLiteral("Невозможно восстановить резервную копию БД.\n\r"
+                                                                      "Наличие активных подключений к БД."),
+                                                       MessageIcon::Error)}));
+}
+
+TEST(Backup, RestoreRefusesWhatIsNoReportDatabaseAndKeepsTheLiveOne)
+{
+    ProgramFolder folder;
+    QTemporaryDir target;
+    fill(folder, QStringLiteral("Живая база"), 7);
+    const QString live = contentOf(folder);
+    const QString archive = QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"));
+
+    // No such file.
+    Outcome outcome = restoreDatabase(folder.path(), QDir(target.path()).filePath(QStringLiteral("nothing.zip")));
+    EXPECT_EQ(outcome.messages, (QList<Message>{notice(QStringLiteral("Файл DBZORV.zip не выбран."), MessageIcon::Information)}));
+
+    // An archive without "DBZORV.mdb": the copy cannot be opened.
+    zip::writeEntry(archive, QStringLiteral("readme.txt"), "not a database");
+    outcome = restoreDatabase(folder.path(), archive);
+    EXPECT_FALSE(outcome.done);
+    ASSERT_EQ(outcome.messages.size(), 2);
+    EXPECT_TRUE(outcome.messages[0].text.startsWith(
+        QStringLiteral("Ошибка подключения к резервной БД. Резервная БД не восстановлена. - ")));
+    EXPECT_EQ(outcome.messages[1], failure(QStringLiteral("Невозможно восстановить резервную копию БД. Резервная БД не восстановлена.")));
+    EXPECT_EQ(contentOf(folder), live);
+
+    // A database without form 447: only the second message; the tested copy is removed.
+    ProgramFolder otherForm;
+    otherForm.open()->exec(QStringLiteral("UPDATE T_FORMS SET ID = 448"));
+    QFile::remove(archive);
+    zip::writeFile(archive, otherForm.databasePath());
+    outcome = restoreDatabase(folder.path(), archive);
+    EXPECT_EQ(outcome.messages, (QList<Message>{failure(QStringLiteral("Невозможно восстановить резервную копию БД. "
+                                                                        "Резервная БД не восстановлена."))}));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Copy/DBZORV.mdb"))));
+    EXPECT_EQ(contentOf(folder), live);
+
+    // A damaged archive ends the command with the archive's error.
+    QFile damaged(archive);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("PK\x03\x04 broken");
+    damaged.close();
+    EXPECT_THROW(restoreDatabase(folder.path(), archive), Error);
+    EXPECT_EQ(contentOf(folder), live);
+}
+
+TEST(Backup, AnInterruptedRestoreLeavesTheDatabaseAsItWas)
+{
+    ProgramFolder folder;
+    QTemporaryDir target;
+    fill(folder, QStringLiteral("В копии"), 1);
+    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    fill(folder, QStringLiteral("Живая"), 2);
+    const QString live = contentOf(folder);
+
+    setBeforeReplaceHook([] { throw Error(QStringLiteral("диск заполнен")); });
+    EXPECT_THROW(restoreDatabase(folder.path(), QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"))), Error);
+    setBeforeReplaceHook({});
+    EXPECT_EQ(contentOf(folder), live);
+    EXPECT_FALSE(QFile::exists(folder.databasePath() + QStringLiteral(".restoring")));
+}

@@ -1,0 +1,242 @@
+// The output file and the branch data file written from a real database, opened with the real unzip
+// and parsed back.
+
+#include "data/ReportDatabase.h"
+#include "output/DataHash.h"
+#include "output/OutputFixture.h"
+#include "output/OutputXml.h"
+#include "platform/Error.h"
+#include "platform/Settings.h"
+#include "platform/XmlTree.h"
+#include "platform/ZipArchive.h"
+#include "support/ZipTools.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::test;
+
+namespace {
+
+const QDateTime Now(QDate(2019, 3, 5), QTime(14, 7, 9));
+const QString HeadName = QStringLiteral("ГБПОУ «Владимирский технологический колледж» №1");
+
+const QStringList RequisiteOrder = {
+    QStringLiteral("ID"), QStringLiteral("PARENT_ID"), QStringLiteral("NAME"), QStringLiteral("NAME_FULL"),
+    QStringLiteral("OKPO"), QStringLiteral("TER"), QStringLiteral("POST"), QStringLiteral("Leader_Fio"),
+    QStringLiteral("Leader_Tel"), QStringLiteral("Responsible_Position"), QStringLiteral("Responsible_Fio"),
+    QStringLiteral("Responsible_Tel"), QStringLiteral("Bookkeeper_Fio"), QStringLiteral("Data"),
+    QStringLiteral("Website"), QStringLiteral("Email"), QStringLiteral("OKFS"), QStringLiteral("OKOPF"),
+    QStringLiteral("OKOGU"), QStringLiteral("VID_OU"), QStringLiteral("KAT_OU"), QStringLiteral("STATUS_OU"),
+    QStringLiteral("TYPE_OU"), QStringLiteral("OKIN"), QStringLiteral("OKATO"), QStringLiteral("INN"),
+    QStringLiteral("KPP"), QStringLiteral("OGRN"), QStringLiteral("ORG_TYPE"),
+};
+
+QStringList childNames(const XmlElement& element)
+{
+    QStringList names;
+    for (const XmlElement& child : element.children)
+        names << child.name;
+    return names;
+}
+
+QString text(const XmlElement& element, const QString& child)
+{
+    const XmlElement* found = element.child(child);
+    return found ? found->text : QStringLiteral("<missing>");
+}
+
+class OutputFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(target);
+        addOrganisation(*db, 1001, 1001, HeadName, QStringLiteral("3328680962"));
+        db->exec(QStringLiteral("UPDATE T_INSTITUTION SET NAME_FULL = ?, Data = '2019-02-01', OKFS = 13 WHERE ID = 1001"),
+                 {QStringLiteral("Полное имя ✓")});
+        addOrganisation(*db, 1002, 1001, QStringLiteral("Филиал в г. Муроме"), QStringLiteral("3328680962"));
+        addOrganisation(*db, 1003, 1001, QStringLiteral("Филиал без данных"), QStringLiteral("3328680962"));
+        putRow(*db, 1003, 1, 1, 0, {}); // rows, but none filled
+    }
+
+    QString password() const { return Settings(folder.path()).archivePassword(); }
+
+    // The archive's entry names, and its one document parsed.
+    XmlElement readBack(const QString& archivePath, const QString& entryName)
+    {
+        EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), archivePath}).output, entryName.toUtf8() + '\n');
+        EXPECT_NE(runUnzip({QStringLiteral("-p"), archivePath}).status, 0) << "opens without the password";
+        const UnzipResult unzip = runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password(), archivePath, entryName});
+        EXPECT_EQ(unzip.status, 0);
+        QXmlStreamReader reader(unzip.output);
+        EXPECT_EQ(reader.readNext(), QXmlStreamReader::StartDocument);
+        EXPECT_EQ(reader.documentEncoding(), QStringLiteral("windows-1251"));
+        return parseXmlDocument(unzip.output);
+    }
+
+    ProgramFolder folder;
+    std::unique_ptr<data::Connection> db = folder.open();
+    QTemporaryDir targetParent;
+    // Users' folders have Cyrillic names.
+    const QString target = QDir(targetParent.path()).filePath(QStringLiteral("Выходные данные"));
+};
+
+} // namespace
+
+TEST_F(OutputFile, HeadWithDataAndTwoBranchesOfWhichOneHasNone)
+{
+    putRow(*db, 1001, 1, 1, 0, {2.5, 15});
+    putRow(*db, 1001, 1, 2, 0, {});     // not filled, still written
+    putRow(*db, 1001, 2, 1, 3, {1987, 2});
+    putRow(*db, 1002, 17, 1, 0, {7});
+    putRow(*db, 1002, 18, 1, 0, {1});   // no such section in the template
+
+    const output::OutputFile file = output::CreateOutputXML(*db, target, 1001, false, password(), Now);
+    EXPECT_EQ(file.name, QStringLiteral("ZORV_za2018_3328680962_20190305"));
+    EXPECT_EQ(file.archivePath, QDir(target).filePath(file.name + QStringLiteral(".zip")));
+    const XmlElement report = readBack(file.archivePath, file.name + QStringLiteral(".xml"));
+
+    EXPECT_EQ(report.name, QStringLiteral("Report"));
+    EXPECT_EQ(childNames(report), (QStringList{QStringLiteral("Service"), QStringLiteral("Institutions"), QStringLiteral("Data")}));
+
+    const XmlElement& service = report.children[0];
+    EXPECT_EQ(childNames(service), (QStringList{QStringLiteral("ReportName"), QStringLiteral("CodeTemplate"),
+                                                QStringLiteral("VersionTemplate"), QStringLiteral("Type_DB"),
+                                                QStringLiteral("Date"), QStringLiteral("Hash")}));
+    EXPECT_EQ(text(service, QStringLiteral("ReportName")), file.name);
+    EXPECT_EQ(text(service, QStringLiteral("CodeTemplate")), QStringLiteral("4444447_2018_P"));
+    EXPECT_EQ(text(service, QStringLiteral("VersionTemplate")), QStringLiteral("1.0"));
+    EXPECT_EQ(text(service, QStringLiteral("Type_DB")), QStringLiteral("0"));
+    EXPECT_EQ(text(service, QStringLiteral("Date")), QStringLiteral("05.03.2019 14:07:09"));
+    EXPECT_EQ(text(service, QStringLiteral("Hash")), output::dataHash(*db, 1001, true));
+
+    const XmlElement& institutions = report.children[1];
+    ASSERT_EQ(institutions.children.size(), 2);
+    const XmlElement& head = institutions.children[0];
+    EXPECT_EQ(childNames(head), RequisiteOrder + QStringList{QStringLiteral("Hash")});
+    EXPECT_EQ(text(head, QStringLiteral("ID")), QStringLiteral("1001"));
+    EXPECT_EQ(text(head, QStringLiteral("NAME")), HeadName);
+    EXPECT_EQ(text(head, QStringLiteral("NAME_FULL")), QStringLiteral("Полное имя ✓"));
+    EXPECT_EQ(text(head, QStringLiteral("Data")), QStringLiteral("01.02.2019"));
+    EXPECT_EQ(text(head, QStringLiteral("OKFS")), QStringLiteral("13"));
+    EXPECT_EQ(text(head, QStringLiteral("Email")), QString());
+    EXPECT_EQ(text(head, QStringLiteral("Hash")), output::MD5(output::GetHash(*db, 1001, false)));
+    EXPECT_EQ(text(institutions.children[1], QStringLiteral("ID")), QStringLiteral("1002"));
+    EXPECT_EQ(text(institutions.children[1], QStringLiteral("Hash")), output::dataHash(*db, 1002, false));
+
+    const XmlElement& data = report.children[2];
+    ASSERT_EQ(data.children.size(), 2);
+    EXPECT_EQ(data.children[0].attributes, (QList<std::pair<QString, QString>>{{QStringLiteral("INSTITUTION_ID"), QStringLiteral("1001")}}));
+    EXPECT_EQ(data.children[1].attribute(QStringLiteral("INSTITUTION_ID")), QStringLiteral("1002"));
+    for (const XmlElement& sections : data.children) {
+        ASSERT_EQ(sections.children.size(), 17);
+        for (int i = 0; i < 17; ++i)
+            EXPECT_EQ(sections.children[i].attribute(QStringLiteral("ID")), QString::number(i + 1));
+    }
+
+    const XmlElement& section1 = data.children[0].children[0];
+    ASSERT_EQ(section1.children.size(), 2);
+    const XmlElement& row1 = section1.children[0];
+    EXPECT_EQ(row1.attributes, (QList<std::pair<QString, QString>>{{QStringLiteral("ID"), QStringLiteral("1")},
+                                                                   {QStringLiteral("DIC_VAL"), QStringLiteral("0")}}));
+    ASSERT_EQ(row1.children.size(), 2);
+    EXPECT_EQ(row1.children[0].attribute(QStringLiteral("Field")), QStringLiteral("GR3"));
+    EXPECT_EQ(row1.children[0].text, QStringLiteral("2,5"));
+    EXPECT_EQ(row1.children[1].attribute(QStringLiteral("Field")), QStringLiteral("GR4"));
+    EXPECT_EQ(row1.children[1].text, QStringLiteral("15"));
+    EXPECT_EQ(section1.children[1].children[0].text, QStringLiteral("0"));
+
+    const XmlElement& buildings = data.children[0].children[1];
+    ASSERT_EQ(buildings.children.size(), 1);
+    EXPECT_EQ(buildings.children[0].attribute(QStringLiteral("DIC_VAL")), QStringLiteral("3"));
+    EXPECT_EQ(buildings.children[0].children.size(), 6); // GR3 ... GR8
+
+    // A section without rows is still written, empty; rows outside the template's sections are not.
+    EXPECT_TRUE(data.children[1].children[0].children.isEmpty());
+    ASSERT_EQ(data.children[1].children[16].children.size(), 1);
+    EXPECT_EQ(data.children[1].children[16].children[0].children[0].text, QStringLiteral("7"));
+}
+
+TEST_F(OutputFile, HigherEducationHeadWithoutDataIsListedWithAnEmptyHash)
+{
+    db->exec(QStringLiteral("UPDATE T_INSTITUTION SET ORG_TYPE = 'ВПО' WHERE ID = 1001"));
+    putRow(*db, 1002, 1, 1, 0, {3});
+
+    const output::OutputFile file = output::CreateOutputXML(*db, target, 1001, true, password(), Now);
+    const XmlElement report = readBack(file.archivePath, file.name + QStringLiteral(".xml"));
+    const XmlElement& institutions = report.children[1];
+    ASSERT_EQ(institutions.children.size(), 2);
+    EXPECT_EQ(text(institutions.children[0], QStringLiteral("ID")), QStringLiteral("1001"));
+    EXPECT_EQ(text(institutions.children[0], QStringLiteral("ORG_TYPE")), QStringLiteral("ВПО"));
+    EXPECT_EQ(text(institutions.children[0], QStringLiteral("Hash")), QString());
+    EXPECT_EQ(text(institutions.children[1], QStringLiteral("ID")), QStringLiteral("1002"));
+    const XmlElement& data = report.children[2];
+    ASSERT_EQ(data.children.size(), 1);
+    EXPECT_EQ(data.children[0].attribute(QStringLiteral("INSTITUTION_ID")), QStringLiteral("1002"));
+}
+
+TEST_F(OutputFile, WrittenTwiceOnOneDayReplacesTheEntry)
+{
+    putRow(*db, 1001, 1, 1, 0, {1});
+    const output::OutputFile first = output::CreateOutputXML(*db, target, 1001, false, password(), Now);
+    zip::writeEntry(first.archivePath, QStringLiteral("note.txt"), "kept");
+    putRow(*db, 1001, 1, 1, 0, {2});
+    const output::OutputFile second =
+        output::CreateOutputXML(*db, target, 1001, false, password(), Now.addSecs(3600));
+
+    EXPECT_EQ(second.archivePath, first.archivePath);
+    EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), second.archivePath}).output, first.name.toUtf8() + ".xml\nnote.txt\n");
+    const XmlElement report = parseXmlDocument(
+        runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password(), second.archivePath, first.name + QStringLiteral(".xml")}).output);
+    EXPECT_EQ(report.children[2].children[0].children[0].children[0].children[0].text, QStringLiteral("2"));
+}
+
+TEST_F(OutputFile, NameTakesTheHeadsInnAsItIs)
+{
+    db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = NULL WHERE ID = 1001"));
+    EXPECT_EQ(output::outputFileName(*db, 1001, Now.date()), QStringLiteral("ZORV_za2018__20190305"));
+
+    // An INN that would turn the name into a path writes nothing.
+    for (const QString& inn : {QStringLiteral("../../x"), QStringLiteral("a\\b"), QStringLiteral("12:3")}) {
+        db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = ? WHERE ID = 1001"), {inn});
+        EXPECT_THROW(output::CreateOutputXML(*db, target, 1001, false, password(), Now), Error);
+    }
+    EXPECT_TRUE(QDir(target).isEmpty());
+}
+
+TEST(BranchDataFile, HoldsTheOneBranchWithoutHashes)
+{
+    ProgramFolder folder(ProgramFolder::Installation::Branch);
+    const auto db = folder.open();
+    addOrganisation(*db, 999000, 0, QStringLiteral("Муромский филиал"), QStringLiteral("3328680962"));
+    putRow(*db, 999000, 3, 13, 0, {0.25});
+    QTemporaryDir target;
+    const QString password = Settings(folder.path()).archivePassword();
+
+    const output::OutputFile file = output::CreateOutputXMLforFIL(*db, target.path(), 999000, password, Now);
+    EXPECT_EQ(file.name, QStringLiteral("DBZORVf"));
+    EXPECT_EQ(file.archivePath, QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip")));
+    EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), file.archivePath}).output, "DBZORVf.xml\n");
+    const QByteArray bytes =
+        runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password, file.archivePath, QStringLiteral("DBZORVf.xml")}).output;
+    EXPECT_FALSE(bytes.contains("Hash"));
+    const XmlElement report = parseXmlDocument(bytes);
+
+    const XmlElement& service = report.children[0];
+    EXPECT_EQ(childNames(service), (QStringList{QStringLiteral("ReportName"), QStringLiteral("CodeTemplate"),
+                                                QStringLiteral("VersionTemplate"), QStringLiteral("Type_DB"),
+                                                QStringLiteral("Date")}));
+    EXPECT_EQ(text(service, QStringLiteral("ReportName")), QStringLiteral("DBZORVf"));
+    EXPECT_EQ(text(service, QStringLiteral("Type_DB")), QStringLiteral("1"));
+    ASSERT_EQ(report.children[1].children.size(), 1);
+    EXPECT_EQ(childNames(report.children[1].children[0]), RequisiteOrder);
+    EXPECT_EQ(text(report.children[1].children[0], QStringLiteral("NAME")), QStringLiteral("Муромский филиал"));
+    ASSERT_EQ(report.children[2].children.size(), 1);
+    EXPECT_EQ(report.children[2].children[0].attribute(QStringLiteral("INSTITUTION_ID")), QStringLiteral("999000"));
+    EXPECT_EQ(report.children[2].children[0].children[2].children[0].attribute(QStringLiteral("ID")), QStringLiteral("13"));
+}

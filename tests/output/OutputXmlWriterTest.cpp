@@ -1,0 +1,76 @@
+// Value texts and the windows-1251 document of the output writer.
+
+#include "output/OutputXmlWriter.h"
+#include "platform/XmlTree.h"
+
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using output::fileValueText;
+using output::OutputXmlWriter;
+
+TEST(OutputValueText, FollowsTheFileRules)
+{
+    const QList<std::pair<QVariant, QString>> cases = {
+        {2.5, QStringLiteral("2,5")},
+        {15.0, QStringLiteral("15")},
+        {0.0, QStringLiteral("0")},
+        {-1234567.125, QStringLiteral("-1234567,125")},
+        {QVariant(qlonglong(999000)), QStringLiteral("999000")},
+        {QVariant(qlonglong(-3)), QStringLiteral("-3")},
+        {QDate(2019, 2, 1), QStringLiteral("01.02.2019")},
+        {QDateTime(QDate(2019, 3, 5), QTime(0, 0)), QStringLiteral("05.03.2019")},
+        {QDateTime(QDate(2019, 3, 5), QTime(9, 5, 3)), QStringLiteral("05.03.2019 9:05:03")},
+        {QStringLiteral("  as stored  "), QStringLiteral("  as stored  ")},
+        {QStringLiteral("line\vbreak\x01"), QStringLiteral("line break ")},
+        {QVariant(), QString()},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(fileValueText(value), text) << value.toString().toStdString();
+}
+
+TEST(OutputXmlWriter, EmptyValuesGiveEmptyElementsAndNoAttributes)
+{
+    OutputXmlWriter writer;
+    writer.begin(QStringLiteral("Row"));
+    writer.attribute(QStringLiteral("ID"), 5);
+    writer.attribute(QStringLiteral("DIC_VAL"), QVariant());
+    writer.attribute(QStringLiteral("EMPTY"), QString());
+    writer.element(QStringLiteral("Email"), QVariant());
+    writer.begin(QStringLiteral("Column"));
+    writer.attribute(QStringLiteral("Field"), QStringLiteral("GR3"));
+    writer.text(2.5);
+    writer.end();
+    writer.end();
+
+    const XmlElement row = parseXmlDocument(writer.document());
+    EXPECT_EQ(row.attributes, (QList<std::pair<QString, QString>>{{QStringLiteral("ID"), QStringLiteral("5")}}));
+    ASSERT_EQ(row.children.size(), 2);
+    EXPECT_EQ(row.children[0].name, QStringLiteral("Email"));
+    EXPECT_TRUE(row.children[0].text.isEmpty());
+    EXPECT_EQ(row.children[1].text, QStringLiteral("2,5"));
+}
+
+TEST(OutputXmlWriter, DocumentIsWindows1251AndKeepsEveryCharacter)
+{
+    const QString text = QStringLiteral("Колледж «Северный» №1 — Ёлки ✓ 😀 € & <>");
+    OutputXmlWriter writer;
+    writer.begin(QStringLiteral("Report"));
+    writer.element(QStringLiteral("NAME"), text);
+    writer.end();
+    const QByteArray bytes = writer.document();
+
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"));
+    EXPECT_TRUE(bytes.contains("\xca\xee\xeb\xeb\xe5\xe4\xe6")); // Колледж
+    EXPECT_TRUE(bytes.contains("\xb9" "1"));                      // №1
+    EXPECT_TRUE(bytes.contains("&#x2713;"));
+    EXPECT_TRUE(bytes.contains("&#x1F600;"));
+    EXPECT_FALSE(bytes.contains('\x1a'));
+
+    QXmlStreamReader reader(bytes);
+    EXPECT_EQ(reader.readNext(), QXmlStreamReader::StartDocument);
+    EXPECT_EQ(reader.documentEncoding(), QStringLiteral("windows-1251"));
+    EXPECT_EQ(parseXmlDocument(bytes).child(QStringLiteral("NAME"))->text, text);
+}

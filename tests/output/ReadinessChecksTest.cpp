@@ -1,0 +1,132 @@
+// The readiness checks before the output file and the branch data file, with the real control.
+
+#include "control/ProtocolTable.h"
+#include "output/OutputFixture.h"
+#include "output/ReadinessChecks.h"
+#include "support/FilledOrganisation.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::test;
+using output::CheckOutputXML;
+using output::CheckOutputXMLforFIL;
+using output::ProtocolView;
+
+namespace {
+
+constexpr qlonglong Head = 1001;
+constexpr qlonglong Branch = 1002;
+
+class Readiness : public ::testing::Test
+{
+protected:
+    void expectRefusal(const output::Readiness& result, const QString& text)
+    {
+        EXPECT_FALSE(result.passed);
+        ASSERT_TRUE(result.refusal.has_value());
+        EXPECT_EQ(*result.refusal, (Message{QStringLiteral("Сообщение"), text, MessageIcon::Warning}));
+    }
+
+    std::vector<control::ProtocolRow> protocol() { return control::ProtocolTable::read(*db); }
+
+    // A protocol row left by an earlier control run.
+    void leaveEarlierFinding()
+    {
+        db->exec(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (1, 447, 1, 1, 'a', 'b')"));
+    }
+
+    ProgramFolder folder;
+    std::unique_ptr<data::Connection> db = folder.open();
+};
+
+} // namespace
+
+TEST_F(Readiness, NoOrganisationWithDataLeavesTheProtocolAsItWas)
+{
+    insertOrganisation(*db, Head, Head);
+    putRow(*db, Head, 1, 1, 0, {5, -5});
+    leaveEarlierFinding();
+    expectRefusal(CheckOutputXML(*db, Head),
+                  QStringLiteral("Выходной файл не формируется.\n\rОтсутствуют данные по головной образовательной "
+                                 "организации и/или филиалу(-ам)."));
+    EXPECT_EQ(protocol().size(), 1u);
+}
+
+TEST_F(Readiness, HeadWithoutDataIsRefusedUnlessOfHigherEducation)
+{
+    insertOrganisation(*db, Head, Head);
+    insertFilledOrganisation(*db, Branch, Head);
+    expectRefusal(CheckOutputXML(*db, Head),
+                  QStringLiteral("Выходной файл не формируется.\n\rОтсутствуют данные по головной образовательной организации."));
+
+    db->exec(QStringLiteral("UPDATE T_INSTITUTION SET ORG_TYPE = 'ВПО' WHERE ID = ?"), {Head});
+    leaveEarlierFinding();
+    const output::Readiness result = CheckOutputXML(*db, Head);
+    EXPECT_TRUE(result.passed);
+    EXPECT_FALSE(result.refusal.has_value());
+    EXPECT_TRUE(result.headWithoutData);
+    EXPECT_TRUE(protocol().empty());
+}
+
+TEST_F(Readiness, HeadMustFillEverySectionOfTheReport)
+{
+    insertFilledOrganisation(*db, Head, Head);
+    db->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ? AND ID_SECTION IN (6, 9)"), {Head});
+    putRow(*db, Head, 9, 1, 0, {0}); // a row that is not filled does not count
+    leaveEarlierFinding();
+    expectRefusal(CheckOutputXML(*db, Head),
+                  QStringLiteral("Выходной файл не формируется.\n\rНе заполнены следующие разделы по головной "
+                                 "образовательной организации:\n\r2.1, 2.4"));
+    EXPECT_EQ(protocol().size(), 1u);
+}
+
+TEST_F(Readiness, FindingsOfAnyOrganisationRefuseTheOutputFile)
+{
+    insertFilledOrganisation(*db, Head, Head);
+    insertFilledOrganisation(*db, Branch, Head);
+    insertOrganisation(*db, 1003, Head); // a branch without data is not checked
+    db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = '' WHERE ID = 1003"));
+    leaveEarlierFinding();
+
+    const output::Readiness clean = CheckOutputXML(*db, Head);
+    EXPECT_TRUE(clean.passed);
+    EXPECT_FALSE(clean.headWithoutData);
+    EXPECT_TRUE(protocol().empty());
+
+    db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = '1234567890' WHERE ID = ?"), {Branch});
+    const output::Readiness result = CheckOutputXML(*db, Head);
+    expectRefusal(result, QStringLiteral("Выходной файл не формируется.\n\rНаличие ошибок в протоколе контроля."));
+    EXPECT_EQ(result.protocol, ProtocolView::AllOrganisations);
+    const std::vector<control::ProtocolRow> rows = protocol();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, Branch);
+    EXPECT_EQ(rows[0].sectionId, 0);
+    EXPECT_EQ(rows[0].strk, 1);
+}
+
+TEST_F(Readiness, BranchDataFile)
+{
+    insertOrganisation(*db, Branch, Head);
+    putRow(*db, Branch, 1, 1, 0, {0});
+    leaveEarlierFinding();
+    expectRefusal(CheckOutputXMLforFIL(*db, Branch),
+                  QStringLiteral("Данные для головной образовательной организации не формируются.\n\r"
+                                 "Отсутствуют данные по филиалу."));
+    EXPECT_EQ(protocol().size(), 1u);
+
+    insertFilledOrganisation(*db, 1003, Head);
+    EXPECT_TRUE(CheckOutputXMLforFIL(*db, 1003).passed);
+    EXPECT_TRUE(protocol().empty());
+
+    db->exec(QStringLiteral("UPDATE T_INSTITUTION SET KPP = NULL WHERE ID = 1003"));
+    const output::Readiness result = CheckOutputXMLforFIL(*db, 1003);
+    expectRefusal(result, QStringLiteral("Данные для головной образовательной организации не формируются.\n\r"
+                                         "Наличие ошибок в протоколе контроля."));
+    EXPECT_EQ(result.protocol, ProtocolView::Organisation);
+    const std::vector<control::ProtocolRow> rows = protocol();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].strk, 2);
+    EXPECT_EQ(rows[0].name, QStringLiteral("Код КПП"));
+    EXPECT_EQ(rows[0].err, QStringLiteral("Не заполнено поле КПП в реквизитах организации"));
+}
