@@ -1,3 +1,4 @@
+#include "app/ui/OrganisationChooser.h"
 #include "app/ui/ProgramStart.h"
 #include "app/ui/TfrmAddFil.h"
 #include "app/ui/TfrmData.h"
@@ -20,11 +21,14 @@ TEST(ProgramStart, FirstStartOpensTheMainWindowWithTheList)
     const std::unique_ptr<QWidget> window = createFirstWindow(folder.path());
     auto* main = qobject_cast<TfrmData*>(window.get());
     ASSERT_NE(main, nullptr);
+    main->show();
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Форма № ЗОРВ за 2018 год"));
     EXPECT_TRUE(messages.messages().isEmpty());
     // The head organisation with its three branches under it.
-    ASSERT_EQ(main->organisationTree()->topLevelItemCount(), 1);
-    EXPECT_EQ(main->organisationTree()->topLevelItem(0)->childCount(), 3);
+    QTreeWidget* tree = main->List_Inst()->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3);
+    EXPECT_EQ(main->currentOrganisation()->id, 1001);
 }
 
 TEST(ProgramStart, BranchInstallationOpensTheAddBranchWindow)

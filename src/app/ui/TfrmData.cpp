@@ -1,60 +1,292 @@
 #include "app/ui/TfrmData.h"
 
 #include "app/Startup.h"
+#include "app/ui/OrganisationChooser.h"
+#include "data/LockFile.h"
 #include "data/ReportDatabase.h"
+#include "entry/EntryPage.h"
 #include "platform/Error.h"
 
-#include <QHash>
-#include <QHeaderView>
-#include <QTreeWidget>
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace zorv::app {
 
+namespace {
+
+// A label that reports clicks, for "Выбрать ОO".
+class ClickableLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    std::function<void()> clicked;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (clicked)
+            clicked();
+    }
+};
+
+} // namespace
+
 TfrmData::TfrmData(const QString& programDir, QWidget* parent)
     : QMainWindow(parent)
+    , FormId(data::ReportDatabase::FormId)
+    , FormTitleShort(data::ReportDatabase::FormTitleShort)
+    , FormCodeTemplate(data::ReportDatabase::FormCodeTemplate)
     , m_programDir(programDir)
-    , m_tree(new QTreeWidget(this))
 {
+    setObjectName(QStringLiteral("frmData"));
     setWindowTitle(Title);
-    m_tree->setObjectName(QStringLiteral("List_Inst"));
-    m_tree->setHeaderLabels({QStringLiteral("Образовательная организация"), QStringLiteral("Код")});
-    m_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_tree->header()->setStretchLastSection(false);
-    setCentralWidget(m_tree);
+    buildLayout();
+    connectCommands();
+}
+
+TfrmData::~TfrmData()
+{
+    // The pages hold models over the connection: they go first.
+    for (entry::EntryPage* page : m_entryPages)
+        page->unload();
+}
+
+void TfrmData::buildLayout()
+{
+    m_commands = CommandBar::build(this);
+    addToolBar(Qt::TopToolBarArea, m_commands.bar);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* chooserPanel = new QWidget(central);
+    chooserPanel->setObjectName(QStringLiteral("Panel1"));
+    chooserPanel->setMinimumHeight(41);
+    auto* chooserLayout = new QHBoxLayout(chooserPanel);
+    chooserLayout->setContentsMargins(8, 4, 8, 4);
+    auto* chooseLabel = new ClickableLabel(QStringLiteral("Выбрать ОO"), chooserPanel);
+    chooseLabel->setObjectName(QStringLiteral("cxLabel1"));
+    chooseLabel->setCursor(Qt::PointingHandCursor);
+    QFont bold = chooseLabel->font();
+    bold.setBold(true);
+    chooseLabel->setFont(bold);
+    m_chooser = new OrganisationChooser(chooserPanel);
+    m_chooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    chooseLabel->setBuddy(m_chooser);
+    chooseLabel->clicked = [this] { m_chooser->showPopup(); };
+    chooserLayout->addWidget(chooseLabel);
+    chooserLayout->addWidget(m_chooser, 1);
+    layout->addWidget(chooserPanel);
+
+    auto* infoPanel = new QWidget(central);
+    infoPanel->setObjectName(QStringLiteral("PanelInfo"));
+    infoPanel->setMinimumHeight(35);
+    auto* infoLayout = new QHBoxLayout(infoPanel);
+    infoLayout->setContentsMargins(8, 2, 8, 2);
+    m_information = new QLabel(infoPanel);
+    m_information->setObjectName(QStringLiteral("cxlbl_PanelInfo"));
+    m_information->setWordWrap(true);
+    m_information->setStyleSheet(QStringLiteral("color: maroon;"));
+    infoLayout->addWidget(m_information);
+    layout->addWidget(infoPanel);
+
+    m_splitter = new QSplitter(Qt::Vertical, central);
+    m_splitter->setObjectName(QStringLiteral("cxSplitter1"));
+    m_splitter->setChildrenCollapsible(false);
+    m_pages = new QTabWidget(m_splitter);
+    m_pages->setObjectName(QStringLiteral("cxPageControl1"));
+    m_pages->setUsesScrollButtons(true);
+    m_protocolPanel = new QWidget(m_splitter);
+    m_protocolPanel->setObjectName(QStringLiteral("Panel_ReportVerification"));
+    m_protocolPanel->setMinimumHeight(80);
+    m_splitter->addWidget(m_pages);
+    m_splitter->addWidget(m_protocolPanel);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setSizes({400, 192});
+    layout->addWidget(m_splitter, 1);
+    setCentralWidget(central);
+
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { cxPageControl1Change(); });
+    connect(m_chooser, &OrganisationChooser::closedUp, this, [this] { cxPageControl1Change(); });
+    connect(m_chooser, &OrganisationChooser::entered, this, [this] {
+        // Organisations added meanwhile appear; the choice stays on the same organisation.
+        if (!m_db || m_chooser->isPoppedUp())
+            return;
+        try {
+            const qlonglong current = currentOrganisation() ? currentOrganisation()->id : 0;
+            const QList<Organisation> list = readOrganisations(*m_db);
+            m_chooser->setOrganisations(list);
+            m_chooser->setCurrentOrganisation(initialOrganisationIndex(list, current));
+        } catch (const Error& error) {
+            showMessage(captions::Error, error.message(), MessageIcon::Warning);
+        }
+    });
+}
+
+void TfrmData::connectCommands()
+{
+    const CommandBar& c = m_commands;
+    // Handlers of the commands are added by their windows; until then a command only posts the pending edit.
+    for (QAction* action : {c.dxBarButtonInfo, c.dxBarButtonMakeXML, c.dxBarButtonMakeForMainInst,
+                            c.dxBarButtonLoadDataFil, c.dxBarButton_MakeBackup, c.dxBarButtonLoadFromBackup,
+                            c.dxBarButtonEmptyReport, c.dxBarButtonReport, c.dxBarButtonControl, c.dxBarButtonHelp,
+                            c.dxBarLargeButton1, c.dxBarButtonAbout})
+        connect(action, &QAction::triggered, this, [this] { runCommand([] {}); });
+    connect(c.dxBarLargeButton2, &QAction::triggered, this, [this] { runCommand([] {}, false); });
+    connect(c.dxBarLargeButton9, &QAction::triggered, this, [this] { close(); });
+}
+
+void TfrmData::runCommand(const std::function<void()>& handler, bool checkBrowse)
+{
+    try {
+        if (checkBrowse && !CheckBrowse())
+            return;
+        handler();
+    } catch (const Error& error) {
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    }
+}
+
+void TfrmData::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmData::FormShow()
+{
+    m_protocolPanel->hide();
+    // Numbers are typed and shown with the decimal comma throughout the program.
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(russian);
     DbActivate();
+    if (m_db) {
+        try {
+            m_entryPages = entry::DataGrid(*m_db, FormId, m_pages);
+        } catch (const Error& error) {
+            showMessage(captions::Error, error.message(), MessageIcon::Error);
+        }
+        const QSignalBlocker blocker(m_pages);
+        for (entry::EntryPage* page : m_entryPages)
+            m_pages->addTab(page, page->caption());
+    }
+    m_pages->setCurrentIndex(0);
+    cxPageControl1Change();
 }
 
 void TfrmData::DbActivate()
 {
-    m_tree->clear();
+    disconnectDb();
     try {
-        const std::unique_ptr<data::Connection> db = data::ReportDatabase::open(m_programDir);
-        data::Statement list = db->openSavedQuery(QStringLiteral("Q_INSTITUTION"));
-        QHash<qlonglong, QTreeWidgetItem*> heads;
-        QList<std::pair<qlonglong, QTreeWidgetItem*>> branches;
-        while (list.next()) {
-            auto* item = new QTreeWidgetItem({list.value(QStringLiteral("NAME")).toString(),
-                                              list.value(QStringLiteral("ID")).toString()});
-            const qlonglong id = list.value(QStringLiteral("ID")).toLongLong();
-            const qlonglong parent = list.value(QStringLiteral("PARENT_ID")).toLongLong();
-            if (id == parent)
-                heads.insert(id, item);
-            else
-                branches.append({parent, item});
-            if (id == parent)
-                m_tree->addTopLevelItem(item);
-        }
-        for (const auto& [parent, item] : branches) {
-            if (QTreeWidgetItem* head = heads.value(parent))
-                head->addChild(item);
-            else
-                m_tree->addTopLevelItem(item);
-        }
-        m_tree->expandAll();
-        m_tree->resizeColumnToContents(1);
+        m_db = data::ReportDatabase::open(m_programDir);
+        DbType = static_cast<quint8>(data::ReportDatabase::installationKind(*m_db).toUInt());
+        const QList<Organisation> list = readOrganisations(*m_db);
+        m_chooser->setOrganisations(list);
+        m_chooser->setCurrentOrganisation(initialOrganisationIndex(list, rememberedOrganisation(m_programDir)));
     } catch (const Error& error) {
         showMessage(captions::Error, messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
     }
+}
+
+void TfrmData::disconnectDb()
+{
+    for (entry::EntryPage* page : m_entryPages)
+        page->unload();
+    m_db.reset();
+}
+
+const Organisation* TfrmData::currentOrganisation() const
+{
+    return m_chooser->currentOrganisation();
+}
+
+entry::EntryPage* TfrmData::page(int index) const
+{
+    return index >= 0 && index < m_entryPages.size() ? m_entryPages[index] : nullptr;
+}
+
+void TfrmData::applyAccess(const WorkingAccess& access)
+{
+    const CommandBar& c = m_commands;
+    c.dxBarButtonMakeForMainInst->setVisible(access.makeForMainInst);
+    c.dxBarButtonLoadDataFil->setVisible(access.loadDataFil);
+    c.dxBarSubItem5->setVisible(access.outputFileMenu);
+    if (!access.pagesEnabled)
+        m_pages->setCurrentIndex(0);
+    m_pages->setEnabled(access.pagesEnabled);
+    m_information->setText(access.information);
+}
+
+void TfrmData::cxPageControl1Change()
+{
+    if (m_reloading)
+        return;
+    m_reloading = true;
+    // The page is hidden while it reloads, so that the clerk never sees half a page.
+    m_pages->setUpdatesEnabled(false);
+    const Organisation* organisation = currentOrganisation();
+    if (organisation) {
+        applyAccess(workingAccess(*organisation));
+    } else {
+        applyAccess(WorkingAccess{false, {}, false, false, false});
+    }
+    entry::EntryPage* current = page(m_pages->currentIndex());
+    if (current && organisation && m_db) {
+        try {
+            current->load(*m_db, organisation->id, FormId);
+        } catch (const Error& error) {
+            showMessage(captions::Error, error.message(), MessageIcon::Error);
+        }
+    }
+    m_pages->setUpdatesEnabled(true);
+    m_reloading = false;
+}
+
+bool TfrmData::CheckBrowse()
+{
+    entry::EntryPage* current = page(m_pages->currentIndex());
+    return !current || current->commitEdit();
+}
+
+bool TfrmData::CheckConnDB()
+{
+    if (!data::LockFile::isHeld(data::ReportDatabase::lockFilePath(m_programDir)))
+        return true;
+    showMessage(captions::Notice,
+                QStringLiteral("Невозможно создать резервную копию БД.\n\rНаличие активных подключений к БД."),
+                MessageIcon::Error);
+    DbActivate();
+    cxPageControl1Change();
+    return false;
+}
+
+void TfrmData::closeEvent(QCloseEvent* event)
+{
+    if (const Organisation* organisation = currentOrganisation()) {
+        try {
+            CurrentInst(m_programDir, organisation->id);
+        } catch (const Error& error) {
+            showMessage(captions::Error, error.message(), MessageIcon::Error);
+        }
+    }
+    disconnectDb();
+    event->accept();
 }
 
 } // namespace zorv::app

@@ -2,6 +2,7 @@
 #include "platform/ui/DialogMessageService.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
     const std::unique_ptr<QWidget> window = zorv::app::createFirstWindow(QApplication::applicationDirPath());
     if (!window)
         return 0;
+    // Without a window manager "maximised" means nothing: cover the screen's work area first.
+    if (const QScreen* screen = window->screen())
+        window->setGeometry(screen->availableGeometry());
     window->showMaximized();
     return application.exec();
 }

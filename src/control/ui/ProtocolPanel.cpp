@@ -1,0 +1,169 @@
+#include "control/ui/ProtocolPanel.h"
+
+#include "control/ui/ProtocolDataSet.h"
+#include "data/ReportDatabase.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/MessageService.h"
+#include "reports/Report.h"
+#include "reports/ui/ReportPreview.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace zorv::control {
+
+namespace {
+
+QAction* addButton(QToolBar* toolBar, const QString& name, const QString& text, const QIcon& icon)
+{
+    toolBar->addSeparator();
+    QAction* action = toolBar->addAction(icon, text);
+    action->setObjectName(name);
+    toolBar->widgetForAction(action)->setObjectName(name);
+    return action;
+}
+
+std::unique_ptr<reports::Report> protocolReport(const QString& programDir, const reports::ReportDataSet& rows)
+{
+    QString path = findFileIgnoringCase(programDir, ProtocolPanel::TemplateFileName);
+    if (path.isEmpty())
+        path = QDir(programDir).filePath(ProtocolPanel::TemplateFileName);
+    auto report = std::make_unique<reports::Report>();
+    report->loadFromFile(path);
+    report->setDataSet(rows);
+    report->setVariable(QStringLiteral("Date"),
+                        QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy H:mm")));
+    report->setVariable(QStringLiteral("ErrorCount"), QString::number(rows.rows.size()));
+    report->prepare();
+    return report;
+}
+
+} // namespace
+
+ProtocolPanel::ProtocolPanel(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Panel_ReportVerification"));
+    setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->setIconSize(QSize(16, 16));
+    QStyle* look = style();
+    connect(addButton(m_toolBar, QStringLiteral("ToolButton1"), QStringLiteral("Печать"),
+                      QIcon::fromTheme(QStringLiteral("document-print"), look->standardIcon(QStyle::SP_FileIcon))),
+            &QAction::triggered, this, &ProtocolPanel::ToolButton1Click);
+    connect(addButton(m_toolBar, QStringLiteral("ToolButton6"), QStringLiteral("Экспорт"),
+                      QIcon::fromTheme(QStringLiteral("document-save-as"),
+                                       look->standardIcon(QStyle::SP_DialogSaveButton))),
+            &QAction::triggered, this, &ProtocolPanel::ToolButton6Click);
+    connect(addButton(m_toolBar, QStringLiteral("ToolButton4"), QStringLiteral("Закрыть"),
+                      QIcon::fromTheme(QStringLiteral("window-close"),
+                                       look->standardIcon(QStyle::SP_DialogCloseButton))),
+            &QAction::triggered, this, &ProtocolPanel::ToolButton4Click);
+    m_toolBar->addSeparator();
+
+    m_preview = new reports::ReportPreview(this);
+    m_preview->setObjectName(QStringLiteral("frxPreview1"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_preview, 1);
+
+    hide();
+}
+
+ProtocolPanel::~ProtocolPanel() = default;
+
+bool ProtocolPanel::Report_Err(data::Connection& db, qlonglong organisation, const QString& programDir)
+{
+    return showProtocol(db, QStringLiteral("Q_Err_Rep"),
+                        {organisation, QString::number(data::ReportDatabase::FormId)}, programDir);
+}
+
+bool ProtocolPanel::showProtocolAll(data::Connection& db, const QString& programDir)
+{
+    return showProtocol(db, QStringLiteral("Q_Err_Rep_All_OU"), {QString::number(data::ReportDatabase::FormId)},
+                        programDir);
+}
+
+bool ProtocolPanel::showProtocol(data::Connection& db, const QString& savedQuery, const QVariantList& parameters,
+                                 const QString& programDir)
+{
+    std::unique_ptr<reports::Report> report;
+    try {
+        const reports::ReportDataSet rows = ProtocolDataSet::read(db, savedQuery, parameters);
+        if (rows.rows.isEmpty()) {
+            showMessage(captions::Notice, NoFindingsText, MessageIcon::Information);
+            closeProtocol();
+            return false;
+        }
+        report = protocolReport(programDir, rows);
+    } catch (const Error&) {
+        closeProtocol();
+        throw;
+    }
+    m_preview->setReport(std::move(report));
+    setProtocolVisible(true);
+    return true;
+}
+
+void ProtocolPanel::ToolButton1Click()
+{
+    m_preview->print();
+}
+
+void ProtocolPanel::ToolButton6Click()
+{
+    const reports::Report* report = m_preview->report();
+    if (!report)
+        return;
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(QStringLiteral("Протокол контроля.txt"));
+    QString path = messageService().saveFileName(QStringLiteral("Экспорт протокола контроля"), suggested,
+                                                 QStringLiteral("Текстовый файл (*.txt);;Документ PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+    try {
+        report->exportToFile(path);
+    } catch (const Error& error) {
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void ProtocolPanel::ToolButton4Click()
+{
+    closeProtocol();
+}
+
+void ProtocolPanel::closeProtocol()
+{
+    m_preview->clear();
+    setProtocolVisible(false);
+}
+
+void ProtocolPanel::setProtocolVisible(bool visible)
+{
+    if (isHidden() == !visible)
+        return;
+    setVisible(visible);
+    emit protocolVisibilityChanged(visible);
+}
+
+} // namespace zorv::control

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "entry/rules/KeyRules.h"
+
+#include <QTableView>
+
+namespace zorv::entry {
+
+class CellDelegate;
+class MultiLevelHeader;
+
+// A data-entry grid: multi-level column titles, one current cell, Tab and Enter move to the next cell that
+// takes input, typing starts editing, a cut text of a descriptive cell shows in full as a tool tip, row
+// heights follow the font.
+class GridView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit GridView(QWidget* parent = nullptr);
+
+    MultiLevelHeader* titleHeader() const { return m_header; }
+    CellDelegate* cellDelegate() const { return m_delegate; }
+
+    // A row indicator column at the left: a marker at the current row.
+    void showRowIndicator();
+    // Line editors take digits only (the buildings' years).
+    void setDigitsOnly(bool digitsOnly) { m_digitsOnly = digitsOnly; }
+    bool digitsOnly() const { return m_digitsOnly; }
+
+    // CheckBrowse for this grid: stores an open editor and closes it; false when its text was refused.
+    bool commitEdit();
+    // Closes an open editor without storing it.
+    void discardEdit();
+    // Makes the first cell that takes input current, at the top left.
+    void goToFirstCell();
+    // Makes the next (or previous) cell that takes input current, row by row; stays at the end.
+    void moveToEditableCell(bool forward);
+
+    // What becomes of a character typed into the cell; the section grids apply the form's key rules.
+    virtual TypedKey filterKey(const QModelIndex& index, QChar typed);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    bool viewportEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitRowHeights();
+
+    MultiLevelHeader* m_header;
+    CellDelegate* m_delegate;
+    bool m_digitsOnly = false;
+};
+
+} // namespace zorv::entry

@@ -1,0 +1,137 @@
+#include "entry/SectionPage.h"
+
+#include "entry/SectionGrid.h"
+#include "entry/rules/AddRecord.h"
+#include "entry/rules/CodeLists.h"
+#include "entry/rules/SectionDataModel.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace zorv::entry {
+
+namespace {
+
+// Section 8: column 3 of the main grid chooses the Internet access speed from its codes.
+constexpr int SpeedSection = 8;
+constexpr int SpeedColumn = 3;
+
+} // namespace
+
+SectionPage::SectionPage(const SectionTemplate& section, QWidget* parent)
+    : EntryPage(section.section, section.shortName, parent)
+{
+    const QString s = QString::number(section.section);
+    setObjectName(QStringLiteral("cxTab") + s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(
+        buildTitlePanel(s, section.shortName + QStringLiteral(". ") + section.caption, section.unit, false));
+    m_main = buildGrid(section.main, false);
+    if (!section.appendix) {
+        layout->addWidget(m_main, 1);
+        return;
+    }
+
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("cxSplitter_") + s + QStringLiteral("_Appendix"));
+    m_splitter->setHandleWidth(8);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setOpaqueResize(true);
+    auto* lower = new QWidget(m_splitter);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    lowerLayout->addWidget(
+        buildTitlePanel(s + QStringLiteral("_Appendix"), section.appendix->caption, section.appendix->unit, true));
+    m_appendix = buildGrid(*section.appendix, true);
+    lowerLayout->addWidget(m_appendix, 1);
+    m_splitter->addWidget(m_main);
+    m_splitter->addWidget(lower);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    // The main grid starts 300 pixels high, or more when its titles need it to show a few rows.
+    const int rows = m_main->verticalHeader()->defaultSectionSize();
+    m_splitter->setSizes({std::max(300, m_main->horizontalHeader()->sizeHint().height() + 5 * rows), 300});
+    layout->addWidget(m_splitter, 1);
+}
+
+QWidget* SectionPage::buildTitlePanel(const QString& name, const QString& title, const QString& unit, bool appendix)
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel_") + name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    auto* layout = new QVBoxLayout(panel);
+    const int margin = fontMetrics().height() / 5;
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(margin);
+
+    auto* titleLabel = new QLabel(title, panel);
+    titleLabel->setObjectName(QStringLiteral("lblName_") + name);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    titleLabel->setWordWrap(true);
+    titleLabel->setAlignment(appendix ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    auto* unitLabel = new QLabel(unit, panel);
+    unitLabel->setObjectName(QStringLiteral("lblOKEI_") + name);
+    unitLabel->setWordWrap(true);
+    unitLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(titleLabel);
+    layout->addWidget(unitLabel);
+    return panel;
+}
+
+SectionGrid* SectionPage::buildGrid(const GridTemplate& grid, bool appendix)
+{
+    auto* model = new SectionDataModel(grid, section(), appendix, this);
+    if (section() == SpeedSection && !appendix && grid.columns.size() >= SpeedColumn)
+        model->setCodeColumn(SpeedColumn - 1, &speedCodes());
+    auto* view = new SectionGrid(model, this);
+    view->setObjectName(QStringLiteral("DBGrid_") + QString::number(section()) +
+                        (appendix ? QStringLiteral("_Appendix") : QString()));
+    return view;
+}
+
+void SectionPage::load(data::Connection& db, qlonglong organisation, int formId)
+{
+    // An edit still open belongs to the data shown so far: post it before the page shows other data.
+    commitEdit();
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        if (grid)
+            grid->discardEdit();
+    }
+    Add_Record(db, organisation, formId, section());
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        if (!grid)
+            continue;
+        grid->dataModel()->load(db, organisation, formId);
+        grid->goToFirstCell();
+    }
+}
+
+void SectionPage::unload()
+{
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        if (!grid)
+            continue;
+        grid->discardEdit();
+        grid->dataModel()->clear();
+    }
+}
+
+bool SectionPage::commitEdit()
+{
+    bool committed = true;
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        if (grid && !grid->commitEdit())
+            committed = false;
+    }
+    return committed;
+}
+
+} // namespace zorv::entry

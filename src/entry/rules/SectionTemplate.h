@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <climits>
+#include <optional>
+#include <utility>
+
+namespace zorv::data {
+class Connection;
+}
+
+namespace zorv::entry {
+
+// One grid column of a section (T_FORM_COL or T_FORM_COL_Appendix).
+struct ColumnTemplate
+{
+    int number = 0; // ID_COLUMN_NUM, 1 upwards
+    int type = 0;   // ID_Type_Col
+    QStringList titleLevels;
+    int width = 0;
+    QString field;
+    QString alignment; // "1" left, "2" centred, "3" right; anything else: the default
+    QString displayPicture;
+    QString editPicture;
+
+    bool isDescriptive() const { return type == 1; }
+    // n of a value field GRn (3 to 13); 0 for any other field.
+    int valueColumn() const;
+};
+
+// The row-number column's key list (ID_ROW_NUM) and pick list (ID_ROW_NUM_Display).
+struct RowNumberList
+{
+    QList<int> keys;
+    QStringList texts;
+
+    // The shown text of a row number: the pick-list text at the key's position, empty when absent.
+    QString textOf(int rowNumber) const;
+};
+
+struct GridTemplate
+{
+    QString caption;
+    QString unit;
+    QList<ColumnTemplate> columns; // in ID_COLUMN_NUM order, numbered without gaps
+    RowNumberList rowNumbers;
+    int frozenColumns = 0; // the columns up to the last descriptive one stay in view
+};
+
+// A section that gets a generated page; `appendix` for the sections shown in two grids.
+struct SectionTemplate
+{
+    int section = 0;
+    QString shortName;
+    QString caption;
+    QString unit;
+    GridTemplate main;
+    std::optional<GridTemplate> appendix;
+};
+
+// The sections of the form marked with ID_TYPE 2, with their appendix parts, in section order. A section
+// whose column numbers have a gap cannot be laid out: Error.
+QList<SectionTemplate> readSectionTemplates(data::Connection& db, int formId);
+
+// NAME_SHORT of a section, empty when the template lacks it.
+QString sectionShortName(data::Connection& db, int formId, int section);
+
+// The rows of a section a grid shows: sections 3, 13 and 14 divide theirs between the main grid and the
+// appendix grid.
+struct RowRange
+{
+    int first = INT_MIN;
+    int last = INT_MAX;
+
+    bool contains(int rowNumber) const { return rowNumber >= first && rowNumber <= last; }
+};
+RowRange gridRowRange(int section, bool appendix);
+
+// Crossed-out (ID_TYPE_CELL 2) and protected (ID_TYPE_CELL 1) cells of a section as (row, column) pairs.
+struct CellLists
+{
+    QList<std::pair<int, int>> crossedOut;
+    QList<std::pair<int, int>> protectedCells;
+
+    bool isCrossedOut(int row, int column) const { return crossedOut.contains({row, column}); }
+    bool isProtected(int row, int column) const { return protectedCells.contains({row, column}); }
+};
+CellLists readCellLists(data::Connection& db, int formId, int section);
+
+// The number pictures of a section's value columns by field name (upper case).
+struct FieldPictures
+{
+    QString display;
+    QString edit;
+};
+QHash<QString, FieldPictures> readFieldPictures(data::Connection& db, int formId, int section, bool appendix);
+
+// Row names (NAME_TAB_ROW) and shown numbers (ID_ROW_NUM_Display) of a section by ID_ROW_NUM.
+struct RowLookup
+{
+    QHash<int, QString> names;
+    QHash<int, QString> displays;
+};
+RowLookup readRowLookup(data::Connection& db, int formId, int section);
+
+} // namespace zorv::entry

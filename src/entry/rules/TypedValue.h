@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/MessageService.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zorv::entry {
+
+namespace messages {
+inline const QString ValueTooLong = QStringLiteral("Значение превышает предельно допустимое.");
+inline const QString BadNumber = QStringLiteral("Неверный формат или значение вне допустимого диапазона");
+} // namespace messages
+
+// What becomes of the text typed into a value cell: the value to store, or the refusal to show (the cell
+// then keeps the value it had).
+struct TypedValue
+{
+    std::optional<double> value;
+    std::optional<Message> refusal;
+};
+
+// The longest text a value cell takes.
+inline constexpr int MaxTypedLength = 10;
+
+// _onSetText: an empty text stores 0; a text longer than ten characters is refused; a text with the decimal
+// comma is brought to the decimals of the edit picture (half away from zero; an empty picture keeps them
+// all). Only digits and one decimal comma make a number: a point, a sign or an exponent is refused.
+TypedValue convertTypedText(const QString& text, const QString& editPicture);
+
+} // namespace zorv::entry

@@ -1,0 +1,234 @@
+#include "reports/Report.h"
+
+#include "platform/Error.h"
+#include "reports/Code39.h"
+#include "reports/PlainText.h"
+#include "reports/RowPagination.h"
+#include "reports/TemplateExpander.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace zorv::reports {
+
+namespace {
+
+// The document is laid out once, in 96-dpi pixels; every output scales that layout to its own resolution.
+constexpr int LayoutDpi = 96;
+constexpr double InchesPerMetre = 1 / 0.0254;
+
+QPageLayout pageLayoutFor(const QString& html)
+{
+    static const QRegularExpression landscape(
+        QStringLiteral(R"re(<meta\s+name\s*=\s*"page-orientation"\s+content\s*=\s*"landscape")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       landscape.match(html).hasMatch() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+const QRegularExpression& barcodePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"re(\bsrc\s*=\s*"barcode:([^"]+)")re"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+QStringList barcodesIn(const QString& html)
+{
+    QStringList names;
+    for (auto it = barcodePattern().globalMatch(html); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+Error cannotWrite(const QString& path, const QString& reason)
+{
+    return Error(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+} // namespace
+
+Report::Report()
+    : m_pageLayout(pageLayoutFor({}))
+    , m_layoutDevice(1, 1, QImage::Format_ARGB32)
+{
+    m_layoutDevice.setDotsPerMeterX(qRound(LayoutDpi * InchesPerMetre));
+    m_layoutDevice.setDotsPerMeterY(qRound(LayoutDpi * InchesPerMetre));
+}
+
+Report::~Report() = default;
+
+void Report::loadFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        throw Error(QStringLiteral("Не найден файл шаблона отчета %1").arg(QDir::toNativeSeparators(path)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Error(QStringLiteral("Не удалось прочитать файл шаблона отчета %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    loadFromHtml(QString::fromUtf8(file.readAll()));
+    m_templatePath = path;
+}
+
+void Report::loadFromHtml(const QString& html)
+{
+    m_html = html;
+    m_templatePath.clear();
+    m_pageLayout = pageLayoutFor(html);
+    m_document.reset();
+}
+
+void Report::setVariable(const QString& name, const QString& value)
+{
+    m_variables.insert(name, value);
+}
+
+void Report::clearVariables()
+{
+    m_variables.clear();
+}
+
+void Report::setDataSet(const ReportDataSet& dataSet)
+{
+    for (ReportDataSet& existing : m_dataSets) {
+        if (existing.name.compare(dataSet.name, Qt::CaseInsensitive) == 0) {
+            existing = dataSet;
+            return;
+        }
+    }
+    m_dataSets.append(dataSet);
+}
+
+void Report::clearDataSets()
+{
+    m_dataSets.clear();
+}
+
+void Report::setBarcodeText(const QString& name, const QString& text)
+{
+    m_barcodes.insert(name.toLower(), text);
+}
+
+QStringList Report::barcodeNames() const
+{
+    return barcodesIn(m_html);
+}
+
+void Report::prepare()
+{
+    TemplateExpander expander(m_variables, m_dataSets);
+    const QString html = expander.expand(m_html);
+    QStringList unresolved = expander.unresolvedNames();
+
+    auto document = std::make_unique<QTextDocument>();
+    document->documentLayout()->setPaintDevice(&m_layoutDevice);
+    document->setUseDesignMetrics(true);
+    document->setDocumentMargin(0);
+    document->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    for (const QString& name : barcodesIn(html)) {
+        const auto text = m_barcodes.constFind(name.toLower());
+        QImage image;
+        if (text == m_barcodes.cend()) {
+            unresolved.append(QStringLiteral("barcode:") + name);
+            image = QImage(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+        } else {
+            image = code39Image(*text);
+        }
+        document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("barcode:") + name), image);
+    }
+    document->setHtml(html);
+    document->setPageSize(m_pageLayout.paintRectPixels(LayoutDpi).size());
+    keepTableRowsOnOnePage(*document);
+
+    m_document = std::move(document);
+    m_unresolved = unresolved;
+}
+
+QTextDocument& Report::preparedDocument() const
+{
+    if (!m_document)
+        throw Error(QStringLiteral("Отчет не подготовлен."));
+    return *m_document;
+}
+
+int Report::pageCount() const
+{
+    return preparedDocument().pageCount();
+}
+
+void Report::print(QPagedPaintDevice* device) const
+{
+    preparedDocument().print(device);
+}
+
+QImage Report::renderPage(int page, int dpi) const
+{
+    QTextDocument& document = preparedDocument();
+    const QRect sheet = m_pageLayout.fullRectPixels(dpi);
+    const QRect body = m_pageLayout.paintRectPixels(dpi);
+    QImage image(sheet.size(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi * InchesPerMetre));
+    image.setDotsPerMeterY(qRound(dpi * InchesPerMetre));
+    image.fill(Qt::white);
+
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(body.topLeft());
+    painter.scale(qreal(dpi) / LayoutDpi, qreal(dpi) / LayoutDpi);
+    const QSizeF pageSize = document.pageSize();
+    painter.translate(0, -page * pageSize.height());
+    document.drawContents(&painter, QRectF(QPointF(0, page * pageSize.height()), pageSize));
+    return image;
+}
+
+QString Report::plainText() const
+{
+    return documentPlainText(preparedDocument());
+}
+
+void Report::exportToFile(const QString& path) const
+{
+    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        exportPdf(path);
+    else
+        exportText(path);
+}
+
+void Report::exportPdf(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw cannotWrite(path, file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(m_pageLayout);
+        writer.setResolution(300);
+        writer.setCreator(QStringLiteral("ЗОРВ"));
+        print(&writer);
+    }
+    if (!file.commit())
+        throw cannotWrite(path, file.errorString());
+}
+
+void Report::exportText(const QString& path) const
+{
+    const QByteArray text = plainText().toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw cannotWrite(path, file.errorString());
+}
+
+} // namespace zorv::reports

@@ -1,0 +1,215 @@
+#include "reports/RowPagination.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <cmath>
+
+namespace zorv::reports {
+
+namespace {
+
+void collectTables(QTextFrame* frame, QList<QTextTable*>& tables)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables.append(table);
+        collectTables(child, tables);
+    }
+}
+
+struct Extent
+{
+    qreal top = 0;
+    qreal bottom = 0;
+};
+
+// From the top of the first text to the bottom of the last text of the row's cells.
+Extent rowExtent(QTextDocument& document, QTextTable* table, int row)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    Extent extent{1e12, -1e12};
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column)
+            continue;
+        const QRectF first = layout->blockBoundingRect(document.findBlock(cell.firstPosition()));
+        const QRectF last = layout->blockBoundingRect(document.findBlock(cell.lastPosition()));
+        extent.top = std::min(extent.top, first.top());
+        extent.bottom = std::max(extent.bottom, last.bottom());
+    }
+    return extent;
+}
+
+// The padding added below a row, kept on its cells so that it can be taken back.
+constexpr int AddedPadding = QTextFormat::UserProperty + 1;
+
+// Sets the padding added below the cells that end in `row` (0 takes it back).
+void padRow(QTextTable* table, int row, qreal extra)
+{
+    for (int column = 0; column < table->columns(); ++column) {
+        QTextTableCell cell = table->cellAt(row, column);
+        if (cell.column() != column || cell.row() + cell.rowSpan() - 1 != row)
+            continue;
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        const qreal added = format.doubleProperty(AddedPadding);
+        if (added == 0 && extra == 0)
+            continue;
+        const qreal padding = format.hasProperty(QTextFormat::TableCellBottomPadding) ? format.bottomPadding()
+                                                                                       : table->format().cellPadding();
+        format.setBottomPadding(padding - added + extra);
+        format.setProperty(AddedPadding, extra);
+        cell.setFormat(format);
+    }
+}
+
+// A row of one cell across the whole table: a heading of the rows below it.
+bool isHeading(QTextTable* table, int row)
+{
+    return table->columns() > 1 && table->cellAt(row, 0).columnSpan() == table->columns();
+}
+
+int pageOf(qreal y, qreal pageHeight)
+{
+    return int(std::floor(y / pageHeight));
+}
+
+// Finds the first row that runs over a page end, or a heading left alone at the end of a page, and moves it
+// to the next page; false when there is none.
+bool pushFirstBrokenRow(QTextDocument& document, const QList<QTextTable*>& tables, qreal pageHeight)
+{
+    for (QTextTable* table : tables) {
+        // The first body row is left to the layout: padding a header row would repeat the padding on every page.
+        for (int row = table->format().headerRowCount() + 1; row < table->rows(); ++row) {
+            const Extent extent = rowExtent(document, table, row);
+            if (extent.bottom - extent.top > pageHeight / 2)
+                continue;
+            const int page = pageOf(extent.top, pageHeight);
+            const bool split = pageOf(extent.bottom - 1, pageHeight) != page;
+            const bool orphanHeading = isHeading(table, row) && row + 1 < table->rows()
+                && pageOf(rowExtent(document, table, row + 1).top, pageHeight) != page;
+            if (!split && !orphanHeading)
+                continue;
+            // The row's text then starts below the page end, which makes the layout move the whole row to the
+            // next page and end the row above at the page end. Padding that pushed the row below goes: that row
+            // now follows this one onto the next page.
+            QTextCursor batch(&document);
+            batch.beginEditBlock();
+            padRow(table, row, 0);
+            padRow(table, row - 1, (page + 1) * pageHeight - extent.top + 1);
+            batch.endEditBlock();
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Move
+{
+    QTextTable* table;
+    int row;        // the row above the one that moves
+    qreal padding;
+};
+
+// Where the text of a row that the layout put at the top of a page starts, from the page's top (below the
+// repeated header); -1 when no row of the table opens a page.
+qreal pageOpening(QTextDocument& document, QTextTable* table, qreal pageHeight)
+{
+    for (int row = table->format().headerRowCount() + 1; row < table->rows(); ++row) {
+        const qreal top = rowExtent(document, table, row).top;
+        const int page = pageOf(top, pageHeight);
+        if (page > pageOf(rowExtent(document, table, row - 1).bottom - 1, pageHeight))
+            return top - page * pageHeight;
+    }
+    return -1;
+}
+
+// The paddings that move rows to the next page, worked out on a layout without page ends: a row that opens a
+// page starts below the repeated header, and every row after it follows at its usual distance.
+QList<Move> planMoves(QTextDocument& document, const QList<QTextTable*>& tables, const QList<qreal>& openings,
+                      qreal pageHeight)
+{
+    QList<Move> moves;
+    qreal shift = 0; // how far the paged layout lies below the one without page ends
+    for (int index = 0; index < tables.size(); ++index) {
+        QTextTable* table = tables[index];
+        QList<Extent> rows;
+        for (int row = 0; row < table->rows(); ++row)
+            rows.append(rowExtent(document, table, row));
+        const int headerRows = table->format().headerRowCount();
+        if (headerRows >= table->rows())
+            continue;
+        const qreal opening = openings[index] >= 0
+            ? openings[index]
+            : rows[headerRows].top - document.documentLayout()->frameBoundingRect(table).top();
+        // A row's text must end this far above the page end: the cell's bottom padding and border. The gap
+        // between the texts of two rows is a little more, which errs on the safe side.
+        qreal reserve = pageHeight;
+        for (int row = headerRows + 1; row < table->rows(); ++row)
+            reserve = std::min(reserve, std::max<qreal>(0, rows[row].top - rows[row - 1].bottom));
+        int page = pageOf(rows[headerRows].top + shift, pageHeight);
+        for (int row = headerRows; row < table->rows(); ++row) {
+            qreal top = rows[row].top + shift;
+            if (pageOf(top, pageHeight) > page) { // the rows above filled the page
+                page = pageOf(top, pageHeight);
+                shift += page * pageHeight + opening - top;
+                top = rows[row].top + shift;
+            }
+            if (row == headerRows || rows[row].bottom - rows[row].top > pageHeight / 2)
+                continue;
+            const qreal pageEnd = (page + 1) * pageHeight;
+            bool move = rows[row].bottom + shift > pageEnd - reserve;
+            if (!move && isHeading(table, row)) {
+                int headed = row + 1;
+                while (headed < table->rows() && isHeading(table, headed))
+                    ++headed;
+                move = headed < table->rows() && rows[headed].bottom + shift > pageEnd - reserve;
+            }
+            if (!move)
+                continue;
+            moves.append({table, row - 1, pageEnd - top + 1});
+            ++page;
+            shift += pageEnd + opening - top;
+        }
+    }
+    return moves;
+}
+
+} // namespace
+
+void keepTableRowsOnOnePage(QTextDocument& document)
+{
+    const QSizeF pageSize = document.pageSize();
+    if (pageSize.height() <= 0)
+        return;
+    QList<QTextTable*> tables;
+    collectTables(document.rootFrame(), tables);
+
+    // Laying the document out again after every move would take seconds for a long protocol: the moves are
+    // planned from one layout without page ends, made at once, and only what the plan missed is mended one
+    // row at a time.
+    QList<qreal> openings;
+    for (QTextTable* table : std::as_const(tables))
+        openings.append(pageOpening(document, table, pageSize.height()));
+    document.setTextWidth(pageSize.width());
+    const QList<Move> moves = planMoves(document, tables, openings, pageSize.height());
+    document.setPageSize(pageSize);
+    QTextCursor batch(&document); // one layout for all the moves, not one per cell
+    batch.beginEditBlock();
+    for (const Move& move : moves)
+        padRow(move.table, move.row, move.padding);
+    batch.endEditBlock();
+
+    // Each mend fixes the first broken row for good, which bounds the passes.
+    int rows = 0;
+    for (QTextTable* table : std::as_const(tables))
+        rows += table->rows();
+    for (int pass = 0; pass < rows && pushFirstBrokenRow(document, tables, pageSize.height()); ++pass) {
+    }
+}
+
+} // namespace zorv::reports

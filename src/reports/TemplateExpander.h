@@ -1,0 +1,62 @@
+#pragma once
+
+#include "reports/ReportDataSet.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zorv::reports {
+
+// Fills a report template (HTML) with values, in one pass, so that no value is ever read as template text:
+// - [NAME] is the report variable NAME;
+// - [SET."Column"] is a field of the data set SET: within a band of SET the band's current record, elsewhere
+//   the first record;
+// - an element carrying data-band="SET" is a band: it is repeated once per record of SET; neighbouring band
+//   elements of the same set (only blanks between them) form one band and repeat together;
+// - a band element that also carries data-group="COLUMN[,COLUMN...]" is a group header: it is written before
+//   the first record and whenever its columns, or those of a group header above it in the band, change.
+// Names of variables, data sets and columns are compared without regard to case. Every value is HTML-escaped;
+// a name that nothing answers gives an empty text and is listed in unresolvedNames().
+class TemplateExpander
+{
+public:
+    // Variables are keyed by their name; data sets by their own name.
+    TemplateExpander(const QHash<QString, QString>& variables, const QList<ReportDataSet>& dataSets);
+
+    // Throws zorv::Error when a band element is not closed.
+    QString expand(const QString& html);
+
+    const QStringList& unresolvedNames() const { return m_unresolved; }
+
+private:
+    struct BandElement
+    {
+        QString text;
+        int groupLevel = -1; // -1: a record element
+    };
+    struct Band
+    {
+        QString dataSet;
+        QList<BandElement> elements;
+        QList<QStringList> groupColumns; // per level, outermost first
+    };
+
+    QString expandBand(const Band& band);
+    QString substitute(const QString& text, const ReportDataSet* current, int row);
+    QString fieldText(const QString& set, const QString& column, const ReportDataSet* current, int row);
+    QString variableText(const QString& name);
+    const ReportDataSet* findDataSet(const QString& name) const;
+    QString groupKey(const ReportDataSet& set, const QStringList& columns, int row);
+    void unresolved(const QString& name);
+
+    QHash<QString, QString> m_variables; // keys in lower case
+    QList<ReportDataSet> m_dataSets;
+    QStringList m_unresolved;
+};
+
+// The text a value shows in a report, before escaping: empty for null, numbers as in the program's files.
+QString reportValueText(const QVariant& value);
+
+} // namespace zorv::reports

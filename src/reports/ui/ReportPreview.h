@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPrinter>
+#include <QWidget>
+
+#include <memory>
+
+class QGraphicsView;
+class QPrintPreviewWidget;
+
+namespace zorv::reports {
+
+class Report;
+
+// An embeddable preview of a prepared report: the pages one under another at their printed size; the wheel
+// scrolls without zooming, a click gives the preview the keyboard focus. Printing goes through the print
+// dialog and prints exactly the pages shown.
+class ReportPreview : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ReportPreview(QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    // Shows the report, replacing what was shown; the preview keeps it until clear() or the next one.
+    void setReport(std::unique_ptr<Report> report);
+    // Shows nothing and releases the report.
+    void clear();
+    const Report* report() const { return m_report.get(); }
+    int pageCount() const;
+
+    // Asks for the printer and prints; false when there is nothing to print or the user cancelled.
+    bool print();
+    // Scrolls the pages by a wheel turn that reached another control (the main window passes it on).
+    void scrollByWheel(const QPoint& angleDelta);
+
+    QPrintPreviewWidget* previewWidget() const { return m_preview; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createPreviewWidget();
+    void paintPages(QPrinter* printer);
+    QGraphicsView* pageView() const;
+
+    QPrinter m_printer;
+    QPrintPreviewWidget* m_preview = nullptr;
+    std::unique_ptr<Report> m_report;
+};
+
+} // namespace zorv::reports

@@ -1,0 +1,217 @@
+// The control-protocol panel driven like a user: protocols with and without findings, close, export.
+
+#include "TestConfig.h"
+#include "control/ui/ProtocolPanel.h"
+#include "platform/Error.h"
+#include "platform/RecordingMessageService.h"
+#include "reports/Report.h"
+#include "reports/ui/ReportPreview.h"
+#include "support/ProgramFolder.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::control;
+using zorv::test::ProgramFolder;
+
+namespace {
+
+// Takes the files the panel would open in the desktop's application.
+class OpenedFiles : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    QStringList paths;
+
+public slots:
+    void open(const QUrl& url) { paths.append(url.toLocalFile()); }
+};
+
+class Panel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QFile::copy(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(ProtocolPanel::TemplateFileName),
+                    folder.file(ProtocolPanel::TemplateFileName));
+        db = folder.open();
+        db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, ORG_TYPE) VALUES "
+                                "(1, 1, 'Колледж', 'СПО'), (2, 1, 'Филиал колледжа', 'СПО')"));
+        auto* layout = new QVBoxLayout(&window);
+        panel = new ProtocolPanel(&window);
+        layout->addWidget(panel);
+        window.resize(900, 400);
+        window.show();
+    }
+
+    void addFinding(qlonglong id, int section, int strk, const QString& name, const QString& err)
+    {
+        db->exec(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?, 447, ?, ?, ?, ?)"),
+                 {id, section, strk, name, err});
+    }
+
+    void addFindings()
+    {
+        addFinding(1, 0, 1, QStringLiteral("Код ИНН"), QStringLiteral("Не заполнено поле ИНН в реквизитах организации"));
+        addFinding(1, 1, 5, QStringLiteral("Графа 3 строка 05 >=  Графа 4 строка 05"), QStringLiteral("2,0 >= 3,0"));
+        addFinding(1, 1, 0, QStringLiteral("Строка 03 графа 4 >= Сумме строк (04+05) графы 4"),
+                   QStringLiteral("5,0 >= 3,0+3,0"));
+        addFinding(2, 3, 0, QStringLiteral("Cтрока 17 >= строка 18"), QStringLiteral("10 >= 12"));
+    }
+
+    const reports::Report* shownReport() const { return panel->frxPreview1()->report(); }
+
+    void click(const char* button)
+    {
+        auto* widget = panel->ToolBar1()->findChild<QToolButton*>(QLatin1String(button));
+        ASSERT_TRUE(widget) << button;
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+
+    ScopedRecordingMessages messages;
+    ProgramFolder folder;
+    std::unique_ptr<data::Connection> db;
+    QWidget window;
+    ProtocolPanel* panel = nullptr;
+};
+
+const Message NoFindings{QStringLiteral("Сообщение"), QStringLiteral("Ошибки в протоколе контроля отсутствуют."),
+                         MessageIcon::Information};
+
+} // namespace
+
+TEST_F(Panel, StartsHiddenWithItsToolBar)
+{
+    EXPECT_EQ(panel->objectName(), QStringLiteral("Panel_ReportVerification"));
+    EXPECT_FALSE(panel->isVisible());
+    QStringList layout;
+    for (QAction* action : panel->ToolBar1()->actions())
+        layout.append(action->isSeparator() ? QStringLiteral("|") : action->objectName() + QLatin1Char(':') + action->text());
+    EXPECT_EQ(layout.join(QLatin1Char(' ')),
+              QStringLiteral("| ToolButton1:Печать | ToolButton6:Экспорт | ToolButton4:Закрыть |"));
+}
+
+TEST_F(Panel, FindingsAreShownByOrganisationAndSection)
+{
+    addFindings();
+    QSignalSpy visibility(panel, &ProtocolPanel::protocolVisibilityChanged);
+    EXPECT_TRUE(panel->Report_Err(*db, 1, folder.path()));
+    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_EQ(visibility.size(), 1);
+    EXPECT_TRUE(visibility.at(0).at(0).toBool());
+    EXPECT_GE(panel->frxPreview1()->pageCount(), 1);
+
+    const QString text = shownReport()->plainText();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.at(0), QStringLiteral("Протокол контроля"));
+    EXPECT_TRUE(lines.at(2).endsWith(QStringLiteral("Найдено ошибок: 3")));
+    EXPECT_EQ(lines.mid(3), QStringList({
+        QStringLiteral("Строка\tОшибка\tЗначения"),
+        QStringLiteral("Колледж"),
+        QStringLiteral("Реквизиты организации"),
+        QStringLiteral("\tКод ИНН\tНе заполнено поле ИНН в реквизитах организации"),
+        QStringLiteral("Раздел 1.1. Наличие основных фондов"),
+        QStringLiteral("05\tГрафа 3 строка 05 >=  Графа 4 строка 05\t2,0 >= 3,0"),
+        QStringLiteral("\tСтрока 03 графа 4 >= Сумме строк (04+05) графы 4\t5,0 >= 3,0+3,0"),
+        QString()})); // the branch's finding belongs to another protocol
+}
+
+TEST_F(Panel, ProtocolOfEveryOrganisationPutsBranchesAfterTheirHead)
+{
+    addFindings();
+    EXPECT_TRUE(panel->showProtocolAll(*db, folder.path()));
+    const QString text = shownReport()->plainText();
+    EXPECT_LT(text.indexOf(QStringLiteral("\nКолледж\n")), text.indexOf(QStringLiteral("\nФилиал колледжа\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nФилиал колледжа\nРаздел 1.3. Наличие и использование площадей\n"
+                                             "\tCтрока 17 >= строка 18\t10 >= 12\n")));
+}
+
+TEST_F(Panel, ARunWithoutFindingsSaysSoAndHidesTheProtocol)
+{
+    // Before anything was shown: the message, the panel stays hidden.
+    EXPECT_FALSE(panel->Report_Err(*db, 1, folder.path()));
+    EXPECT_EQ(messages.messages(), QList<Message>({NoFindings}));
+    EXPECT_FALSE(panel->isVisible());
+
+    addFindings();
+    ASSERT_TRUE(panel->Report_Err(*db, 1, folder.path()));
+    QSignalSpy visibility(panel, &ProtocolPanel::protocolVisibilityChanged);
+    db->exec(QStringLiteral("DELETE * FROM T_ERROR"));
+    messages.clear();
+
+    EXPECT_FALSE(panel->Report_Err(*db, 1, folder.path()));
+    EXPECT_EQ(messages.messages(), QList<Message>({NoFindings}));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(shownReport(), nullptr);
+    EXPECT_EQ(panel->frxPreview1()->pageCount(), 0);
+    ASSERT_EQ(visibility.size(), 1);
+    EXPECT_FALSE(visibility.at(0).at(0).toBool());
+}
+
+TEST_F(Panel, CloseHidesAndReleasesTheProtocol)
+{
+    addFindings();
+    ASSERT_TRUE(panel->Report_Err(*db, 1, folder.path()));
+    QSignalSpy visibility(panel, &ProtocolPanel::protocolVisibilityChanged);
+    click("ToolButton4");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(shownReport(), nullptr);
+    ASSERT_EQ(visibility.size(), 1);
+    EXPECT_FALSE(visibility.at(0).at(0).toBool());
+}
+
+TEST_F(Panel, MissingTemplateIsAnErrorAndNoStaleProtocolStays)
+{
+    addFindings();
+    ASSERT_TRUE(panel->Report_Err(*db, 1, folder.path()));
+    QFile::remove(folder.file(ProtocolPanel::TemplateFileName));
+    EXPECT_THROW(panel->Report_Err(*db, 1, folder.path()), Error);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(shownReport(), nullptr);
+}
+
+TEST_F(Panel, ExportWritesTheChosenFileAndOpensIt)
+{
+    OpenedFiles opened;
+    addFindings();
+    ASSERT_TRUE(panel->Report_Err(*db, 1, folder.path()));
+
+    click("ToolButton6"); // cancelled: nothing written, nothing opened
+    EXPECT_TRUE(opened.paths.isEmpty());
+
+    messages.setNextFileName(folder.file(QStringLiteral("протокол"))); // no extension: text
+    click("ToolButton6");
+    const QString textFile = folder.file(QStringLiteral("протокол.txt"));
+    EXPECT_EQ(opened.paths, QStringList(textFile));
+    EXPECT_EQ(QString::fromUtf8(test::readFile(textFile)), shownReport()->plainText());
+
+    messages.setNextFileName(folder.file(QStringLiteral("протокол.PDF")));
+    click("ToolButton6");
+    EXPECT_TRUE(test::readFile(folder.file(QStringLiteral("протокол.PDF"))).startsWith("%PDF"));
+    EXPECT_EQ(opened.paths.size(), 2);
+
+    messages.setNextFileName(QStringLiteral("/nonexistent-folder/протокол.txt"));
+    click("ToolButton6");
+    EXPECT_EQ(opened.paths.size(), 2);
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages().at(0).caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(messages.messages().at(0).icon, MessageIcon::Error);
+    EXPECT_TRUE(panel->isVisible());
+}
+
+#include "ProtocolPanelTest.moc"

@@ -1,0 +1,285 @@
+// The data-entry models over the real report database: the form template, the section rows, the buildings and
+// the building-kind classifier.
+
+#include "entry/EntryTestSupport.h"
+#include "entry/rules/AddRecord.h"
+#include "entry/rules/BuildingModel.h"
+#include "entry/rules/ClassifierModel.h"
+#include "entry/rules/SectionDataModel.h"
+#include "entry/rules/SectionTemplate.h"
+#include "entry/rules/TypedValue.h"
+#include "platform/Error.h"
+
+#include <QAbstractItemModelTester>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::entry;
+using zorv::test::EntryFolder;
+
+namespace {
+
+class EntryModels : public ::testing::Test, protected EntryFolder
+{
+protected:
+    SectionTemplate sectionTemplate(int section)
+    {
+        for (const SectionTemplate& t : readSectionTemplates(*db, Form)) {
+            if (t.section == section)
+                return t;
+        }
+        ADD_FAILURE() << "no template of section " << section;
+        return {};
+    }
+
+    // A model of one grid of a section, loaded for the organisation, checked by Qt's model tester.
+    std::unique_ptr<SectionDataModel> loadedGrid(int section, bool appendix = false)
+    {
+        Add_Record(*db, Organisation, Form, section);
+        const SectionTemplate t = sectionTemplate(section);
+        auto model = std::make_unique<SectionDataModel>(appendix ? *t.appendix : t.main, section, appendix);
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal));
+        model->load(*db, Organisation, Form);
+        return model;
+    }
+
+    static QStringList columnTexts(const QAbstractItemModel& model, int column, int role = Qt::DisplayRole)
+    {
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts << model.index(row, column).data(role).toString();
+        return texts;
+    }
+
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+};
+
+} // namespace
+
+TEST_F(EntryModels, AddRecordCreatesTheRowsOfASectionOnce)
+{
+    Add_Record(*db, Organisation, Form, 5);
+    EXPECT_EQ(rowCount(5), 3);
+    setValue(5, 2, 3, 7);
+    Add_Record(*db, Organisation, Form, 5);
+    EXPECT_EQ(rowCount(5), 3);
+    EXPECT_EQ(value(5, 2, 3), 7);
+    EXPECT_EQ(rowCount(5, OtherOrganisation), 0);
+}
+
+TEST_F(EntryModels, TemplateGivesTheGeneratedSections)
+{
+    const QList<SectionTemplate> sections = readSectionTemplates(*db, Form);
+    QList<int> numbers;
+    QList<int> split;
+    for (const SectionTemplate& t : sections) {
+        numbers << t.section;
+        if (t.appendix)
+            split << t.section;
+        EXPECT_EQ(t.main.frozenColumns, 2) << t.section;
+    }
+    EXPECT_EQ(numbers, (QList<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+    EXPECT_EQ(split, (QList<int>{3, 13, 14}));
+
+    const SectionTemplate section13 = sectionTemplate(13);
+    EXPECT_EQ(section13.shortName, QStringLiteral("3.1"));
+    EXPECT_EQ(section13.main.columns.size(), 9);
+    EXPECT_EQ(section13.main.columns[3].titleLevels, (QStringList{QStringLiteral("в том числе по видам деятельности:"),
+                                                                  QStringLiteral("образовательная деятельность"),
+                                                                  QStringLiteral("всего"), QStringLiteral("4")}));
+    EXPECT_EQ(section13.main.columns[3].valueColumn(), 4);
+    EXPECT_EQ(section13.main.columns[0].valueColumn(), 0);
+    EXPECT_EQ(section13.main.rowNumbers.keys, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(section13.appendix->rowNumbers.keys, (QList<int>{10, 11, 12}));
+    EXPECT_EQ(section13.appendix->caption, QStringLiteral("Справка"));
+}
+
+TEST_F(EntryModels, AColumnGapInTheTemplateIsAnError)
+{
+    db->exec(QStringLiteral("DELETE FROM T_FORM_COL WHERE ID_FORM = 447 AND ID_SECTION = 6 AND ID_COLUMN_NUM = 4"));
+    EXPECT_THROW(readSectionTemplates(*db, Form), Error);
+}
+
+TEST_F(EntryModels, SectionGridShowsItsRowsWithThePictures)
+{
+    Add_Record(*db, Organisation, Form, 3);
+    setValue(3, 1, 3, 12345.67);
+    setValue(3, 1, 8, 99);
+    setValue(3, 14, 3, 2.5);
+    const auto main = loadedGrid(3);
+    const auto appendix = loadedGrid(3, true);
+
+    EXPECT_EQ(columnTexts(*main, 1).size(), 15);
+    EXPECT_EQ(columnTexts(*main, 1).first(), QStringLiteral("01"));
+    EXPECT_EQ(columnTexts(*appendix, 1),
+              (QStringList{QStringLiteral("16"), QStringLiteral("17"), QStringLiteral("18"), QStringLiteral("19")}));
+    EXPECT_EQ(main->index(0, 0).data().toString(),
+              QStringLiteral("Общая площадь зданий (помещений) – всего (сумма строк 02, 09, 12)"));
+    EXPECT_EQ(main->index(0, 0).data(Qt::ToolTipRole), main->index(0, 0).data());
+    EXPECT_FALSE(main->index(0, 2).data(Qt::ToolTipRole).isValid());
+
+    // "#,##0.##" shows, "0.##" edits.
+    EXPECT_EQ(main->index(0, 2).data().toString(), QStringLiteral("12") + QChar(0xA0) + QStringLiteral("345,67"));
+    EXPECT_EQ(main->index(0, 2).data(Qt::EditRole).toString(), QStringLiteral("12345,67"));
+    EXPECT_EQ(main->index(13, 2).data().toString(), QStringLiteral("2,5"));
+
+    // Row 1, column 8 is crossed out: "X" whatever is stored, closed to typing; its neighbour stays open.
+    const QModelIndex crossed = main->index(0, 7);
+    EXPECT_EQ(crossed.data().toString(), QStringLiteral("X"));
+    EXPECT_EQ(crossed.data(FieldTextRole).toString(), QStringLiteral("99"));
+    EXPECT_EQ(static_cast<CellState>(crossed.data(CellStateRole).toInt()), CellState::CrossedOut);
+    EXPECT_FALSE(crossed.flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(main->index(0, 8).flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(main->index(1, 7).flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(main->index(0, 0).flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(main->index(0, 1).flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(EntryModels, ProtectedCellsShowTheirValueAndRefuseTyping)
+{
+    db->exec(QStringLiteral("INSERT INTO T_Cell_ReadOnly (ID_Form, ID_Section, ID_Row, ID_Col, ID_TYPE_CELL) VALUES "
+                            "(447, 5, 2, 3, 1)"));
+    Add_Record(*db, Organisation, Form, 5);
+    setValue(5, 2, 3, 40);
+    const auto model = loadedGrid(5);
+    const QModelIndex protectedCell = model->index(1, 2);
+    EXPECT_EQ(static_cast<CellState>(protectedCell.data(CellStateRole).toInt()), CellState::Protected);
+    EXPECT_EQ(protectedCell.data().toString(), QStringLiteral("40"));
+    EXPECT_FALSE(protectedCell.flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->storeText(protectedCell, QStringLiteral("5")).stored);
+    EXPECT_EQ(value(5, 2, 3), 40);
+    EXPECT_TRUE(model->index(0, 2).flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->index(1, 3).flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(EntryModels, AppendixGridsIgnoreTheCellLists)
+{
+    db->exec(QStringLiteral("INSERT INTO T_Cell_ReadOnly (ID_Form, ID_Section, ID_Row, ID_Col, ID_TYPE_CELL) VALUES "
+                            "(447, 13, 10, 3, 2)"));
+    const auto appendix = loadedGrid(13, true);
+    EXPECT_EQ(static_cast<CellState>(appendix->index(0, 2).data(CellStateRole).toInt()), CellState::Normal);
+    EXPECT_TRUE(appendix->index(0, 2).flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(EntryModels, StoringATypedTextWritesTheRowAtOnce)
+{
+    const auto model = loadedGrid(1);
+    const QModelIndex cell = model->index(3, 2); // row 04, GR3, edit picture "0.0"
+    StoreResult result = model->storeText(cell, QStringLiteral("2,46"));
+    EXPECT_TRUE(result.stored);
+    EXPECT_EQ(value(1, 4, 3), 2.5);
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("2,5"));
+
+    result = model->storeText(cell, QStringLiteral("2.46"));
+    EXPECT_FALSE(result.stored);
+    EXPECT_EQ(result.refusal, (Message{captions::Error, messages::BadNumber, MessageIcon::Error}));
+    EXPECT_EQ(value(1, 4, 3), 2.5);
+
+    EXPECT_TRUE(model->storeText(cell, QString()).stored);
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT typeof(GR3) FROM T_DATA WHERE ID = ? AND ID_SECTION = 1 AND ID_ROW = 4"),
+                   {Organisation})
+            .toString(),
+        QStringLiteral("real"));
+    EXPECT_EQ(value(1, 4, 3), 0);
+}
+
+TEST_F(EntryModels, SpeedColumnShowsAndStoresCodes)
+{
+    auto model = loadedGrid(8);
+    model->setCodeColumn(2, &speedCodes());
+    model->storeCode(model->index(1, 2), 3);
+    EXPECT_EQ(value(8, 2, 3), 3);
+    EXPECT_EQ(model->index(1, 2).data().toString(), QStringLiteral("код 3 - 512 Кбит/сек – 999 Кбит/сек"));
+    EXPECT_EQ(model->index(1, 2).data(Qt::EditRole).toDouble(), 3);
+}
+
+TEST_F(EntryModels, ClearedModelReleasesTheDatabase)
+{
+    auto model = loadedGrid(4);
+    model->clear();
+    EXPECT_FALSE(model->isLoaded());
+    EXPECT_EQ(model->rowCount(), 0);
+}
+
+TEST_F(EntryModels, BuildingsAreAddedEditedAndDeleted)
+{
+    BuildingModel buildings;
+    QAbstractItemModelTester tester(&buildings, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    buildings.load(*db, Organisation, Form, 1);
+    EXPECT_EQ(buildings.rowCount(), 0);
+
+    EXPECT_EQ(buildings.appendBuilding(5), 0);
+    EXPECT_EQ(buildings.appendBuilding(1), 0); // rows by kind
+    ASSERT_EQ(buildings.rowCount(), 2);
+    EXPECT_EQ(buildings.index(0, BuildingModel::Bilding).data().toString(), QStringLiteral("Учебный корпус"));
+    EXPECT_EQ(buildings.index(0, BuildingModel::IdRow).data().toString(), QStringLiteral("01"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ? AND ID_SECTION = 2 AND ID_ROW = 1 "
+                                        "AND GR3 + GR4 + GR5 + GR6 + GR7 + GR8 = 0"),
+                         {Organisation})
+                  .toInt(),
+              2);
+
+    buildings.storeCode(buildings.index(0, BuildingModel::Gr8), 3);
+    EXPECT_EQ(buildings.index(0, BuildingModel::Gr8).data().toString(), wifiCodes(1)[3].text);
+    EXPECT_TRUE(buildings.storeText(buildings.index(0, BuildingModel::Gr6), QStringLiteral("1985")).stored);
+    const StoreResult refused = buildings.storeText(buildings.index(0, BuildingModel::Gr7), QStringLiteral("2019"));
+    EXPECT_FALSE(refused.stored);
+    EXPECT_TRUE(refused.keepEditing);
+    EXPECT_EQ(refused.refusal, (Message{captions::Notice, messages::BadYear, MessageIcon::Error}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT GR6 || '/' || GR7 || '/' || GR8 FROM T_DATA WHERE ID = ? AND "
+                                        "ID_SECTION = 2 AND ID_ROW = 1 AND Dic_Val = 1"),
+                         {Organisation})
+                  .toString(),
+              QStringLiteral("1985.0/0.0/3.0"));
+
+    // The dormitories' row shows none of them; the other organisation neither.
+    buildings.load(*db, Organisation, Form, 2);
+    EXPECT_EQ(buildings.rowCount(), 0);
+    buildings.load(*db, OtherOrganisation, Form, 1);
+    EXPECT_EQ(buildings.rowCount(), 0);
+
+    buildings.load(*db, Organisation, Form, 1);
+    buildings.removeBuilding(0);
+    ASSERT_EQ(buildings.rowCount(), 1);
+    EXPECT_EQ(buildings.kindAt(0), 5);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ? AND ID_SECTION = 2"), {Organisation})
+                  .toInt(),
+              1);
+}
+
+TEST_F(EntryModels, ClassifierOffersKindsNotYetAddedAndSorts)
+{
+    ClassifierModel kinds;
+    QAbstractItemModelTester tester(&kinds, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    kinds.load(*db, Organisation, Form, 1);
+    EXPECT_EQ(kinds.rowCount(), 16);
+    EXPECT_EQ(kinds.headerData(ClassifierModel::Name, Qt::Horizontal).toString(),
+              QStringLiteral("Учебно-лабораторные здания (корпуса)"));
+    EXPECT_EQ(kinds.headerData(ClassifierModel::Kod, Qt::Horizontal).toString(), QStringLiteral("Код"));
+
+    db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) VALUES (?, 447, 2, 1, 10)"),
+             {Organisation});
+    kinds.load(*db, Organisation, Form, 1);
+    EXPECT_EQ(kinds.rowCount(), 15);
+    EXPECT_EQ(kinds.findName(QStringLiteral("бассейн"), 0), -1);
+
+    kinds.sort(ClassifierModel::Name, Qt::DescendingOrder);
+    EXPECT_EQ(kinds.index(0, ClassifierModel::Name).data().toString(), QStringLiteral("Учебный корпус"));
+    kinds.sort(ClassifierModel::Name, Qt::AscendingOrder);
+    EXPECT_EQ(kinds.index(0, ClassifierModel::Name).data().toString(), QStringLiteral("Административный корпус"));
+    // A reload keeps the chosen order.
+    kinds.load(*db, Organisation, Form, 2);
+    EXPECT_EQ(kinds.index(0, ClassifierModel::Name).data().toString(), QStringLiteral("Административный корпус"));
+    EXPECT_EQ(kinds.headerData(ClassifierModel::Name, Qt::Horizontal).toString(), QStringLiteral("Общежития"));
+    kinds.sort(ClassifierModel::Kod, Qt::DescendingOrder);
+    EXPECT_EQ(kinds.kindAt(0), 16);
+
+    const int library = kinds.findName(QStringLiteral("БИБЛИОТ"), 0);
+    ASSERT_GE(library, 0);
+    EXPECT_EQ(kinds.index(library, ClassifierModel::Name).data().toString(), QStringLiteral("Библиотека"));
+    const int firstBuilding = kinds.findName(QStringLiteral("корпус"), 0);
+    EXPECT_NE(kinds.findName(QStringLiteral("корпус"), firstBuilding + 1), firstBuilding);
+}
