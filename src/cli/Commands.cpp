@@ -18,6 +18,7 @@ int runCommand(Context& context, const QString& command, const QStringList& args
         {QStringLiteral("control"), cmdControl},
         {QStringLiteral("hash"), cmdHash},     {QStringLiteral("output"), cmdOutput},
         {QStringLiteral("branch-file"), cmdBranchFile},
+        {QStringLiteral("merge"), cmdMerge},
         {QStringLiteral("backup"), cmdBackup},   {QStringLiteral("restore"), cmdRestore},
     };
     const auto found = commands.find(command);

@@ -29,6 +29,7 @@ int cmdControl(Context& context, const QStringList& args);
 int cmdHash(Context& context, const QStringList& args);
 int cmdOutput(Context& context, const QStringList& args);
 int cmdBranchFile(Context& context, const QStringList& args);
+int cmdMerge(Context& context, const QStringList& args);
 int cmdBackup(Context& context, const QStringList& args);
 int cmdRestore(Context& context, const QStringList& args);
 

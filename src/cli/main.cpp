@@ -20,6 +20,7 @@ static void printUsage(QTextStream& err)
            "  hash ID [--consolidated]   the hash text and its MD5 digest\n"
            "  output ID FOLDER           readiness check, then the output file of head organisation ID\n"
            "  branch-file ID FOLDER      readiness check, then the branch data file of organisation ID\n"
+           "  merge HEAD_ID FILE         merges the branch data file FILE into the database, answering yes\n"
            "  backup FOLDER              writes FOLDER/DBZORV.zip\n"
            "  restore FILE               restores the database from the backup archive FILE\n";
     err.flush();

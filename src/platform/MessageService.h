@@ -20,8 +20,8 @@ inline const QString Error = QStringLiteral("Ошибка");
 inline const QString Notice = QStringLiteral("Сообщение");
 } // namespace captions
 
-// Every message box, question and file or folder dialog of the program goes through this service, so that
-// the program shows real dialogs and tests record and answer them.
+// Every message box, question, file or folder dialog and desktop hand-over of the program goes through this
+// service, so that the program shows real dialogs and tests record and answer them.
 class MessageService
 {
 public:
@@ -35,6 +35,8 @@ public:
     // `path` is the suggested folder or file; the user confirms replacing an existing file.
     virtual QString saveFileName(const QString& caption, const QString& path, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& caption, const QString& folder) = 0;
+    // Opens a folder or file with the desktop's default application (the file browser for a folder).
+    virtual void openPath(const QString& path) = 0;
 };
 
 // The service in use; the program installs the dialog service at start, tests a recorder.

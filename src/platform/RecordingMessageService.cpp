@@ -34,6 +34,7 @@ void RecordingMessageService::clear()
     m_messages.clear();
     m_questions.clear();
     m_filters.clear();
+    m_opened.clear();
     m_answers.clear();
     m_files.clear();
     m_folders.clear();

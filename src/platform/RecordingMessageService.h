@@ -19,6 +19,7 @@ public:
     // Answered from the same queue as openFileName.
     QString saveFileName(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
+    void openPath(const QString& path) override { m_opened.append(path); }
 
     void setNextAnswer(bool yes) { m_answers.enqueue(yes); }
     void setNextFileName(const QString& path) { m_files.enqueue(path); }
@@ -27,12 +28,14 @@ public:
     const QList<Message>& messages() const { return m_messages; }
     const QList<Message>& questions() const { return m_questions; }
     const QStringList& fileFilters() const { return m_filters; }
+    const QStringList& openedPaths() const { return m_opened; }
     void clear();
 
 private:
     QList<Message> m_messages;
     QList<Message> m_questions;
     QStringList m_filters;
+    QStringList m_opened;
     QQueue<bool> m_answers;
     QQueue<QString> m_files;
     QQueue<QString> m_folders;

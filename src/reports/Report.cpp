@@ -133,6 +133,7 @@ void Report::prepare()
     QStringList unresolved = expander.unresolvedNames();
 
     auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
     document->documentLayout()->setPaintDevice(&m_layoutDevice);
     document->setUseDesignMetrics(true);
     document->setDocumentMargin(0);

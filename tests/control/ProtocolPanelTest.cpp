@@ -1,6 +1,5 @@
 // The control-protocol panel driven like a user: protocols with and without findings, close, export.
 
-#include "TestConfig.h"
 #include "control/ui/ProtocolPanel.h"
 #include "platform/Error.h"
 #include "platform/RecordingMessageService.h"
@@ -9,8 +8,6 @@
 #include "support/ProgramFolder.h"
 
 #include <QAction>
-#include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,28 +23,11 @@ using zorv::test::ProgramFolder;
 
 namespace {
 
-// Takes the files the panel would open in the desktop's application.
-class OpenedFiles : public QObject
-{
-    Q_OBJECT
-
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QStringList paths;
-
-public slots:
-    void open(const QUrl& url) { paths.append(url.toLocalFile()); }
-};
-
 class Panel : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        QFile::copy(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(ProtocolPanel::TemplateFileName),
-                    folder.file(ProtocolPanel::TemplateFileName));
         db = folder.open();
         db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, ORG_TYPE) VALUES "
                                 "(1, 1, 'Колледж', 'СПО'), (2, 1, 'Филиал колледжа', 'СПО')"));
@@ -187,31 +167,28 @@ TEST_F(Panel, MissingTemplateIsAnErrorAndNoStaleProtocolStays)
 
 TEST_F(Panel, ExportWritesTheChosenFileAndOpensIt)
 {
-    OpenedFiles opened;
     addFindings();
     ASSERT_TRUE(panel->Report_Err(*db, 1, folder.path()));
 
     click("ToolButton6"); // cancelled: nothing written, nothing opened
-    EXPECT_TRUE(opened.paths.isEmpty());
+    EXPECT_TRUE(messages.openedPaths().isEmpty());
 
     messages.setNextFileName(folder.file(QStringLiteral("протокол"))); // no extension: text
     click("ToolButton6");
     const QString textFile = folder.file(QStringLiteral("протокол.txt"));
-    EXPECT_EQ(opened.paths, QStringList(textFile));
+    EXPECT_EQ(messages.openedPaths(), QStringList(textFile));
     EXPECT_EQ(QString::fromUtf8(test::readFile(textFile)), shownReport()->plainText());
 
     messages.setNextFileName(folder.file(QStringLiteral("протокол.PDF")));
     click("ToolButton6");
     EXPECT_TRUE(test::readFile(folder.file(QStringLiteral("протокол.PDF"))).startsWith("%PDF"));
-    EXPECT_EQ(opened.paths.size(), 2);
+    EXPECT_EQ(messages.openedPaths().size(), 2);
 
     messages.setNextFileName(QStringLiteral("/nonexistent-folder/протокол.txt"));
     click("ToolButton6");
-    EXPECT_EQ(opened.paths.size(), 2);
+    EXPECT_EQ(messages.openedPaths().size(), 2);
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().at(0).caption, QStringLiteral("Ошибка"));
     EXPECT_EQ(messages.messages().at(0).icon, MessageIcon::Error);
     EXPECT_TRUE(panel->isVisible());
 }
-
-#include "ProtocolPanelTest.moc"

@@ -29,6 +29,9 @@ ProgramFolder::ProgramFolder(Installation installation)
     copyFile(installation == Installation::Head ? bin.filePath(data::ReportDatabase::FileName)
                                                 : QStringLiteral(ZORV_TEST_BRANCH_DB),
              databasePath());
+    // Report templates lie in the program folder too.
+    for (const QString& name : bin.entryList({QStringLiteral("*.fr3")}, QDir::Files))
+        copyFile(bin.filePath(name), file(name));
 }
 
 QString ProgramFolder::file(const QString& name) const

@@ -9,8 +9,8 @@
 
 namespace zorv::test {
 
-// A program folder in a temporary directory holding a fresh copy of the shipped report database and the
-// settings, so that no test touches the build's own files.
+// A program folder in a temporary directory holding a fresh copy of the shipped report database, the
+// settings and the report templates, so that no test touches the build's own files.
 class ProgramFolder
 {
 public:

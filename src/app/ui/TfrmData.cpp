@@ -2,13 +2,22 @@
 
 #include "app/Startup.h"
 #include "app/ui/OrganisationChooser.h"
-#include "data/LockFile.h"
+#include "app/ui/TfrmShellTView.h"
+#include "backup/Backup.h"
+#include "control/ControlRun.h"
+#include "control/ui/ProtocolPanel.h"
+#include "reports/ui/ReportPreview.h"
+#include "output/OutputXml.h"
+#include "output/ReadinessChecks.h"
+#include "platform/Settings.h"
 #include "data/ReportDatabase.h"
 #include "entry/EntryPage.h"
 #include "platform/Error.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QWheelEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -107,8 +116,7 @@ void TfrmData::buildLayout()
     m_pages = new QTabWidget(m_splitter);
     m_pages->setObjectName(QStringLiteral("cxPageControl1"));
     m_pages->setUsesScrollButtons(true);
-    m_protocolPanel = new QWidget(m_splitter);
-    m_protocolPanel->setObjectName(QStringLiteral("Panel_ReportVerification"));
+    m_protocolPanel = new control::ProtocolPanel(m_splitter);
     m_protocolPanel->setMinimumHeight(80);
     m_splitter->addWidget(m_pages);
     m_splitter->addWidget(m_protocolPanel);
@@ -138,11 +146,13 @@ void TfrmData::buildLayout()
 void TfrmData::connectCommands()
 {
     const CommandBar& c = m_commands;
-    // Handlers of the commands are added by their windows; until then a command only posts the pending edit.
-    for (QAction* action : {c.dxBarButtonInfo, c.dxBarButtonMakeXML, c.dxBarButtonMakeForMainInst,
-                            c.dxBarButtonLoadDataFil, c.dxBarButton_MakeBackup, c.dxBarButtonLoadFromBackup,
-                            c.dxBarButtonEmptyReport, c.dxBarButtonReport, c.dxBarButtonControl, c.dxBarButtonHelp,
-                            c.dxBarLargeButton1, c.dxBarButtonAbout})
+    connect(c.dxBarButtonControl, &QAction::triggered, this, [this] { dxBarButtonControlClick(); });
+    for (QAction* action : {c.dxBarButtonMakeForMainInst, c.dxBarButtonMakeXML, c.dxBarButton_MakeBackup})
+        connect(action, &QAction::triggered, this, [this, action] { OperationINOUT(action->data().toInt()); });
+    connect(c.dxBarButtonLoadFromBackup, &QAction::triggered, this, [this] { dxBarButtonLoadFromBackupClick(); });
+    // Commands whose windows are not part of this release only post the pending edit.
+    for (QAction* action : {c.dxBarButtonInfo, c.dxBarButtonLoadDataFil, c.dxBarButtonEmptyReport,
+                            c.dxBarButtonReport, c.dxBarButtonHelp, c.dxBarLargeButton1, c.dxBarButtonAbout})
         connect(action, &QAction::triggered, this, [this] { runCommand([] {}); });
     connect(c.dxBarLargeButton2, &QAction::triggered, this, [this] { runCommand([] {}, false); });
     connect(c.dxBarLargeButton9, &QAction::triggered, this, [this] { close(); });
@@ -266,14 +276,154 @@ bool TfrmData::CheckBrowse()
 
 bool TfrmData::CheckConnDB()
 {
-    if (!data::LockFile::isHeld(data::ReportDatabase::lockFilePath(m_programDir)))
+    if (!backup::databaseInUse(m_programDir))
         return true;
-    showMessage(captions::Notice,
-                QStringLiteral("Невозможно создать резервную копию БД.\n\rНаличие активных подключений к БД."),
-                MessageIcon::Error);
+    showMessage(captions::Notice, backup::messages::BackupRefused, MessageIcon::Error);
     DbActivate();
     cxPageControl1Change();
     return false;
+}
+
+void TfrmData::reconnectAndReload()
+{
+    DbActivate();
+    cxPageControl1Change();
+}
+
+void TfrmData::dxBarButtonControlClick()
+{
+    runCommand([this] {
+        const Organisation* organisation = currentOrganisation();
+        if (!m_db || !organisation)
+            return;
+        const control::ControlRunResult result = control::runControl(*m_db, organisation->id);
+        if (result.refusal) {
+            // The protocol panel keeps what it showed.
+            messageService().showMessage(*result.refusal);
+            return;
+        }
+        m_protocolPanel->Report_Err(*m_db, organisation->id, m_programDir);
+    });
+}
+
+void TfrmData::OperationINOUT(int tag)
+{
+    runCommand([this, tag] {
+        const Organisation* organisation = currentOrganisation();
+        if (!m_db || !organisation)
+            return;
+        TfrmShellTView::Write write;
+        TfrmShellTView::Operation operation = TfrmShellTView::Backup;
+        if (tag == TfrmShellTView::BranchDataFile || tag == TfrmShellTView::OutputFile) {
+            const output::Readiness readiness = tag == TfrmShellTView::BranchDataFile
+                                                    ? output::CheckOutputXMLforFIL(*m_db, organisation->id)
+                                                    : output::CheckOutputXML(*m_db, organisation->id);
+            if (!readiness.passed) {
+                if (readiness.refusal)
+                    messageService().showMessage(*readiness.refusal);
+                if (readiness.protocol == output::ProtocolView::AllOrganisations)
+                    m_protocolPanel->showProtocolAll(*m_db, m_programDir);
+                else if (readiness.protocol == output::ProtocolView::Organisation)
+                    m_protocolPanel->Report_Err(*m_db, organisation->id, m_programDir);
+                return;
+            }
+            operation = static_cast<TfrmShellTView::Operation>(tag);
+            if (operation == TfrmShellTView::BranchDataFile)
+                write = [this](const QString& folder) { return writeBranchDataFile(folder); };
+            else
+                write = [this, readiness](const QString& folder) { return writeOutputFile(folder, readiness.headWithoutData); };
+        } else if (tag == TfrmShellTView::Backup) {
+            write = [this](const QString& folder) { return writeBackup(folder); };
+        } else {
+            return;
+        }
+        TfrmShellTView chooser(m_programDir, operation, write, this);
+        chooser.exec();
+    });
+}
+
+namespace {
+
+QString fileWrittenText(const QString& firstLine, const QString& fileName, const QString& folder)
+{
+    return firstLine + QStringLiteral("\r\nПроверьте наличие файла ") + fileName + QStringLiteral(" в папке\r\n")
+           + QDir::toNativeSeparators(folder);
+}
+
+} // namespace
+
+std::optional<QString> TfrmData::writeBranchDataFile(const QString& folder)
+{
+    const Organisation* organisation = currentOrganisation();
+    if (!m_db || !organisation)
+        return std::nullopt;
+    const output::OutputFile file = output::CreateOutputXMLforFIL(
+        *m_db, folder, organisation->id, Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
+    return fileWrittenText(QStringLiteral("Данные для головной образовательной организации сформированы."),
+                           file.name + QStringLiteral(".zip"), folder);
+}
+
+std::optional<QString> TfrmData::writeOutputFile(const QString& folder, bool headWithoutData)
+{
+    const Organisation* organisation = currentOrganisation();
+    if (!m_db || !organisation)
+        return std::nullopt;
+    const output::OutputFile file =
+        output::CreateOutputXML(*m_db, folder, organisation->id, headWithoutData,
+                                Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
+    return fileWrittenText(QStringLiteral("Данные для Ормадер сформированы."), file.name + QStringLiteral(".zip"), folder);
+}
+
+std::optional<QString> TfrmData::writeBackup(const QString& folder)
+{
+    // The database file is copied whole: the main connection is closed meanwhile and reopened afterwards.
+    disconnectDb();
+    backup::Outcome outcome;
+    try {
+        outcome = backup::MakeBackup(m_programDir, folder);
+    } catch (...) {
+        reconnectAndReload();
+        throw;
+    }
+    for (const Message& message : outcome.messages)
+        messageService().showMessage(message);
+    reconnectAndReload();
+    if (!outcome.done)
+        return std::nullopt;
+    return fileWrittenText(QStringLiteral("Копия БД ЗОРВ сформирована."), QStringLiteral("dbzorv.zip"), folder);
+}
+
+void TfrmData::dxBarButtonLoadFromBackupClick()
+{
+    runCommand([this] {
+        const QString archive = messageService().openFileName(
+            QString(), QDir(m_programDir).filePath(backup::CopyFolderName), QStringLiteral("Архив ZIP (dbzorv.zip)"));
+        if (archive.isEmpty())
+            return;
+        disconnectDb();
+        backup::Outcome outcome;
+        try {
+            outcome = backup::restoreDatabase(m_programDir, archive);
+        } catch (...) {
+            reconnectAndReload();
+            throw;
+        }
+        // The restored database is open before the clerk reads that it is back.
+        reconnectAndReload();
+        for (const Message& message : outcome.messages)
+            messageService().showMessage(message);
+    });
+}
+
+void TfrmData::wheelEvent(QWheelEvent* event)
+{
+    // A wheel turn that no focused control used scrolls the control protocol.
+    if (m_protocolPanel->isVisible()) {
+        m_protocolPanel->frxPreview1()->scrollByWheel(event->angleDelta());
+        event->accept();
+        return;
+    }
+    QMainWindow::wheelEvent(event);
 }
 
 void TfrmData::closeEvent(QCloseEvent* event)

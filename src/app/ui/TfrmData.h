@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QSplitter;
@@ -14,6 +15,9 @@ class QTabWidget;
 
 namespace zorv::entry {
 class EntryPage;
+}
+namespace zorv::control {
+class ProtocolPanel;
 }
 
 namespace zorv::app {
@@ -57,12 +61,20 @@ public:
     OrganisationChooser* List_Inst() const { return m_chooser; }
     QTabWidget* cxPageControl1() const { return m_pages; }
     QLabel* cxlbl_PanelInfo() const { return m_information; }
-    QWidget* Panel_ReportVerification() const { return m_protocolPanel; }
+    control::ProtocolPanel* Panel_ReportVerification() const { return m_protocolPanel; }
     const CommandBar& commands() const { return m_commands; }
     entry::EntryPage* page(int index) const;
 
+    // Command handlers.
+    void dxBarButtonControlClick();
+    // The three commands that end in a file, told apart by the tag of their button: 1 the branch data file,
+    // 2 the output file, 4 the database backup.
+    void OperationINOUT(int tag);
+    void dxBarButtonLoadFromBackupClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -70,6 +82,10 @@ private:
     void buildLayout();
     void connectCommands();
     void applyAccess(const WorkingAccess& access);
+    void reconnectAndReload();
+    std::optional<QString> writeBranchDataFile(const QString& folder);
+    std::optional<QString> writeOutputFile(const QString& folder, bool headWithoutData);
+    std::optional<QString> writeBackup(const QString& folder);
     // Runs a command's handler after CheckBrowse; the handler's errors are shown, never lost.
     void runCommand(const std::function<void()>& handler, bool checkBrowse = true);
 
@@ -80,7 +96,7 @@ private:
     QLabel* m_information = nullptr;
     QTabWidget* m_pages = nullptr;
     QSplitter* m_splitter = nullptr;
-    QWidget* m_protocolPanel = nullptr;
+    control::ProtocolPanel* m_protocolPanel = nullptr;
     QList<entry::EntryPage*> m_entryPages;
     bool m_shown = false;
     bool m_reloading = false;

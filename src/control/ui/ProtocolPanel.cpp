@@ -10,13 +10,11 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace zorv::control {
@@ -144,7 +142,7 @@ void ProtocolPanel::ToolButton6Click()
         showMessage(captions::Error, error.message(), MessageIcon::Error);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    messageService().openPath(path);
 }
 
 void ProtocolPanel::ToolButton4Click()

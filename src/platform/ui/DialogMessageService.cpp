@@ -1,6 +1,8 @@
 #include "platform/ui/DialogMessageService.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,7 +42,10 @@ bool DialogMessageService::askYesNo(const Message& question)
 
 QString DialogMessageService::openFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+    // Qt's own dialog matches the filter's names without regard to letter case, as the program compares file
+    // names; a desktop's native dialog may not, and would hide "DBZORVf.zip" behind the filter "dbzorvf.zip".
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 QString DialogMessageService::saveFileName(const QString& caption, const QString& path, const QString& filter)
@@ -51,6 +56,15 @@ QString DialogMessageService::saveFileName(const QString& caption, const QString
 QString DialogMessageService::chooseFolder(const QString& caption, const QString& folder)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
+}
+
+} // namespace zorv
+
+namespace zorv {
+
+void DialogMessageService::openPath(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace zorv

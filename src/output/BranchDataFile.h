@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/MessageService.h"
+#include "platform/XmlTree.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <optional>
+
+namespace zorv::output {
+
+namespace messages {
+inline const QString BranchFileNotChosen = QStringLiteral("Файл dbzorvf.zip для объединения не выбран.");
+inline const QString TemplateMismatch =
+    QStringLiteral("Невозможно загрузить данные филиала. Несоответствие версий шаблонов формы");
+} // namespace messages
+
+// A field of the organisation table read from a branch data file (`MemTable_OU_FROM_XML`).
+struct OrganisationField
+{
+    enum class Type { Integer, Text, LongText, Date };
+
+    QString name;
+    Type type = Type::Text;
+    int size = 0; // characters, for Text
+};
+
+// The fields in the order of the table.
+const QList<OrganisationField>& organisationFields();
+
+// One record of `MemTable_OU_FROM_XML`: a value per field of organisationFields(), null where the file gives
+// no text. Integers are qlonglong, dates QDate, texts QString.
+struct FileOrganisation
+{
+    QVariantList values;
+
+    QVariant value(const QString& field) const;
+    std::optional<qlonglong> id() const;
+    QString name() const;
+};
+
+// One record of `MemTable_DATA_FROM_XML`.
+struct FileDataRow
+{
+    qlonglong id = 0; // the file organisation's ID
+    int form = 0;
+    int section = 0;
+    int row = 0;
+    qlonglong dicVal = 0;
+    std::array<std::optional<double>, 11> values; // GR3 ... GR13; empty where the file gives no text
+};
+
+// The two memory tables of a branch data file, in the order of the document.
+struct BranchFile
+{
+    QList<FileOrganisation> organisations;
+    QList<FileDataRow> rows;
+};
+
+struct BranchFileReading
+{
+    // Set when the document is of another form template; nothing has been read then.
+    std::optional<Message> refusal;
+    BranchFile file;
+};
+
+// Reads the branch data file at archivePath: the archive's first entry, read into memory with the archive
+// password, is the document. Everything is read or nothing: an archive that cannot be opened or read, a
+// document that is not well-formed, an element that names no field, a missing or non-numeric identifier and
+// a value that does not fit its field throw zorv::Error.
+BranchFileReading readBranchFile(const QString& archivePath, const QString& archivePassword);
+BranchFileReading readBranchDocument(const QByteArray& document);
+
+} // namespace zorv::output

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "data/Connection.h"
+#include "output/BranchDataFile.h"
+#include "platform/MessageService.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace zorv::output {
+
+namespace messages {
+// First and second lines are separated by LF CR, as the program has always stored these texts.
+inline const QString BranchNotLoaded = QStringLiteral("Невозможно загрузить информацию филиала.");
+inline const QString NoBranchesInDatabase =
+    BranchNotLoaded + QStringLiteral("\n\rВ программе для головной образовательной организации филиалы отсутствуют.");
+inline const QString UnknownBranch =
+    BranchNotLoaded + QStringLiteral("\n\rВ программе для головной образовательной организации данный филиал отсутствует.");
+} // namespace messages
+
+// A branch of the head organisation's database (`T_OU_FROM_DB`): every organisation that is not its own parent.
+struct DbBranch
+{
+    qlonglong id = 0;
+    QVariant parentId;
+    QString name;
+    bool checkData = false; // a filled row of the form
+};
+
+QList<DbBranch> readDbBranches(data::Connection& db);
+
+// What `FindListFil` found for one organisation of the file, and what the window does with it.
+struct BranchLookup
+{
+    enum class State {
+        NoBranches, // the load command is disabled and the organisation panel hidden
+        Found,      // the load command is enabled and the panel shown
+        NotFound,   // the command and the panel keep their state
+    };
+    State state = State::NoBranches;
+    std::optional<Message> message;
+};
+
+BranchLookup FindListFil(const QList<DbBranch>& branches, const FileOrganisation& organisation);
+
+// `Import_OU_FROM_XML`: writes the organisation as ID_Import with parent ID_PARENT_Import, its requisites
+// taken from the file, and the rows as its values of the form; an empty value is written as 0. The caller
+// has removed the organisation's old row and holds the transaction.
+void Import_OU_FROM_XML(data::Connection& db, const FileOrganisation& organisation, const QList<FileDataRow>& rows,
+                        qlonglong ID_Import, qlonglong ID_PARENT_Import);
+
+// The branch data merge of a head organisation, without windows: the state of `TfrmLoadData` and its
+// commands. The caller shows the messages returned, asks the question and passes on the answer.
+class BranchMerge
+{
+public:
+    explicit BranchMerge(qlonglong headId);
+
+    // The database's branches, read when the window opens and after each replacement (`T_OU_FROM_DB`).
+    void setBranches(const QList<DbBranch>& branches) { m_branches = branches; }
+    const QList<DbBranch>& branches() const { return m_branches; }
+
+    // "Выбрать файл" once a file is chosen: reads it and looks its organisations up among the branches.
+    // Returns the messages to show, in order. A refusal or an error (zorv::Error) keeps the file loaded
+    // before; a file read completely replaces it, the load command starting disabled again.
+    QList<Message> loadFile(const QString& path, const QString& archivePassword);
+
+    const BranchFile& file() const { return m_file; }
+    // The current record of the file's organisations: the last one read, or the one the user selects.
+    int currentOrganisation() const { return m_current; }
+    void setCurrentOrganisation(int index);
+    // Whether the load command is enabled and the organisation panel shown.
+    bool branchFound() const { return m_branchFound; }
+
+    struct Question
+    {
+        Message message;
+        bool refused = false; // message is a refusal to show, not a question to ask
+    };
+    // "Загрузить данные филиала" up to the question: whether to replace the branch, worded by whether the
+    // database has filled rows of it.
+    Question replaceQuestion(data::Connection& db) const;
+    // The replacement, once the user agreed: deletes the branch's organisation row with all its values and
+    // imports the current organisation of the file in its place, all in one transaction, so that a failure
+    // leaves the database as it was. Returns the message to show; the caller reads the branches again.
+    Message replace(data::Connection& db);
+
+private:
+    const DbBranch* target() const;
+    const FileOrganisation* current() const;
+
+    qlonglong m_headId;
+    QList<DbBranch> m_branches;
+    BranchFile m_file;
+    int m_current = -1;
+    bool m_branchFound = false;
+};
+
+} // namespace zorv::output

@@ -1,0 +1,164 @@
+#include "output/ui/TfrmLoadData.h"
+
+#include "data/ReportDatabase.h"
+#include "output/ui/BranchOrganisationModel.h"
+#include "platform/Error.h"
+#include "platform/Settings.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHeaderView>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace zorv::output {
+
+namespace {
+
+const QString ConnectionFailed = QStringLiteral("Ошибка подключения к БД - ");
+
+// The general error handler: a command that fails ends, and its error's text is shown.
+void guarded(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const Error& error) {
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    }
+}
+
+} // namespace
+
+TfrmLoadData::TfrmLoadData(const QString& programDir, qlonglong headId, QWidget* parent)
+    : QDialog(parent)
+    , m_programDir(programDir)
+    , m_merge(headId)
+{
+    setWindowTitle(Caption);
+    resize(900, 360);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_selectFile = m_toolBar->addAction(QStringLiteral("Выбрать файл"));
+    m_selectFile->setObjectName(QStringLiteral("ToolButtonSelectFile"));
+    m_loadData = m_toolBar->addAction(QStringLiteral("Загрузить данные филиала"));
+    m_loadData->setObjectName(QStringLiteral("ToolButtonLoadData"));
+    m_loadData->setToolTip(QStringLiteral("Заменить филиал"));
+    m_loadData->setEnabled(false);
+    m_exit = m_toolBar->addAction(QStringLiteral("Выйти"));
+    m_exit->setObjectName(QStringLiteral("ToolButtonExit"));
+    layout->addWidget(m_toolBar);
+
+    m_gridPanel = new QFrame(this);
+    m_gridPanel->setObjectName(QStringLiteral("PanelGrid"));
+    auto* panelLayout = new QVBoxLayout(m_gridPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    m_model = new BranchOrganisationModel(this);
+    m_grid = new QTableView(m_gridPanel);
+    m_grid->setObjectName(QStringLiteral("DBGridOrganisations"));
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    const QList<OrganisationField>& fields = organisationFields();
+    for (int column = 0; column < fields.size(); ++column)
+        m_grid->setColumnHidden(column, BranchOrganisationModel::title(fields[column].name).isEmpty());
+    panelLayout->addWidget(m_grid);
+    m_gridPanel->hide();
+    layout->addWidget(m_gridPanel, 1);
+    layout->addStretch(0);
+
+    connect(m_selectFile, &QAction::triggered, this, &TfrmLoadData::SelectFileClick);
+    connect(m_loadData, &QAction::triggered, this, &TfrmLoadData::LoadDataClick);
+    connect(m_exit, &QAction::triggered, this, &QDialog::close);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { m_merge.setCurrentOrganisation(current.row()); });
+}
+
+TfrmLoadData::~TfrmLoadData() = default;
+
+void TfrmLoadData::run(const QString& programDir, qlonglong headId, QWidget* parent)
+{
+    TfrmLoadData window(programDir, headId, parent);
+    window.exec();
+}
+
+void TfrmLoadData::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmLoadData::done(int result)
+{
+    DBconn2.reset();
+    QDialog::done(result);
+}
+
+void TfrmLoadData::FormShow()
+{
+    setWindowTitle(Caption);
+    DBconn2.reset();
+    m_merge.setBranches({});
+    try {
+        DBconn2 = data::ReportDatabase::open(m_programDir);
+    } catch (const Error& error) {
+        showMessage(captions::Error, ConnectionFailed + error.message(), MessageIcon::Warning);
+        return;
+    }
+    guarded([this] { m_merge.setBranches(readDbBranches(*DBconn2)); });
+}
+
+void TfrmLoadData::SelectFileClick()
+{
+    const QString path = messageService().openFileName(QStringLiteral("Открыть"), DefaultFileName, FileFilter);
+    if (path.isEmpty())
+        return;
+    guarded([this, &path] {
+        const QList<Message> shown = m_merge.loadFile(path, Settings(m_programDir).archivePassword());
+        showFile();
+        for (const Message& message : shown)
+            messageService().showMessage(message);
+    });
+}
+
+void TfrmLoadData::LoadDataClick()
+{
+    if (!DBconn2)
+        return;
+    guarded([this] {
+        const BranchMerge::Question question = m_merge.replaceQuestion(*DBconn2);
+        if (question.refused) {
+            messageService().showMessage(question.message);
+            return;
+        }
+        if (!messageService().askYesNo(question.message))
+            return;
+        const Message replaced = m_merge.replace(*DBconn2);
+        messageService().showMessage(replaced);
+        FormShow();
+    });
+}
+
+void TfrmLoadData::showFile()
+{
+    m_model->setOrganisations(m_merge.file().organisations);
+    if (m_merge.currentOrganisation() >= 0)
+        m_grid->selectRow(m_merge.currentOrganisation());
+    m_loadData->setEnabled(m_merge.branchFound());
+    m_gridPanel->setVisible(m_merge.branchFound());
+}
+
+} // namespace zorv::output

@@ -1,0 +1,216 @@
+// Commands of the main window driven like a clerk: the control, the files, backup and restore.
+
+#include "app/ui/OrganisationChooser.h"
+#include "app/ui/TfrmData.h"
+#include "app/ui/TfrmShellTView.h"
+#include "control/ui/ProtocolPanel.h"
+#include "entry/SectionGrid.h"
+#include "entry/SectionPage.h"
+#include "entry/rules/SectionDataModel.h"
+#include "platform/RecordingMessageService.h"
+#include "platform/ZipArchive.h"
+#include "support/FilledOrganisation.h"
+#include "support/ProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::app;
+using zorv::test::ProgramFolder;
+
+namespace {
+
+constexpr qlonglong Head = 1;
+constexpr qlonglong Branch = 2;
+constexpr qlonglong EmptyBranch = 3;
+
+class MainWindowCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto db = folder.open();
+        test::insertFilledOrganisation(*db, Head, Head);
+        test::insertFilledOrganisation(*db, Branch, Head);
+        test::insertOrganisation(*db, EmptyBranch, Head);
+        window = std::make_unique<TfrmData>(folder.path());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void choose(qlonglong id)
+    {
+        const auto& list = window->List_Inst()->organisations();
+        for (int i = 0; i < list.size(); ++i) {
+            if (list[i].id == id)
+                window->List_Inst()->setCurrentOrganisation(i);
+        }
+        window->cxPageControl1Change();
+        ASSERT_EQ(window->currentOrganisation()->id, id);
+    }
+
+    // Answers the folder chooser that the command opens: OK on its default folder, or "Отмена".
+    void answerChooser(bool ok)
+    {
+        QTimer::singleShot(0, [this, ok] {
+            auto* chooser = qobject_cast<TfrmShellTView*>(QApplication::activeModalWidget());
+            if (!chooser) {
+                chooserSeen = false;
+                return;
+            }
+            chooserSeen = true;
+            chooserCaption = chooser->windowTitle();
+            const QString name = ok ? QStringLiteral("btnOK") : QStringLiteral("btnCancel");
+            chooser->findChild<QPushButton*>(name)->click();
+            if (chooser->isVisible())
+                chooser->reject();
+        });
+    }
+
+    ScopedRecordingMessages messages;
+    ProgramFolder folder;
+    std::unique_ptr<TfrmData> window;
+    bool chooserSeen = false;
+    QString chooserCaption;
+};
+
+} // namespace
+
+TEST_F(MainWindowCommands, ControlShowsFindingsAndACleanRunHidesThem)
+{
+    choose(Branch);
+    test::setValue(*window->DBconn(), Branch, 1, 1, 3, 1); // fixed assets total below its parts
+    window->commands().dxBarButtonControl->trigger();
+    EXPECT_TRUE(window->Panel_ReportVerification()->isVisible());
+    EXPECT_TRUE(messages.messages().isEmpty());
+
+    test::insertFilledOrganisation(*window->DBconn(), 4, Head);
+    window->DBconn()->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {Branch});
+    test::writeRows(*window->DBconn(), Branch, test::consistentForm());
+    window->commands().dxBarButtonControl->trigger();
+    EXPECT_FALSE(window->Panel_ReportVerification()->isVisible());
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0], (Message{QStringLiteral("Сообщение"),
+                                               QStringLiteral("Ошибки в протоколе контроля отсутствуют."),
+                                               MessageIcon::Information}));
+}
+
+TEST_F(MainWindowCommands, ControlWithoutDataKeepsThePanel)
+{
+    choose(Branch);
+    test::setValue(*window->DBconn(), Branch, 1, 1, 3, 1);
+    window->commands().dxBarButtonControl->trigger();
+    ASSERT_TRUE(window->Panel_ReportVerification()->isVisible());
+
+    choose(EmptyBranch);
+    window->commands().dxBarButtonControl->trigger();
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0],
+              (Message{QStringLiteral("Ошибка"),
+                       QStringLiteral("Невозможно провести проверку по формулам контроля, т.к.\r\n"
+                                      "отсутствуют данные по выбранной образовательной организации."),
+                       MessageIcon::Warning}));
+    EXPECT_TRUE(window->Panel_ReportVerification()->isVisible());
+    // The second run emptied the protocol of the first organisation.
+    EXPECT_EQ(window->DBconn()->scalar(QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 0);
+}
+
+TEST_F(MainWindowCommands, BranchDataFileIsRefusedWithoutDataAndWrittenWithIt)
+{
+    choose(EmptyBranch);
+    answerChooser(true);
+    window->commands().dxBarButtonMakeForMainInst->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(chooserSeen);
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral("Данные для головной образовательной организации не формируются.")));
+
+    messages.clear();
+    choose(Branch);
+    answerChooser(true);
+    window->commands().dxBarButtonMakeForMainInst->trigger();
+    EXPECT_TRUE(chooserSeen);
+    const QString target = folder.file(QStringLiteral("SubmitData"));
+    EXPECT_EQ(chooserCaption, target);
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0],
+              (Message{QStringLiteral("Сообщение"),
+                       QStringLiteral("Данные для головной образовательной организации сформированы.\r\n"
+                                      "Проверьте наличие файла DBZORVf.zip в папке\r\n") + target,
+                       MessageIcon::Information}));
+    EXPECT_EQ(messages.openedPaths(), QStringList{target});
+    EXPECT_TRUE(QFile::exists(QDir(target).filePath(QStringLiteral("DBZORVf.zip"))));
+}
+
+TEST_F(MainWindowCommands, BackupOpensTheChooserAtOnceAndCancelWritesNothing)
+{
+    answerChooser(false);
+    window->commands().dxBarButton_MakeBackup->trigger();
+    EXPECT_TRUE(chooserSeen);
+    const QString copy = folder.file(QStringLiteral("Copy"));
+    EXPECT_TRUE(QDir(copy).exists());
+    EXPECT_FALSE(QFile::exists(QDir(copy).filePath(QStringLiteral("DBZORV.zip"))));
+    EXPECT_TRUE(messages.messages().isEmpty());
+
+    answerChooser(true);
+    window->commands().dxBarButton_MakeBackup->trigger();
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Копия БД ЗОРВ сформирована.\r\n"
+                                                          "Проверьте наличие файла dbzorv.zip в папке\r\n") + copy);
+    EXPECT_EQ(zip::entryNames(QDir(copy).filePath(QStringLiteral("DBZORV.zip"))), QStringList{QStringLiteral("DBZORV.mdb")});
+    EXPECT_NE(window->DBconn(), nullptr);
+    EXPECT_EQ(window->currentOrganisation()->id, Head);
+}
+
+TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
+{
+    answerChooser(true);
+    window->commands().dxBarButton_MakeBackup->trigger();
+    const QString archive = folder.file(QStringLiteral("Copy/DBZORV.zip"));
+    ASSERT_TRUE(QFile::exists(archive));
+    window->DBconn()->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {Branch});
+    messages.clear();
+
+    messages.setNextFileName(archive);
+    window->commands().dxBarButtonLoadFromBackup->trigger();
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0], (Message{QStringLiteral("Сообщение"), QStringLiteral("Резервная копия БД восстановлена"),
+                                               MessageIcon::Information}));
+    EXPECT_EQ(messages.fileFilters(), QStringList{QStringLiteral("Архив ZIP (dbzorv.zip)")});
+    ASSERT_NE(window->DBconn(), nullptr);
+    EXPECT_GT(window->DBconn()->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {Branch}).toInt(), 0);
+
+    // Cancelling the file dialog does nothing.
+    messages.clear();
+    window->commands().dxBarButtonLoadFromBackup->trigger();
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(MainWindowCommands, ACommandFirstPostsTheCellBeingTyped)
+{
+    choose(EmptyBranch);
+    window->cxPageControl1()->setCurrentIndex(4); // section 1.5
+    auto* page = qobject_cast<entry::SectionPage*>(window->page(4));
+    ASSERT_NE(page, nullptr);
+    entry::SectionGrid* grid = page->mainGrid();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(grid->dataModel()->rowOf(2), 2));
+    for (const char key : {'3', '7'})
+        QTest::keyClick(QApplication::focusWidget(), key); // the first key opens the editor, which takes the second
+
+    window->commands().dxBarButtonControl->trigger();
+    EXPECT_EQ(window->DBconn()->scalar(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID = ? AND ID_SECTION = 5 AND ID_ROW = 2"),
+                                       {EmptyBranch}).toDouble(), 37.0);
+    // With data now, the control ran instead of refusing for lack of data.
+    for (const Message& message : messages.messages())
+        EXPECT_FALSE(message.text.startsWith(QStringLiteral("Невозможно провести проверку")));
+}
