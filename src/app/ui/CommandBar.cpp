@@ -85,7 +85,7 @@ CommandBar CommandBar::build(QWidget* window)
                               style->standardIcon(QStyle::SP_DialogSaveButton), {c.dxBarButtonMakeXML});
     c.bar->addSeparator();
     c.dxBarSubItem1 = subMenu(c.bar, "dxBarSubItem1", QStringLiteral("Сервис"),
-                              style->standardIcon(QStyle::SP_ComputerIcon),
+                              style->standardIcon(QStyle::SP_DirIcon),
                               {c.dxBarButtonMakeForMainInst, c.dxBarButtonLoadDataFil, nullptr,
                                c.dxBarButton_MakeBackup, c.dxBarButtonLoadFromBackup});
     c.bar->addSeparator();

@@ -1,0 +1,125 @@
+// Takes the screenshots of the main window kept under docs/screenshots: run it under a virtual X display,
+//   xvfb-run -a -s "-screen 0 1366x768x24" build/devtools/screenshots docs/screenshots
+// It works on a copy of the program folder with the demo organisations and realistic values.
+
+#include "app/Startup.h"
+#include "app/ui/OrganisationChooser.h"
+#include "app/ui/TfrmData.h"
+#include "control/ui/ProtocolPanel.h"
+#include "data/ReportDatabase.h"
+#include "entry/SectionGrid.h"
+#include "entry/SectionPage.h"
+#include "entry/BuildingsPage.h"
+#include "entry/rules/SectionDataModel.h"
+#include "platform/RecordingMessageService.h"
+#include "support/FilledOrganisation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace zorv;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(25);
+    }
+}
+
+void shoot(const QString& folder, const QString& name)
+{
+    settle();
+    const QPixmap screen = QApplication::primaryScreen()->grabWindow(0);
+    const QString path = QDir(folder).filePath(name);
+    if (!screen.save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+}
+
+void choose(app::TfrmData& window, qlonglong id)
+{
+    const auto& list = window.List_Inst()->organisations();
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].id == id)
+            window.List_Inst()->setCurrentOrganisation(i);
+    }
+    window.cxPageControl1Change();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(output);
+
+    // A program folder of our own, from the build's.
+    QTemporaryDir programDir;
+    const QDir bin(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
+    for (const QString& name : bin.entryList({QStringLiteral("DBZORV.mdb"), QStringLiteral("zorv.ini"),
+                                              QStringLiteral("*.fr3"), QStringLiteral("InfoScriptGenerate.xml")},
+                                             QDir::Files))
+        QFile::copy(bin.filePath(name), QDir(programDir.path()).filePath(name));
+    const app::StartupResult start = app::runStartup(programDir.path());
+    if (start.failure) {
+        std::fprintf(stderr, "%s\n", qPrintable(start.failure->text));
+        return 1;
+    }
+    ScopedRecordingMessages messages; // the control's own messages are not wanted on the pictures
+    {
+        auto db = data::ReportDatabase::open(programDir.path());
+        test::writeRows(*db, 1001, test::consistentForm(4));
+        test::writeRows(*db, 1002, test::consistentForm(2));
+        // A few slips a clerk makes, for the protocol.
+        test::setValue(*db, 1002, 1, 1, 3, 100);
+        test::setValue(*db, 1002, 6, 2, 3, 999);
+        test::setValue(*db, 1002, 13, 1, 4, 1);
+    }
+
+    app::TfrmData window(programDir.path());
+    window.setGeometry(QApplication::primaryScreen()->availableGeometry());
+    window.show();
+    settle();
+    choose(window, 1001);
+
+    window.cxPageControl1()->setCurrentIndex(2);
+    shoot(output, QStringLiteral("main-section-1.3.png"));
+
+    window.cxPageControl1()->setCurrentIndex(7);
+    if (auto* page = qobject_cast<entry::SectionPage*>(window.page(7))) {
+        entry::SectionGrid* grid = page->mainGrid();
+        const QModelIndex cell = grid->model()->index(grid->dataModel()->rowOf(1), 2);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+    }
+    shoot(output, QStringLiteral("section-2.3-speed-dropdown.png"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    window.cxPageControl1()->setCurrentIndex(1);
+    shoot(output, QStringLiteral("buildings-page.png"));
+
+    choose(window, 1002);
+    window.cxPageControl1()->setCurrentIndex(0);
+    window.commands().dxBarButtonControl->trigger();
+    shoot(output, QStringLiteral("control-protocol.png"));
+    return 0;
+}
