@@ -56,7 +56,8 @@ double numberValue(const QString& text, const QString& field)
 {
     const QString trimmed = text.trimmed();
     bool ok = !trimmed.contains(QLatin1Char('.'));
-    const double value = ok ? QLocale::c().toDouble(QString(trimmed).replace(QLatin1Char(','), QLatin1Char('.')), &ok) : 0;
+    const double value =
+        ok ? QLocale::c().toDouble(QString(trimmed).replace(QLatin1Char(','), QLatin1Char('.')), &ok) : 0;
     if (!ok || !std::isfinite(value))
         fail(QStringLiteral("значение «%1» графы %2 не является числом").arg(text, field));
     return value;
@@ -65,13 +66,16 @@ double numberValue(const QString& text, const QString& field)
 QVariant fieldValue(const OrganisationField& field, const QString& text)
 {
     switch (field.type) {
-    case Type::Integer: return integerValue(text, QStringLiteral("поля ") + field.name, IntMin, IntMax);
-    case Type::Date: return dateValue(text, field.name);
+    case Type::Integer:
+        return integerValue(text, QStringLiteral("поля ") + field.name, IntMin, IntMax);
+    case Type::Date:
+        return dateValue(text, field.name);
     case Type::Text:
         if (text.size() > field.size)
             fail(QStringLiteral("значение поля %1 длиннее %2 знаков").arg(field.name).arg(field.size));
         return text;
-    case Type::LongText: return text;
+    case Type::LongText:
+        return text;
     }
     return text;
 }
@@ -117,8 +121,8 @@ qlonglong requiredAttribute(const XmlElement& element, const QString& attribute,
 {
     if (!element.hasAttribute(attribute))
         fail(QStringLiteral("у элемента %1 нет атрибута %2").arg(element.name, attribute));
-    return integerValue(element.attribute(attribute), QStringLiteral("атрибута %1 элемента %2").arg(attribute, element.name),
-                        lowest, highest);
+    return integerValue(element.attribute(attribute),
+                        QStringLiteral("атрибута %1 элемента %2").arg(attribute, element.name), lowest, highest);
 }
 
 // The building kind of a row. The writers leave the attribute out when the kind is empty, so a row without
@@ -238,7 +242,8 @@ BranchFileReading readBranchDocument(const QByteArray& document)
         return {Message{captions::Error, messages::TemplateMismatch, MessageIcon::Warning}, {}};
 
     BranchFileReading reading;
-    for (const XmlElement* institution : childrenNamed(report.child(QStringLiteral("Institutions")), QStringLiteral("Institution")))
+    for (const XmlElement* institution :
+         childrenNamed(report.child(QStringLiteral("Institutions")), QStringLiteral("Institution")))
         reading.file.organisations << readOrganisation(*institution);
     reading.file.rows = readRows(report.child(QStringLiteral("Data")));
     return reading;

@@ -21,8 +21,8 @@ QVariant columnValue(const TableColumns::Column& column, const QVariant& value)
 {
     if (value.isNull() || column.type == TableColumns::Type::Text)
         return value;
-    const QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(QStringLiteral("dd.MM.yyyy"))
-                                                            : value.toString();
+    const QString text =
+        value.typeId() == QMetaType::QDate ? value.toDate().toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
     return TableColumns::fromText(column, text);
 }
 
@@ -35,15 +35,11 @@ Message refusal(const QString& text, MessageIcon icon)
 
 QList<DbBranch> readDbBranches(data::Connection& db)
 {
-    data::Statement query = db.prepare(
-        QStringLiteral("SELECT I.ID, I.PARENT_ID, I.NAME, EXISTS (SELECT 1 FROM T_DATA AS D WHERE D.ID = I.ID AND "
-                       "D.ID_FORM = ? AND ")
-        + filledRowCondition(QStringLiteral("D"))
-        + QStringLiteral(") AS CheckData FROM T_INSTITUTION AS I WHERE I.PARENT_ID <> I.ID ORDER BY I.ID"));
-    query.bind(1, data::ReportDatabase::FormId);
+    data::Statement query =
+        db.prepare(QStringLiteral("SELECT ID, PARENT_ID, NAME FROM T_INSTITUTION WHERE PARENT_ID <> ID ORDER BY ID"));
     QList<DbBranch> branches;
     while (query.next())
-        branches.append({query.value(0).toLongLong(), query.value(1), query.value(2).toString(), query.value(3).toBool()});
+        branches.append({query.value(0).toLongLong(), query.value(1), query.value(2).toString()});
     return branches;
 }
 
@@ -153,13 +149,11 @@ BranchMerge::Question BranchMerge::replaceQuestion(data::Connection& db) const
         return {refusal(messages::UnknownBranch, MessageIcon::Error), true};
     const bool hasData =
         db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ? AND ") + filledRowCondition(), {branch->id})
-            .toLongLong()
-        > 0;
-    const QString fileName = current()->name();
-    const QString text = hasData ? QStringLiteral("В БД уже есть данные по: ") + branch->name
-                                       + QStringLiteral("\r\nЗаменить его данными: ") + fileName + QLatin1Char('?')
-                                 : QStringLiteral("Заменить в БД данные: ") + branch->name + QStringLiteral("\r\nна данные: ")
-                                       + fileName + QLatin1Char('?');
+            .toLongLong() > 0;
+    // Both names are filled in at once, so that neither can be taken for a place marker.
+    const QString text = (hasData ? QStringLiteral("В БД уже есть данные по: %1\r\nЗаменить его данными: %2?")
+                                  : QStringLiteral("Заменить в БД данные: %1\r\nна данные: %2?"))
+                             .arg(branch->name, current()->name());
     return {Message{captions::Notice, text, MessageIcon::Warning}, false};
 }
 

@@ -17,7 +17,8 @@ inline const QString BranchNotLoaded = QStringLiteral("Невозможно за
 inline const QString NoBranchesInDatabase =
     BranchNotLoaded + QStringLiteral("\n\rВ программе для головной образовательной организации филиалы отсутствуют.");
 inline const QString UnknownBranch =
-    BranchNotLoaded + QStringLiteral("\n\rВ программе для головной образовательной организации данный филиал отсутствует.");
+    BranchNotLoaded +
+    QStringLiteral("\n\rВ программе для головной образовательной организации данный филиал отсутствует.");
 } // namespace messages
 
 // A branch of the head organisation's database (`T_OU_FROM_DB`): every organisation that is not its own parent.
@@ -26,7 +27,6 @@ struct DbBranch
     qlonglong id = 0;
     QVariant parentId;
     QString name;
-    bool checkData = false; // a filled row of the form
 };
 
 QList<DbBranch> readDbBranches(data::Connection& db);

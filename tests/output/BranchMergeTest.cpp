@@ -1,7 +1,7 @@
 // The branch data merge: a branch installation writes its branch data file, a head installation merges it.
 
-#include "TestConfig.h"
 #include "output/BranchMerge.h"
+#include "TestConfig.h"
 #include "output/MergeFixture.h"
 #include "platform/Error.h"
 
@@ -36,8 +36,9 @@ struct HeadInstallation
     // The rows of every organisation but the branch.
     QStringList othersDump()
     {
-        return tableDump(*db, QStringLiteral("SELECT * FROM T_INSTITUTION WHERE ID <> ? ORDER BY ID"), {BranchId})
-               + tableDump(*db, QStringLiteral("SELECT * FROM T_DATA WHERE ID <> ? ORDER BY ID, ID_SECTION, ID_ROW"), {BranchId});
+        return tableDump(*db, QStringLiteral("SELECT * FROM T_INSTITUTION WHERE ID <> ? ORDER BY ID"), {BranchId}) +
+               tableDump(*db, QStringLiteral("SELECT * FROM T_DATA WHERE ID <> ? ORDER BY ID, ID_SECTION, ID_ROW"),
+                         {BranchId});
     }
 
     ProgramFolder folder;
@@ -55,15 +56,19 @@ TEST(BranchMerge, BranchArrivesWithItsOwnRequisitesAndValuesUnderTheHeadDatabase
 
     const BranchMerge::Question first = head.merge.replaceQuestion(*head.db);
     EXPECT_FALSE(first.refused);
-    EXPECT_EQ(first.message, question(QStringLiteral("Заменить в БД данные: ") + OldBranchName + QStringLiteral("\r\nна данные: ")
-                                      + BranchName + QStringLiteral("?")));
+    EXPECT_EQ(first.message, question(QStringLiteral("Заменить в БД данные: ") + OldBranchName +
+                                      QStringLiteral("\r\nна данные: ") + BranchName + QStringLiteral("?")));
     EXPECT_EQ(head.merge.replace(*head.db),
               Message({captions::Notice, BranchName + QStringLiteral(" заменен в БД"), MessageIcon::Information}));
 
     const auto branchDb = branch.folder.open();
     EXPECT_EQ(organisationDump(*head.db, BranchId), organisationDump(*branchDb, BranchId));
-    EXPECT_EQ(head.db->scalar(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID = ?"), {BranchId}).toLongLong(), HeadId);
-    EXPECT_EQ(head.db->scalar(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID = ? AND ID_SECTION = 3 AND ID_ROW = 13"), {BranchId})
+    EXPECT_EQ(
+        head.db->scalar(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID = ?"), {BranchId}).toLongLong(),
+        HeadId);
+    EXPECT_EQ(head.db
+                  ->scalar(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID = ? AND ID_SECTION = 3 AND ID_ROW = 13"),
+                           {BranchId})
                   .toDouble(),
               0.0000001);
     EXPECT_EQ(head.othersDump(), others);
@@ -72,8 +77,8 @@ TEST(BranchMerge, BranchArrivesWithItsOwnRequisitesAndValuesUnderTheHeadDatabase
     head.readBranches();
     const QStringList afterFirst = databaseDump(*head.db);
     EXPECT_EQ(head.merge.replaceQuestion(*head.db).message,
-              question(QStringLiteral("В БД уже есть данные по: ") + BranchName + QStringLiteral("\r\nЗаменить его данными: ")
-                       + BranchName + QStringLiteral("?")));
+              question(QStringLiteral("В БД уже есть данные по: ") + BranchName +
+                       QStringLiteral("\r\nЗаменить его данными: ") + BranchName + QStringLiteral("?")));
     head.merge.replace(*head.db);
     EXPECT_EQ(databaseDump(*head.db), afterFirst);
 }
@@ -85,7 +90,8 @@ TEST(BranchMerge, EveryOldValueOfTheBranchGoes)
     putRow(*head.db, BranchId, 2, 1, 3, 447, 77); // a building the branch no longer reports
     putRow(*head.db, BranchId, 1, 1, 1, 999);     // a value of another form
     head.merge.loadFile(branch.writeBranchFile(), branch.password());
-    EXPECT_TRUE(head.merge.replaceQuestion(*head.db).message.text.startsWith(QStringLiteral("В БД уже есть данные по: ")));
+    EXPECT_TRUE(
+        head.merge.replaceQuestion(*head.db).message.text.startsWith(QStringLiteral("В БД уже есть данные по: ")));
     head.merge.replace(*head.db);
     const auto branchDb = branch.folder.open();
     EXPECT_EQ(organisationDump(*head.db, BranchId), organisationDump(*branchDb, BranchId));
@@ -98,19 +104,21 @@ TEST(BranchMerge, EmptyValuesArriveAsZero)
     HeadInstallation head;
     QTemporaryDir outbox;
     const QString file = QDir(outbox.path()).filePath(QStringLiteral("DBZORVf.zip"));
-    zip::writeEntry(file, QStringLiteral("DBZORVf.xml"),
-                    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Report><Service><CodeTemplate>4444447_2018_P"
-                                   "</CodeTemplate></Service><Institutions><Institution><ID>999000</ID><NAME>Филиал</NAME>"
-                                   "<POST></POST><Data>01.02.2019</Data></Institution></Institutions><Data>"
-                                   "<Sections INSTITUTION_ID=\"999000\"><Section ID=\"4\"><Row ID=\"1\"><Column Field=\"GR3\">"
-                                   "</Column><Column Field=\"GR4\">2,5</Column></Row></Section></Sections></Data></Report>")
-                        .toUtf8(),
-                    Settings(head.folder.path()).archivePassword());
+    zip::writeEntry(
+        file, QStringLiteral("DBZORVf.xml"),
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Report><Service><CodeTemplate>4444447_2018_P"
+                       "</CodeTemplate></Service><Institutions><Institution><ID>999000</ID><NAME>Филиал</NAME>"
+                       "<POST></POST><Data>01.02.2019</Data></Institution></Institutions><Data>"
+                       "<Sections INSTITUTION_ID=\"999000\"><Section ID=\"4\"><Row ID=\"1\"><Column Field=\"GR3\">"
+                       "</Column><Column Field=\"GR4\">2,5</Column></Row></Section></Sections></Data></Report>")
+            .toUtf8(),
+        Settings(head.folder.path()).archivePassword());
     head.merge.loadFile(file, Settings(head.folder.path()).archivePassword());
     head.merge.replace(*head.db);
     EXPECT_EQ(tableDump(*head.db, QStringLiteral("SELECT * FROM T_DATA WHERE ID = ?"), {BranchId}),
               QStringList{QStringLiteral("999000\t447\t4\t1\t0\t0\t2.5\t0\t0\t0\t0\t0\t0\t0\t0\t0")});
-    EXPECT_EQ(tableDump(*head.db, QStringLiteral("SELECT ID, PARENT_ID, NAME, POST, Data, OKPO FROM T_INSTITUTION WHERE ID = ?"),
+    EXPECT_EQ(tableDump(*head.db,
+                        QStringLiteral("SELECT ID, PARENT_ID, NAME, POST, Data, OKPO FROM T_INSTITUTION WHERE ID = ?"),
                         {BranchId}),
               QStringList{QStringLiteral("999000\t1001\tФилиал\t<null>\t2019-02-01\t<null>")});
 }
@@ -145,24 +153,29 @@ TEST(BranchMerge, RefusalsChangeNothing)
     const Case cases[] = {
         {"file that is not there",
          [&](HeadInstallation&) { return QDir(branch.outbox.path()).filePath(QStringLiteral("dbzorvf.zip")); },
-         notice(QStringLiteral("Файл dbzorvf.zip для объединения не выбран."), MessageIcon::Information), {}},
-        {"another year's template", changedDocument("<CodeTemplate>4444447_2018_P<", "<CodeTemplate>4444447_2017_P<"),
-         Message{captions::Error, QStringLiteral("Невозможно загрузить данные филиала. Несоответствие версий шаблонов формы"),
+         notice(QStringLiteral("Файл dbzorvf.zip для объединения не выбран."), MessageIcon::Information),
+         {}},
+        {"another year's template",
+         changedDocument("<CodeTemplate>4444447_2018_P<", "<CodeTemplate>4444447_2017_P<"),
+         Message{captions::Error,
+                 QStringLiteral("Невозможно загрузить данные филиала. Несоответствие версий шаблонов формы"),
                  MessageIcon::Warning},
          {}},
-        {"head database without branches", removeBranches(QStringLiteral("ID <> PARENT_ID")),
+        {"head database without branches",
+         removeBranches(QStringLiteral("ID <> PARENT_ID")),
          notice(QStringLiteral("Невозможно загрузить информацию филиала.\n\rВ программе для головной образовательной "
                                "организации филиалы отсутствуют."),
                 MessageIcon::Warning),
          {}},
-        {"unknown branch", removeBranches(QStringLiteral("ID = 999000")),
+        {"unknown branch",
+         removeBranches(QStringLiteral("ID = 999000")),
          notice(QStringLiteral("Невозможно загрузить информацию филиала.\n\rВ программе для головной образовательной "
                                "организации данный филиал отсутствует."),
                 MessageIcon::Error),
          {}},
         {"wrong archive password",
-         [&](HeadInstallation&) { return branch.writeArchive(document, QStringLiteral("не тот пароль")); }, std::nullopt,
-         QStringLiteral("Неверный пароль архива")},
+         [&](HeadInstallation&) { return branch.writeArchive(document, QStringLiteral("не тот пароль")); },
+         std::nullopt, QStringLiteral("Неверный пароль архива")},
         {"damaged archive",
          [&](HeadInstallation&) {
              const QString path = branch.writeBranchFile();
@@ -227,7 +240,8 @@ TEST(BranchMerge, FailedImportLeavesTheDatabaseAsItWas)
         {"row number the form cannot hold",
          QByteArray(document).insert(lastSection, "<Row ID=\"300\"><Column Field=\"GR3\">1</Column></Row>")},
         {"the same row twice", QByteArray(document).insert(lastSection, "<Row ID=\"40\"/><Row ID=\"40\"/>")},
-        {"classification code that is no number", QByteArray(document).replace("<OKOPF>75203</OKOPF>", "<OKOPF>75 203</OKOPF>")},
+        {"classification code that is no number",
+         QByteArray(document).replace("<OKOPF>75203</OKOPF>", "<OKOPF>75 203</OKOPF>")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,8 +271,8 @@ TEST(BranchMerge, CommandLine)
 
     auto [status, out, err] = zorvctl(QStringLiteral("1001"));
     EXPECT_EQ(status, 0) << err.toStdString();
-    EXPECT_EQ(out, QStringLiteral("Заменить в БД данные: ") + OldBranchName + QStringLiteral("\r\nна данные: ") + BranchName
-                       + QStringLiteral("?\n") + BranchName + QStringLiteral(" заменен в БД\n"));
+    EXPECT_EQ(out, QStringLiteral("Заменить в БД данные: ") + OldBranchName + QStringLiteral("\r\nна данные: ") +
+                       BranchName + QStringLiteral("?\n") + BranchName + QStringLiteral(" заменен в БД\n"));
     EXPECT_EQ(organisationDump(*head.open(), BranchId), organisationDump(*branch.folder.open(), BranchId));
 
     head.open()->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = ?"), {BranchId});

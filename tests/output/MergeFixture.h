@@ -36,23 +36,25 @@ inline QStringList tableDump(data::Connection& db, const QString& sql, const QVa
 
 inline QStringList databaseDump(data::Connection& db)
 {
-    return tableDump(db, QStringLiteral("SELECT * FROM T_INSTITUTION ORDER BY ID"))
-           + tableDump(db, QStringLiteral("SELECT * FROM T_DATA ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val"));
+    return tableDump(db, QStringLiteral("SELECT * FROM T_INSTITUTION ORDER BY ID")) +
+           tableDump(db, QStringLiteral("SELECT * FROM T_DATA ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val"));
 }
 
 // The requisites other than ID and PARENT_ID, and the values, of one organisation.
 inline QStringList organisationDump(data::Connection& db, qlonglong id)
 {
-    return tableDump(db,
-                     QStringLiteral("SELECT NAME, NAME_FULL, OKPO, TER, POST, Leader_Fio, Leader_Tel, Responsible_Position, "
-                                    "Responsible_Fio, Responsible_Tel, Bookkeeper_Fio, Data, Website, Email, OKFS, OKOPF, "
-                                    "OKOGU, VID_OU, KAT_OU, STATUS_OU, TYPE_OU, OKIN, OKATO, INN, KPP, OGRN, ORG_TYPE "
-                                    "FROM T_INSTITUTION WHERE ID = ?"),
-                     {id})
-           + tableDump(db,
-                       QStringLiteral("SELECT ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, "
-                                      "GR11, GR12, GR13 FROM T_DATA WHERE ID = ? ORDER BY ID_FORM, ID_SECTION, ID_ROW, Dic_Val"),
-                       {id});
+    return tableDump(
+               db,
+               QStringLiteral("SELECT NAME, NAME_FULL, OKPO, TER, POST, Leader_Fio, Leader_Tel, Responsible_Position, "
+                              "Responsible_Fio, Responsible_Tel, Bookkeeper_Fio, Data, Website, Email, OKFS, OKOPF, "
+                              "OKOGU, VID_OU, KAT_OU, STATUS_OU, TYPE_OU, OKIN, OKATO, INN, KPP, OGRN, ORG_TYPE "
+                              "FROM T_INSTITUTION WHERE ID = ?"),
+               {id}) +
+           tableDump(db,
+                     QStringLiteral(
+                         "SELECT ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, "
+                         "GR11, GR12, GR13 FROM T_DATA WHERE ID = ? ORDER BY ID_FORM, ID_SECTION, ID_ROW, Dic_Val"),
+                     {id});
 }
 
 // A branch installation whose organisation 999000 has every requisite and a complete, consistent report.
@@ -73,8 +75,8 @@ public:
                  {BranchName, QStringLiteral("Муромский филиал «Владимирского технологического колледжа» ✓"),
                   QStringLiteral("602267, г. Муром, ул. Льва Толстого, д. 2"), QStringLiteral("Петров П. П."),
                   QStringLiteral("8 (49234) 3-15-05"), QStringLiteral("Заместитель директора"),
-                  QStringLiteral("Сидорова А. В."), QStringLiteral("8 (49234) 3-15-06"), QStringLiteral("Иванова Е. Н."),
-                  BranchId});
+                  QStringLiteral("Сидорова А. В."), QStringLiteral("8 (49234) 3-15-06"),
+                  QStringLiteral("Иванова Е. Н."), BranchId});
         // Values that the number text must carry exactly.
         setValue(*db, BranchId, 1, 1, 3, 7600.125);
         setValue(*db, BranchId, 3, 13, 3, 0.0000001);
@@ -116,17 +118,21 @@ inline void addHeadAndBranches(data::Connection& db)
 {
     db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, INN) VALUES (?, ?, ?, '3328680962')"),
             {HeadId, HeadId, QStringLiteral("ГБПОУ «Владимирский технологический колледж»")});
-    db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (?, 447, 1, 1, 5)"), {HeadId});
-    db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, OKPO, POST) VALUES (?, ?, ?, '87654321', ?)"),
-            {BranchId, HeadId, OldBranchName, QStringLiteral("старый адрес")});
-    db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1002, ?, 'Ковровский филиал')"), {HeadId});
+    db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (?, 447, 1, 1, 5)"),
+            {HeadId});
+    db.exec(
+        QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, OKPO, POST) VALUES (?, ?, ?, '87654321', ?)"),
+        {BranchId, HeadId, OldBranchName, QStringLiteral("старый адрес")});
+    db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1002, ?, 'Ковровский филиал')"),
+            {HeadId});
     db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1002, 447, 1, 1, 7)"));
 }
 
 inline void putRow(data::Connection& db, qlonglong id, int section, int row, double gr3, int form = 447, int dicVal = 0)
 {
-    db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (?, ?, ?, ?, ?, ?)"),
-            {id, form, section, row, dicVal, gr3});
+    db.exec(
+        QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (?, ?, ?, ?, ?, ?)"),
+        {id, form, section, row, dicVal, gr3});
 }
 
 } // namespace zorv::test

@@ -8,6 +8,7 @@
 #include "control/ui/ProtocolPanel.h"
 #include "reports/ui/ReportPreview.h"
 #include "output/OutputXml.h"
+#include "output/ui/TfrmLoadData.h"
 #include "output/ReadinessChecks.h"
 #include "platform/Settings.h"
 #include "data/ReportDatabase.h"
@@ -150,8 +151,9 @@ void TfrmData::connectCommands()
     for (QAction* action : {c.dxBarButtonMakeForMainInst, c.dxBarButtonMakeXML, c.dxBarButton_MakeBackup})
         connect(action, &QAction::triggered, this, [this, action] { OperationINOUT(action->data().toInt()); });
     connect(c.dxBarButtonLoadFromBackup, &QAction::triggered, this, [this] { dxBarButtonLoadFromBackupClick(); });
+    connect(c.dxBarButtonLoadDataFil, &QAction::triggered, this, [this] { dxBarButtonLoadDataFilClick(); });
     // Commands whose windows are not part of this release only post the pending edit.
-    for (QAction* action : {c.dxBarButtonInfo, c.dxBarButtonLoadDataFil, c.dxBarButtonEmptyReport,
+    for (QAction* action : {c.dxBarButtonInfo, c.dxBarButtonEmptyReport,
                             c.dxBarButtonReport, c.dxBarButtonHelp, c.dxBarLargeButton1, c.dxBarButtonAbout})
         connect(action, &QAction::triggered, this, [this] { runCommand([] {}); });
     connect(c.dxBarLargeButton2, &QAction::triggered, this, [this] { runCommand([] {}, false); });
@@ -391,6 +393,18 @@ std::optional<QString> TfrmData::writeBackup(const QString& folder)
     if (!outcome.done)
         return std::nullopt;
     return fileWrittenText(QStringLiteral("Копия БД ЗОРВ сформирована."), QStringLiteral("dbzorv.zip"), folder);
+}
+
+void TfrmData::dxBarButtonLoadDataFilClick()
+{
+    runCommand([this] {
+        const Organisation* organisation = currentOrganisation();
+        if (!organisation)
+            return;
+        output::TfrmLoadData::run(m_programDir, organisation->parentId, this);
+        // The merge changed the database through its own connection.
+        reconnectAndReload();
+    });
 }
 
 void TfrmData::dxBarButtonLoadFromBackupClick()

@@ -71,6 +71,7 @@ public:
     // 2 the output file, 4 the database backup.
     void OperationINOUT(int tag);
     void dxBarButtonLoadFromBackupClick();
+    void dxBarButtonLoadDataFilClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -12,18 +12,38 @@ void BranchOrganisationModel::setOrganisations(const QList<FileOrganisation>& or
     endResetModel();
 }
 
+namespace {
+
+struct GridColumn
+{
+    QString title;
+    int width;
+};
+
+const QHash<QString, GridColumn>& gridColumns()
+{
+    static const QHash<QString, GridColumn> columns = {
+        {QStringLiteral("NAME"), {QStringLiteral("Наименование филиала"), 230}},
+        {QStringLiteral("OKPO"), {QStringLiteral("ОКПО"), 80}},
+        {QStringLiteral("POST"), {QStringLiteral("Адрес"), 230}},
+        {QStringLiteral("Responsible_Position"), {QStringLiteral("Должность"), 140}},
+        {QStringLiteral("Responsible_Fio"), {QStringLiteral("ФИО ответственного"), 150}},
+        {QStringLiteral("Responsible_Tel"), {QStringLiteral("Телефон"), 120}},
+        {QStringLiteral("Data"), {QStringLiteral("Дата"), 80}},
+    };
+    return columns;
+}
+
+} // namespace
+
 QString BranchOrganisationModel::title(const QString& field)
 {
-    static const QHash<QString, QString> titles = {
-        {QStringLiteral("NAME"), QStringLiteral("Наименование филиала")},
-        {QStringLiteral("OKPO"), QStringLiteral("ОКПО")},
-        {QStringLiteral("POST"), QStringLiteral("Адрес")},
-        {QStringLiteral("Responsible_Position"), QStringLiteral("Должность")},
-        {QStringLiteral("Responsible_Fio"), QStringLiteral("ФИО ответственного")},
-        {QStringLiteral("Responsible_Tel"), QStringLiteral("Телефон")},
-        {QStringLiteral("Data"), QStringLiteral("Дата")},
-    };
-    return titles.value(field);
+    return gridColumns().value(field).title;
+}
+
+int BranchOrganisationModel::width(const QString& field)
+{
+    return gridColumns().value(field).width;
 }
 
 int BranchOrganisationModel::rowCount(const QModelIndex& parent) const
@@ -48,7 +68,8 @@ QVariant BranchOrganisationModel::data(const QModelIndex& index, int role) const
 
 QVariant BranchOrganisationModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= organisationFields().size())
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= organisationFields().size())
         return QAbstractTableModel::headerData(section, orientation, role);
     return title(organisationFields()[section].name);
 }

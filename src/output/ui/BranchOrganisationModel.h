@@ -17,8 +17,9 @@ public:
 
     void setOrganisations(const QList<FileOrganisation>& organisations);
 
-    // The title of the field's grid column, empty for a hidden field.
+    // The title and the width in pixels of the field's grid column; an empty title for a hidden field.
     static QString title(const QString& field);
+    static int width(const QString& field);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -38,7 +38,7 @@ TfrmLoadData::TfrmLoadData(const QString& programDir, qlonglong headId, QWidget*
     , m_merge(headId)
 {
     setWindowTitle(Caption);
-    resize(900, 360);
+    resize(1080, 360);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -70,8 +70,10 @@ TfrmLoadData::TfrmLoadData(const QString& programDir, qlonglong headId, QWidget*
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
     const QList<OrganisationField>& fields = organisationFields();
-    for (int column = 0; column < fields.size(); ++column)
+    for (int column = 0; column < fields.size(); ++column) {
         m_grid->setColumnHidden(column, BranchOrganisationModel::title(fields[column].name).isEmpty());
+        m_grid->setColumnWidth(column, BranchOrganisationModel::width(fields[column].name));
+    }
     panelLayout->addWidget(m_grid);
     m_gridPanel->hide();
     layout->addWidget(m_gridPanel, 1);
