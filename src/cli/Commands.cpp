@@ -1,5 +1,7 @@
 #include "cli/Commands.h"
 
+#include "control/ProtocolTable.h"
+#include "data/Connection.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 
@@ -50,6 +52,24 @@ QString fieldText(const QVariant& value)
     if (value.typeId() == QMetaType::Double)
         return numberText(value.toDouble());
     return value.toString();
+}
+
+bool organisationExists(Context& context, data::Connection& db, qlonglong id)
+{
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION WHERE ID = ?"), {id}).toLongLong() > 0)
+        return true;
+    context.err << "zorvctl: no organisation with ID " << id << Qt::endl;
+    return false;
+}
+
+int printProtocol(Context& context, data::Connection& db)
+{
+    const std::vector<control::ProtocolRow> protocol = control::ProtocolTable::read(db);
+    for (const control::ProtocolRow& row : protocol) {
+        context.out << row.id << '\t' << row.formId << '\t' << row.sectionId << '\t' << row.strk << '\t' << row.name
+                    << '\t' << row.err << Qt::endl;
+    }
+    return static_cast<int>(protocol.size());
 }
 
 } // namespace zorv::cli

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace zorv::data {
+class Connection;
+}
+
 namespace zorv::cli {
 
 // Exit statuses of zorvctl.
@@ -36,5 +40,9 @@ int cmdRestore(Context& context, const QStringList& args);
 // Helpers shared by the commands.
 qlonglong organisationArgument(const QStringList& args, int index);
 QString fieldText(const QVariant& value);
+// False, after saying so on err, when no organisation has this ID.
+bool organisationExists(Context& context, data::Connection& db, qlonglong id);
+// Prints the rows of T_ERROR in the order written: ID, Form_ID, Section_ID, STRK, Name, ERR. Returns how many.
+int printProtocol(Context& context, data::Connection& db);
 
 } // namespace zorv::cli

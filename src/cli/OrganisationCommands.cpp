@@ -54,10 +54,8 @@ int cmdOrg(Context& context, const QStringList& args)
     const qlonglong id = organisationArgument(args, 0);
     const auto db = data::ReportDatabase::open(context.programDir);
     const TableColumns columns = TableColumns::read(*db, QStringLiteral("T_INSTITUTION"));
-    if (db->scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION WHERE ID = ?"), {id}).toLongLong() == 0) {
-        context.err << "zorvctl: no organisation with ID " << id << Qt::endl;
+    if (!organisationExists(context, *db, id))
         return Failed;
-    }
 
     if (args.size() == 1) {
         data::Statement row = db->prepare(QStringLiteral("SELECT * FROM T_INSTITUTION WHERE ID = ?"));

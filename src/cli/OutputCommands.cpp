@@ -16,14 +16,6 @@ namespace zorv::cli {
 
 namespace {
 
-bool organisationExists(Context& context, data::Connection& db, qlonglong id)
-{
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION WHERE ID = ?"), {id}).toLongLong() > 0)
-        return true;
-    context.err << "zorvctl: no organisation with ID " << id << Qt::endl;
-    return false;
-}
-
 QString folderArgument(const QStringList& args, int index)
 {
     if (args.size() <= index)
@@ -35,12 +27,8 @@ QString folderArgument(const QStringList& args, int index)
 int refused(Context& context, data::Connection& db, const output::Readiness& readiness)
 {
     context.err << readiness.refusal->text << Qt::endl;
-    if (readiness.protocol != output::ProtocolView::None) {
-        for (const control::ProtocolRow& row : control::ProtocolTable::read(db)) {
-            context.out << row.id << '\t' << row.formId << '\t' << row.sectionId << '\t' << row.strk << '\t' << row.name
-                        << '\t' << row.err << Qt::endl;
-        }
-    }
+    if (readiness.protocol != output::ProtocolView::None)
+        printProtocol(context, db);
     return Refused;
 }
 

@@ -94,3 +94,27 @@ TEST(Zorvctl, PutAndValuesRoundTrip)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(zorvctl(folder, {QStringLiteral("values"), QStringLiteral("1001")}).out.count(QLatin1Char('\n')), 3);
 }
+
+TEST(Zorvctl, BackupAndRestore)
+{
+    ProgramFolder folder;
+    folder.addDemoOrganisationList();
+    ASSERT_EQ(zorvctl(folder, {QStringLiteral("init")}).status, 0);
+    ASSERT_EQ(zorvctl(folder, {QStringLiteral("put"), QStringLiteral("1001")}, "1\t1\t\t10\n").status, 0);
+    const QString target = folder.file(QStringLiteral("Copy"));
+    QDir().mkpath(target);
+
+    CtlResult run = zorvctl(folder, {QStringLiteral("backup"), target});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QDir(target).filePath(QStringLiteral("DBZORV.zip")) + QLatin1Char('\n'));
+
+    ASSERT_EQ(zorvctl(folder, {QStringLiteral("put"), QStringLiteral("1001")}, "1\t1\t\t20\n").status, 0);
+    run = zorvctl(folder, {QStringLiteral("restore"), QDir(target).filePath(QStringLiteral("DBZORV.zip"))});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("Резервная копия БД восстановлена\n"));
+    EXPECT_TRUE(zorvctl(folder, {QStringLiteral("values"), QStringLiteral("1001")}).out.startsWith(QStringLiteral("1\t1\t0\t10\t")));
+
+    run = zorvctl(folder, {QStringLiteral("restore"), folder.file(QStringLiteral("nothing.zip"))});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, QStringLiteral("Файл DBZORV.zip не выбран.\n"));
+}

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +121,9 @@ int main(int argc, char** argv)
     choose(window, 1002);
     window.cxPageControl1()->setCurrentIndex(0);
     window.commands().dxBarButtonControl->trigger();
+    // The clerk drags the splitter up to read the protocol.
+    if (auto* splitter = window.findChild<QSplitter*>(QStringLiteral("cxSplitter1")))
+        splitter->setSizes({260, 400});
     shoot(output, QStringLiteral("control-protocol.png"));
     return 0;
 }
