@@ -214,3 +214,20 @@ TEST_F(MainWindowCommands, ACommandFirstPostsTheCellBeingTyped)
     for (const Message& message : messages.messages())
         EXPECT_FALSE(message.text.startsWith(QStringLiteral("Невозможно провести проверку")));
 }
+
+TEST_F(MainWindowCommands, OutputFileOfTheHeadOrganisation)
+{
+    window->DBconn()->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = ?"), {EmptyBranch});
+    choose(Head);
+    answerChooser(true);
+    window->commands().dxBarButtonMakeXML->trigger();
+    ASSERT_TRUE(chooserSeen);
+    const QString target = folder.file(QStringLiteral("Outputdata"));
+    ASSERT_EQ(messages.messages().size(), 1);
+    const Message& done = messages.messages()[0];
+    EXPECT_EQ(done.caption, QStringLiteral("Сообщение"));
+    EXPECT_TRUE(done.text.startsWith(QStringLiteral("Данные для Ормадер сформированы.\r\nПроверьте наличие файла ZORV_za2018_")));
+    EXPECT_TRUE(done.text.endsWith(QStringLiteral(".zip в папке\r\n") + target));
+    EXPECT_EQ(QDir(target).entryList({QStringLiteral("*.zip")}, QDir::Files).size(), 1);
+    EXPECT_EQ(messages.openedPaths(), QStringList{target});
+}
