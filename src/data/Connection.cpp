@@ -1,7 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/DbError.h"
-#include "data/JetDialect.h"
+#include "data/SqlDialect.h"
 #include "data/LockFile.h"
 #include "data/ReportDatabase.h"
 #include "data/SqlFunctions.h"
@@ -69,7 +69,7 @@ Connection::~Connection()
 
 Statement Connection::prepare(const QString& sql)
 {
-    return Statement(m_db, translateJetSql(sql));
+    return Statement(m_db, translateDesktopSql(sql));
 }
 
 int Connection::exec(const QString& sql, const QVariantList& parameters)

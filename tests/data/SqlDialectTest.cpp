@@ -1,5 +1,5 @@
 #include "data/DbError.h"
-#include "data/JetDialect.h"
+#include "data/SqlDialect.h"
 #include "data/SqlFunctions.h"
 #include "support/ProgramFolder.h"
 
@@ -8,11 +8,11 @@
 using namespace zorv;
 using namespace zorv::data;
 
-TEST(JetDialect, TranslatesTheDesktopEnginesConstructs)
+TEST(SqlDialect, TranslatesTheDesktopEnginesConstructs)
 {
     const struct
     {
-        const char* jet;
+        const char* desktop;
         const char* sqlite;
     } cases[] = {
         {"DELETE * FROM T_ERROR;", "DELETE FROM T_ERROR;"},
@@ -31,13 +31,13 @@ TEST(JetDialect, TranslatesTheDesktopEnginesConstructs)
         {"SELECT * FROM T WHERE ID=:ID AND TrueName=1", "SELECT * FROM T WHERE ID=:ID AND TrueName=1"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(translateJetSql(QString::fromUtf8(c.jet)).toStdString(), c.sqlite);
+        EXPECT_EQ(translateDesktopSql(QString::fromUtf8(c.desktop)).toStdString(), c.sqlite);
 
-    EXPECT_THROW(translateJetSql(QStringLiteral("SELECT 'open")), DbError);
-    EXPECT_THROW(translateJetSql(QStringLiteral("SELECT IIf(a, b)")), DbError);
+    EXPECT_THROW(translateDesktopSql(QStringLiteral("SELECT 'open")), DbError);
+    EXPECT_THROW(translateDesktopSql(QStringLiteral("SELECT IIf(a, b)")), DbError);
 }
 
-TEST(JetDialect, TranslatedTextsKeepTheirMeaningOnTheEngine)
+TEST(SqlDialect, TranslatedTextsKeepTheirMeaningOnTheEngine)
 {
     test::ProgramFolder folder;
     auto db = folder.open();

@@ -1,4 +1,4 @@
-#include "data/JetDialect.h"
+#include "data/SqlDialect.h"
 
 #include "data/DbError.h"
 
@@ -176,7 +176,7 @@ QString translateTokens(const QList<Token>& tokens, qsizetype begin, qsizetype e
 
 } // namespace
 
-QString translateJetSql(const QString& sql)
+QString translateDesktopSql(const QString& sql)
 {
     const QList<Token> tokens = tokenize(sql);
     return translateTokens(tokens, 0, tokens.size());

@@ -13,6 +13,6 @@ namespace zorv::data {
 //   IIf(c, a, b)             -> (CASE WHEN c THEN a ELSE b END)
 // Now() and Format() are provided as functions of the connection. Text inside string literals and
 // [bracketed names] is never changed.
-QString translateJetSql(const QString& sql);
+QString translateDesktopSql(const QString& sql);
 
 } // namespace zorv::data
