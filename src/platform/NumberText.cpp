@@ -9,6 +9,10 @@ QString numberText(double value)
     if (value == 0 || !std::isfinite(value))
         return value == 0 ? QStringLiteral("0") : QString::number(value);
 
+    // Whole numbers of up to 15 digits, most of what the files hold, are their own text.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(static_cast<qlonglong>(value));
+
     // Round to 15 significant digits once, then lay the digits out.
     const QString scientific = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde±XX
     const qsizetype e = scientific.indexOf(QLatin1Char('e'));
