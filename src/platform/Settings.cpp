@@ -19,6 +19,26 @@ QString Settings::archivePassword() const
     return text(QStringLiteral("Archive/Password"));
 }
 
+QString Settings::supportPhone() const
+{
+    return text(QStringLiteral("Support/Phone"));
+}
+
+QString Settings::supportMail() const
+{
+    return text(QStringLiteral("Support/Mail"));
+}
+
+QString Settings::siteShownAddress() const
+{
+    return text(QStringLiteral("Site/Shown"));
+}
+
+QString Settings::siteOpenedAddress() const
+{
+    return text(QStringLiteral("Site/Url"));
+}
+
 QString Settings::filePath() const
 {
     return m_ini.fileName();

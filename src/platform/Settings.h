@@ -16,6 +16,12 @@ public:
 
     QString databasePassword() const;
     QString archivePassword() const;
+    // Shown where the user is asked to contact the maker's support.
+    QString supportPhone() const;
+    QString supportMail() const;
+    // The maker's site: the address shown and the address opened are kept apart.
+    QString siteShownAddress() const;
+    QString siteOpenedAddress() const;
 
     QString filePath() const;
 

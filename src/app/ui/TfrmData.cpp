@@ -451,6 +451,7 @@ void TfrmData::closeEvent(QCloseEvent* event)
     }
     disconnectDb();
     event->accept();
+    Q_EMIT closed();
 }
 
 } // namespace zorv::app

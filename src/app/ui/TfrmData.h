@@ -73,6 +73,10 @@ public:
     void dxBarButtonLoadFromBackupClick();
     void dxBarButtonLoadDataFilClick();
 
+Q_SIGNALS:
+    // The window has closed (FormClose done).
+    void closed();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

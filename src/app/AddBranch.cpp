@@ -1,0 +1,30 @@
+#include "app/AddBranch.h"
+
+#include "data/ReportDatabase.h"
+
+namespace zorv::app {
+
+namespace {
+
+bool blank(const QString& name)
+{
+    for (const QChar c : name) {
+        if (!c.isSpace() && c.category() != QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Message> createOwnBranch(const QString& programDir, const QString& name)
+{
+    if (blank(name))
+        return Message{captions::Error, BranchNameMissing, MessageIcon::Error};
+    const auto db = data::ReportDatabase::open(programDir);
+    db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (?, ?, ?)"),
+             {OwnBranchId, OwnBranchParentId, name});
+    return std::nullopt;
+}
+
+} // namespace zorv::app

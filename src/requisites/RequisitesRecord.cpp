@@ -1,0 +1,110 @@
+#include "requisites/RequisitesRecord.h"
+
+#include "data/TableColumns.h"
+#include "data/Transaction.h"
+#include "platform/Error.h"
+#include "requisites/RequisiteFields.h"
+
+#include <QDate>
+
+namespace zorv::requisites {
+
+namespace {
+
+const QString Table = QStringLiteral("T_INSTITUTION");
+
+// The dictionary behind each drop-down: fixed texts, never built from outside input.
+struct Dictionary
+{
+    const char* column;
+    const char* sql;
+};
+
+constexpr Dictionary Dictionaries[] = {
+    {"OKOPF", "SELECT ID, KODNAME FROM T_TITUL_OKOPF WHERE Selected = True ORDER BY KODNAME"},
+    {"OKFS", "SELECT ID, KODNAME FROM T_TITUL_OKFS WHERE Selected = True ORDER BY ID"},
+    {"OKOGU", "SELECT ID, KODNAME FROM T_TITUL_OKOGU ORDER BY ID"},
+    {"VID_OU", "SELECT ID, KODNAME FROM T_TITUL_VID ORDER BY ID"},
+    {"TYPE_OU", "SELECT ID, KODNAME FROM T_TITUL_Position ORDER BY ID"},
+    {"KAT_OU", "SELECT ID, NAME FROM T_TITUL_KAT ORDER BY ID"},
+};
+
+QVariant storedValue(const data::TableColumns::Column& column, const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(Qt::ISODate);
+    return data::TableColumns::fromText(column, value.toString());
+}
+
+} // namespace
+
+QMap<QString, QVariant> readRequisites(data::Connection& db, qlonglong organisation)
+{
+    data::Statement row = db.prepare(QStringLiteral("SELECT * FROM T_INSTITUTION WHERE ID = ?"));
+    row.bind(1, organisation);
+    QMap<QString, QVariant> values;
+    if (!row.next())
+        return values;
+    for (int i = 0; i < row.columnCount(); ++i)
+        values.insert(row.columnName(i), row.value(i));
+    return values;
+}
+
+QList<DictionaryEntry> dictionaryEntries(data::Connection& db, const QString& column)
+{
+    QList<DictionaryEntry> entries;
+    for (const Dictionary& dictionary : Dictionaries) {
+        if (column.compare(QLatin1String(dictionary.column), Qt::CaseInsensitive) != 0)
+            continue;
+        data::Statement rows = db.prepare(QString::fromLatin1(dictionary.sql));
+        while (rows.next())
+            entries.append({rows.value(0).toLongLong(), rows.value(1).toString()});
+    }
+    return entries;
+}
+
+void saveRequisites(data::Connection& db, qlonglong organisation, const QMap<QString, QVariant>& changes)
+{
+    if (changes.isEmpty())
+        return;
+    const data::TableColumns columns = data::TableColumns::read(db, Table);
+    data::Transaction transaction(db);
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        const auto column = columns.find(it.key());
+        if (!findRequisiteField(it.key()) || !column)
+            throw Error(QStringLiteral("Поле %1 не относится к реквизитам организации").arg(it.key()));
+        // The name comes from the declared column list, quoted, never from the caller.
+        const QString sql = QStringLiteral("UPDATE T_INSTITUTION SET \"%1\" = ? WHERE ID = ?").arg(column->name);
+        db.exec(sql, {storedValue(*column, it.value()), organisation});
+    }
+    transaction.commit();
+}
+
+std::optional<Message> emptyNameRefusal(const QString& name)
+{
+    if (!name.isEmpty())
+        return std::nullopt;
+    return Message{captions::Error,
+                   QStringLiteral("Наименование образовательного учреждения не введено.\r\n"
+                                  "Введите наименование образовательного учреждения."),
+                   MessageIcon::Error};
+}
+
+Message addBranchRefusal(const QString& supportPhone, const QString& supportMail)
+{
+    return Message{captions::Error,
+                   QStringLiteral("Запрещено добавление (удаление) филиала(ов).\r\n"
+                                  "В случае отсутствия филиала(ов) в списке - звонить в ЛУРМА по тел.%1\r\n"
+                                  "или отправить письмо на эл.адрес %2.")
+                       .arg(supportPhone, supportMail),
+                   MessageIcon::Warning};
+}
+
+Message deleteBranchRefusal()
+{
+    return Message{captions::Notice, QStringLiteral("Запрещено удаление филиала из списка."), MessageIcon::Warning};
+}
+
+} // namespace zorv::requisites
