@@ -8,6 +8,7 @@
 #include "entry/SectionPage.h"
 #include "entry/rules/SectionDataModel.h"
 #include "platform/RecordingMessageService.h"
+#include "requisites/ui/TfrmInfo.h"
 #include "platform/ZipArchive.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
@@ -230,4 +231,21 @@ TEST_F(MainWindowCommands, OutputFileOfTheHeadOrganisation)
     EXPECT_TRUE(done.text.endsWith(QStringLiteral(".zip в папке\r\n") + target));
     EXPECT_EQ(QDir(target).entryList({QStringLiteral("*.zip")}, QDir::Files).size(), 1);
     EXPECT_EQ(messages.openedPaths(), QStringList{target});
+}
+
+TEST_F(MainWindowCommands, RequisitesOpenForTheCurrentOrganisation)
+{
+    choose(Branch);
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* dialog = qobject_cast<requisites::TfrmInfo*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->close();
+        }
+    });
+    window->commands().dxBarButtonInfo->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("2"));
+    ASSERT_NE(window->DBconn(), nullptr);
+    EXPECT_EQ(window->currentOrganisation()->id, Branch);
 }

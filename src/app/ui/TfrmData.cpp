@@ -11,6 +11,7 @@
 #include "output/ui/TfrmLoadData.h"
 #include "output/ReadinessChecks.h"
 #include "platform/Settings.h"
+#include "requisites/ui/TfrmInfo.h"
 #include "data/ReportDatabase.h"
 #include "entry/EntryPage.h"
 #include "platform/Error.h"
@@ -152,8 +153,9 @@ void TfrmData::connectCommands()
         connect(action, &QAction::triggered, this, [this, action] { OperationINOUT(action->data().toInt()); });
     connect(c.dxBarButtonLoadFromBackup, &QAction::triggered, this, [this] { dxBarButtonLoadFromBackupClick(); });
     connect(c.dxBarButtonLoadDataFil, &QAction::triggered, this, [this] { dxBarButtonLoadDataFilClick(); });
+    connect(c.dxBarButtonInfo, &QAction::triggered, this, [this] { dxBarButtonInfoClick(); });
     // Commands whose windows are not part of this release only post the pending edit.
-    for (QAction* action : {c.dxBarButtonInfo, c.dxBarButtonEmptyReport,
+    for (QAction* action : {c.dxBarButtonEmptyReport,
                             c.dxBarButtonReport, c.dxBarButtonHelp, c.dxBarLargeButton1, c.dxBarButtonAbout})
         connect(action, &QAction::triggered, this, [this] { runCommand([] {}); });
     connect(c.dxBarLargeButton2, &QAction::triggered, this, [this] { runCommand([] {}, false); });
@@ -393,6 +395,18 @@ std::optional<QString> TfrmData::writeBackup(const QString& folder)
     if (!outcome.done)
         return std::nullopt;
     return fileWrittenText(QStringLiteral("Копия БД ЗОРВ сформирована."), QStringLiteral("dbzorv.zip"), folder);
+}
+
+void TfrmData::dxBarButtonInfoClick()
+{
+    runCommand([this] {
+        const Organisation* organisation = currentOrganisation();
+        if (!organisation)
+            return;
+        requisites::TfrmInfo::run(m_programDir, organisation->id, this);
+        // The dialog saved through its own connection; the chooser shows the names as they are now.
+        reconnectAndReload();
+    });
 }
 
 void TfrmData::dxBarButtonLoadDataFilClick()

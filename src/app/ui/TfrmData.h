@@ -72,6 +72,7 @@ public:
     void OperationINOUT(int tag);
     void dxBarButtonLoadFromBackupClick();
     void dxBarButtonLoadDataFilClick();
+    void dxBarButtonInfoClick();
 
 Q_SIGNALS:
     // The window has closed (FormClose done).
