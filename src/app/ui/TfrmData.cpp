@@ -190,18 +190,24 @@ void TfrmData::FormShow()
     russian.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(russian);
     DbActivate();
-    if (m_db) {
-        try {
-            m_entryPages = entry::DataGrid(*m_db, FormId, m_pages);
-        } catch (const Error& error) {
-            showMessage(captions::Error, error.message(), MessageIcon::Error);
-        }
-        const QSignalBlocker blocker(m_pages);
-        for (entry::EntryPage* page : m_entryPages)
-            m_pages->addTab(page, page->caption());
-    }
+    buildPages();
     m_pages->setCurrentIndex(0);
     cxPageControl1Change();
+}
+
+void TfrmData::buildPages()
+{
+    // Built once; a window that opened without its database builds them on the first good reconnection.
+    if (!m_db || !m_entryPages.isEmpty())
+        return;
+    try {
+        m_entryPages = entry::DataGrid(*m_db, FormId, m_pages);
+    } catch (const Error& error) {
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    }
+    const QSignalBlocker blocker(m_pages);
+    for (entry::EntryPage* page : m_entryPages)
+        m_pages->addTab(page, page->caption());
 }
 
 void TfrmData::DbActivate()
@@ -291,6 +297,7 @@ bool TfrmData::CheckConnDB()
 void TfrmData::reconnectAndReload()
 {
     DbActivate();
+    buildPages();
     cxPageControl1Change();
 }
 

@@ -85,6 +85,7 @@ protected:
 
 private:
     void FormShow();
+    void buildPages();
     void buildLayout();
     void connectCommands();
     void applyAccess(const WorkingAccess& access);
