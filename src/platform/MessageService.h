@@ -37,6 +37,8 @@ public:
     virtual QString chooseFolder(const QString& caption, const QString& folder) = 0;
     // Opens a folder or file with the desktop's default application (the file browser for a folder).
     virtual void openPath(const QString& path) = 0;
+    // Opens a web or mail address ("http://…", "mailto:…") with the desktop's default application.
+    virtual void openUrl(const QString& url) = 0;
 };
 
 // The service in use; the program installs the dialog service at start, tests a recorder.

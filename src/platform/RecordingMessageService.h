@@ -20,6 +20,7 @@ public:
     QString saveFileName(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     void openPath(const QString& path) override { m_opened.append(path); }
+    void openUrl(const QString& url) override { m_opened.append(url); }
 
     void setNextAnswer(bool yes) { m_answers.enqueue(yes); }
     void setNextFileName(const QString& path) { m_files.enqueue(path); }

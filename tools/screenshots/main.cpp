@@ -7,6 +7,7 @@
 #include "app/ui/TfrmData.h"
 #include "control/ui/ProtocolPanel.h"
 #include "data/ReportDatabase.h"
+#include "help/TfrmLogo.h"
 #include "entry/SectionGrid.h"
 #include "entry/SectionPage.h"
 #include "entry/BuildingsPage.h"
@@ -125,5 +126,9 @@ int main(int argc, char** argv)
     if (auto* splitter = window.findChild<QSplitter*>(QStringLiteral("cxSplitter1")))
         splitter->setSizes({260, 400});
     shoot(output, QStringLiteral("control-protocol.png"));
+
+    help::TfrmLogo about(programDir.path(), &window);
+    about.show();
+    shoot(output, QStringLiteral("about-box.png"));
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "backup/Backup.h"
 #include "control/ControlRun.h"
 #include "control/ui/ProtocolPanel.h"
+#include "help/HelpCommands.h"
+#include "help/TfrmLogo.h"
 #include "reports/ui/ReportPreview.h"
 #include "output/OutputXml.h"
 #include "output/ui/TfrmLoadData.h"
@@ -154,9 +156,17 @@ void TfrmData::connectCommands()
     connect(c.dxBarButtonLoadFromBackup, &QAction::triggered, this, [this] { dxBarButtonLoadFromBackupClick(); });
     connect(c.dxBarButtonLoadDataFil, &QAction::triggered, this, [this] { dxBarButtonLoadDataFilClick(); });
     connect(c.dxBarButtonInfo, &QAction::triggered, this, [this] { dxBarButtonInfoClick(); });
+    connect(c.dxBarButtonHelp, &QAction::triggered, this, [this] { runCommand([this] { help::openHelp(m_programDir); }); });
+    connect(c.dxBarLargeButton1, &QAction::triggered, this,
+            [this] { runCommand([this] { help::openInstructions(m_programDir); }); });
+    connect(c.dxBarButtonAbout, &QAction::triggered, this, [this] {
+        runCommand([this] {
+            help::TfrmLogo about(m_programDir, this);
+            about.exec();
+        });
+    });
     // Commands whose windows are not part of this release only post the pending edit.
-    for (QAction* action : {c.dxBarButtonEmptyReport,
-                            c.dxBarButtonReport, c.dxBarButtonHelp, c.dxBarLargeButton1, c.dxBarButtonAbout})
+    for (QAction* action : {c.dxBarButtonEmptyReport, c.dxBarButtonReport})
         connect(action, &QAction::triggered, this, [this] { runCommand([] {}); });
     connect(c.dxBarLargeButton2, &QAction::triggered, this, [this] { runCommand([] {}, false); });
     connect(c.dxBarLargeButton9, &QAction::triggered, this, [this] { close(); });

@@ -67,4 +67,9 @@ void DialogMessageService::openPath(const QString& path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+void DialogMessageService::openUrl(const QString& url)
+{
+    QDesktopServices::openUrl(QUrl(url));
+}
+
 } // namespace zorv

@@ -17,6 +17,7 @@ public:
     QString saveFileName(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     void openPath(const QString& path) override;
+    void openUrl(const QString& url) override;
 };
 
 } // namespace zorv
