@@ -399,6 +399,8 @@ std::optional<QString> TfrmData::writeBackup(const QString& folder)
 {
     // The database file is copied whole: the main connection is closed meanwhile and reopened afterwards.
     disconnectDb();
+    if (!CheckConnDB())
+        return std::nullopt; // refused, reconnected
     backup::Outcome outcome;
     try {
         outcome = backup::MakeBackup(m_programDir, folder);
