@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace zorv::backup {
@@ -36,11 +37,34 @@ Message error(const QString& text)
     return {captions::Error, text, MessageIcon::Warning};
 }
 
-// Whether the copy opens with the database password and holds form 447.
+// The files the engine keeps beside a database while it writes. A hot rollback journal of one database
+// must never meet another one: the engine would roll the old pages into it.
+const QStringList& companionSuffixes()
+{
+    static const QStringList suffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    return suffixes;
+}
+
+void removeWithCompanions(const QString& databasePath)
+{
+    QFile::remove(databasePath);
+    for (const QString& suffix : companionSuffixes())
+        QFile::remove(databasePath + suffix);
+}
+
+// The engine's own verdict on the file: "ok", or its first complaint.
+QString soundnessOf(data::Connection& connection)
+{
+    return connection.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+}
+
+// Whether the copy opens with the database password, is sound and holds form 447.
 bool copyAccepted(const QString& copyPath, const QString& password, QList<Message>& messages)
 {
     try {
         data::Connection copy(copyPath, password);
+        if (soundnessOf(copy) != QLatin1String("ok"))
+            return false;
         data::Statement forms = copy.prepare(QStringLiteral("SELECT ID FROM T_FORMS"));
         while (forms.next()) {
             if (forms.value(0).toLongLong() == data::ReportDatabase::FormId)
@@ -53,16 +77,43 @@ bool copyAccepted(const QString& copyPath, const QString& password, QList<Messag
     }
 }
 
-void flushToDisk(const QString& path)
+// Opening the live database through the engine rolls back a write that a killed program left half done,
+// so the file alone holds a consistent database afterwards. The caller holds the lock file exclusively.
+std::unique_ptr<data::Connection> settle(const QString& live, const QString& password)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
-        ::fsync(file.handle());
+    return std::make_unique<data::Connection>(live, password, data::Connection::Mode::OpenExisting,
+                                              data::Connection::Locking::HeldByCaller);
 }
 
-// Copies the tested file beside the live database and renames it over it: the live file is always whole.
-void replaceLiveDatabase(const QString& tested, const QString& live)
+void settleLiveDatabase(const QString& live, const QString& password)
 {
+    const QString verdict = soundnessOf(*settle(live, password));
+    if (verdict != QLatin1String("ok"))
+        throw Error(QStringLiteral("База данных %1 повреждена (%2). Резервная копия не создана.")
+                        .arg(QDir::toNativeSeparators(live), verdict));
+}
+
+void flushToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Puts the tested file in place of the live database by a rename, so the live file is always whole.
+// The old file's journal goes first: rolled back when the old file still opens, removed in any case.
+void replaceLiveDatabase(const QString& tested, const QString& live, const QString& password)
+{
+    try {
+        settle(live, password);
+    } catch (const Error&) {
+        // A live file that no longer opens is what a restore is for; its journal is worthless.
+    }
+    for (const QString& suffix : companionSuffixes())
+        QFile::remove(live + suffix);
+
     const QString incoming = live + QStringLiteral(".restoring");
     QFile::remove(incoming);
     if (!QFile::copy(tested, incoming)) {
@@ -81,6 +132,7 @@ void replaceLiveDatabase(const QString& tested, const QString& live)
         QFile::remove(incoming);
         throw Error(QStringLiteral("Не удалось заменить файл %1").arg(QDir::toNativeSeparators(live)));
     }
+    flushToDisk(QFileInfo(live).absolutePath());
 }
 
 } // namespace
@@ -93,11 +145,15 @@ bool databaseInUse(const QString& programDir)
 Outcome MakeBackup(const QString& programDir, const QString& backupFolder)
 {
     Outcome outcome;
-    if (databaseInUse(programDir)) {
+    // Held to the end: a program that opens the database meanwhile waits, so the archive is one state.
+    const auto lock = data::LockFile::tryExclusive(data::ReportDatabase::lockFilePath(programDir));
+    if (!lock) {
         outcome.messages.append(notice(messages::BackupRefused, MessageIcon::Error));
         return outcome;
     }
-    zip::writeFile(QDir(backupFolder).filePath(BackupArchiveName), data::ReportDatabase::databasePath(programDir));
+    const QString live = data::ReportDatabase::databasePath(programDir);
+    settleLiveDatabase(live, Settings(programDir).databasePassword());
+    zip::writeFile(QDir(backupFolder).filePath(BackupArchiveName), live);
     outcome.done = true;
     return outcome;
 }
@@ -109,7 +165,9 @@ Outcome restoreDatabase(const QString& programDir, const QString& archivePath)
         outcome.messages.append(notice(messages::NoFileChosen, MessageIcon::Information));
         return outcome;
     }
-    if (databaseInUse(programDir)) {
+    // Held to the end: a program that opens the database meanwhile waits and then sees the restored one.
+    const auto lock = data::LockFile::tryExclusive(data::ReportDatabase::lockFilePath(programDir));
+    if (!lock) {
         outcome.messages.append(notice(messages::RestoreRefused, MessageIcon::Error));
         return outcome;
     }
@@ -119,14 +177,15 @@ Outcome restoreDatabase(const QString& programDir, const QString& archivePath)
         throw Error(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(program.filePath(CopyFolderName))));
     const QDir copyFolder(program.filePath(CopyFolderName));
     const QString copyPath = copyFolder.filePath(FileName);
-    // A copy left by an earlier attempt must never be taken for this archive's database.
-    QFile::remove(copyPath);
+    // A copy left by an earlier attempt, or its journal, must never be taken for this archive's database.
+    removeWithCompanions(copyPath);
     if (zip::entryNames(archivePath).contains(FileName, Qt::CaseInsensitive))
         zip::extractEntry(archivePath, FileName, copyFolder.path());
 
     const bool opened = QFileInfo(copyPath).isFile();
     QList<Message> testMessages;
-    const bool accepted = opened && copyAccepted(copyPath, Settings(programDir).databasePassword(), testMessages);
+    const QString password = Settings(programDir).databasePassword();
+    const bool accepted = opened && copyAccepted(copyPath, password, testMessages);
     if (!opened)
         testMessages.append(error(messages::CopyConnectionFailedPrefix + QStringLiteral("unable to open database file")));
     outcome.messages.append(testMessages);
@@ -138,7 +197,7 @@ Outcome restoreDatabase(const QString& programDir, const QString& archivePath)
         outcome.messages.append(error(messages::CopyNotAccepted));
         return outcome;
     }
-    replaceLiveDatabase(copyPath, data::ReportDatabase::databasePath(programDir));
+    replaceLiveDatabase(copyPath, data::ReportDatabase::databasePath(programDir), password);
     QFile::remove(copyPath);
     outcome.done = true;
     outcome.messages.append(notice(messages::Restored, MessageIcon::Information));

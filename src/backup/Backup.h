@@ -36,15 +36,19 @@ struct Outcome
     QList<Message> messages;
 };
 
-// MakeBackup: writes folder/DBZORV.zip with the single entry "DBZORV.mdb", the database byte for byte.
-// The archive in the folder is replaced only once the new one is complete, so a failed backup never costs
-// the earlier one. Refused while the database is in use. Archive errors throw zorv::Error.
+// MakeBackup: writes folder/DBZORV.zip with the single entry "DBZORV.mdb", the database file byte for byte
+// once a write that a killed program left half done is rolled back and the engine has found the file sound
+// (a damaged database throws zorv::Error and no archive is written). The archive in the folder is replaced
+// only once the new one is complete, so a failed backup never costs the earlier one. Refused while the
+// database is in use; holds the lock file from that test to the end. Archive errors throw zorv::Error.
 Outcome MakeBackup(const QString& programDir, const QString& backupFolder);
 
 // Restores the database from a backup archive: its "DBZORV.mdb" is unpacked into the "Copy" folder, tested
-// (it must open with the database password and hold form 447) and only then put in place of the live file,
-// by a rename, so that the live database is either the old one or the tested copy, never a half-written file.
-// Refused while the database is in use. Archive errors throw zorv::Error.
+// (it must open with the database password, pass the engine's check and hold form 447) and only then put in
+// place of the live file, by a rename, so that the live database is either the old one or the tested copy,
+// never a half-written file; the old file's journal is settled first and never touches the new one.
+// Refused while the database is in use; holds the lock file from that test to the end, so a program that
+// opens the database meanwhile waits and then works on the restored one. Archive errors throw zorv::Error.
 Outcome restoreDatabase(const QString& programDir, const QString& archivePath);
 
 // Called just before the tested copy is renamed over the live database; tests use it to interrupt a restore.

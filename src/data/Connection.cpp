@@ -25,15 +25,20 @@ namespace {
 
 } // namespace
 
-Connection::Connection(const QString& databasePath, const QString& password, Mode mode)
+Connection::Connection(const QString& databasePath, const QString& password, Mode mode, Locking locking)
     : m_path(databasePath)
 {
+    // The lock comes first: a restore replaces the file under its exclusive lock, and a connection opened
+    // before it finished would write into the replaced file.
+    if (locking == Locking::Shared)
+        m_lock = std::make_unique<LockFile>(QFileInfo(databasePath).dir().filePath(ReportDatabase::LockFileName));
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX
                       | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(databasePath.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         sqlite3_close(m_db);
         m_db = nullptr;
+        m_lock.reset();
         throw DbError(message);
     }
     try {
@@ -51,10 +56,10 @@ Connection::Connection(const QString& databasePath, const QString& password, Mod
         // Another program may be writing: wait for it a little instead of failing at once.
         sqlite3_busy_timeout(m_db, 10000);
         registerSqlFunctions(m_db);
-        m_lock = std::make_unique<LockFile>(QFileInfo(databasePath).dir().filePath(ReportDatabase::LockFileName));
     } catch (...) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        m_lock.reset();
         throw;
     }
 }

@@ -20,8 +20,12 @@ class Connection
 {
 public:
     enum class Mode { OpenExisting, CreateNew };
+    // Whether the connection holds the lock file itself, or its caller already holds it exclusively
+    // (backup and restore, which must not wait for themselves).
+    enum class Locking { Shared, HeldByCaller };
 
-    Connection(const QString& databasePath, const QString& password, Mode mode = Mode::OpenExisting);
+    Connection(const QString& databasePath, const QString& password, Mode mode = Mode::OpenExisting,
+               Locking locking = Locking::Shared);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -15,6 +15,8 @@ namespace zorv::data {
 
 namespace {
 
+constexpr int LockAttempts = 100;
+
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -29,7 +31,19 @@ bool sameFile(int fd, const QByteArray& path)
     return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+int openLockFile(const QByteArray& name)
+{
+    // Non-blocking, so that a FIFO put in the file's place cannot hang the program.
+    return ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+}
+
 } // namespace
+
+LockFile::LockFile(const QString& path, int fd)
+    : m_path(path)
+    , m_fd(fd)
+{
+}
 
 LockFile::LockFile(const QString& path)
     : m_path(path)
@@ -37,11 +51,15 @@ LockFile::LockFile(const QString& path)
     const QByteArray name = QFile::encodeName(path);
     // A closing holder may remove the file between our open and our lock; then the lock would be on a
     // file that no longer has a name. Lock, check that the name still leads to the locked file, else retry.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        const int fd = openLockFile(name);
         if (fd < 0)
             throw DbError(QStringLiteral("не удалось создать файл блокировки %1: %2").arg(path, systemError()));
-        if (::flock(fd, LOCK_SH) != 0) {
+        int locked;
+        do
+            locked = ::flock(fd, LOCK_SH);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
             const QString error = systemError();
             ::close(fd);
             throw DbError(QStringLiteral("не удалось заблокировать файл %1: %2").arg(path, error));
@@ -53,6 +71,24 @@ LockFile::LockFile(const QString& path)
         ::close(fd);
     }
     throw DbError(QStringLiteral("не удалось заблокировать файл ") + path);
+}
+
+std::unique_ptr<LockFile> LockFile::tryExclusive(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        const int fd = openLockFile(name);
+        if (fd < 0)
+            return nullptr;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        if (sameFile(fd, name))
+            return std::unique_ptr<LockFile>(new LockFile(path, fd));
+        ::close(fd);
+    }
+    return nullptr;
 }
 
 LockFile::~LockFile()
@@ -68,10 +104,10 @@ LockFile::~LockFile()
 bool LockFile::isHeld(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        return errno != ENOENT;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
     return held;
 }

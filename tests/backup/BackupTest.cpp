@@ -7,9 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zorv;
 using namespace zorv::backup;
@@ -40,6 +45,34 @@ void fill(const ProgramFolder& folder, const QString& name, double value)
     db->exec(QStringLiteral("DELETE FROM T_INSTITUTION"));
     db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, ?)"), {name});
     db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 447, 1, 1, ?)"), {value});
+}
+
+QString integrityOf(const QString& programDir)
+{
+    return data::ReportDatabase::open(programDir)->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+}
+
+// A writer killed in the middle of a transaction: the database file already holds some of its pages, and
+// the hot rollback journal beside it holds those pages as they were.
+void killWriterMidTransaction(const ProgramFolder& folder)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto db = folder.open();
+        db->exec(QStringLiteral("PRAGMA cache_size = 2"));
+        db->exec(QStringLiteral("BEGIN"));
+        db->exec(QStringLiteral("UPDATE T_INSTITUTION SET NAME = 'наполовину записано'"));
+        for (int row = 100; row < 2100; ++row)
+            db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) "
+                                    "VALUES (1, 447, 2, ?, ?, ?)"),
+                     {row % 200, row / 200, row * 1.5});
+        std::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(QFileInfo(folder.databasePath() + QStringLiteral("-journal")).size(), 0);
 }
 
 Message notice(const QString& text, MessageIcon icon)
@@ -168,4 +201,71 @@ TEST(Backup, AnInterruptedRestoreLeavesTheDatabaseAsItWas)
     setBeforeReplaceHook({});
     EXPECT_EQ(contentOf(folder), live);
     EXPECT_FALSE(QFile::exists(folder.databasePath() + QStringLiteral(".restoring")));
+}
+
+TEST(Backup, RestoreOverAWriterKilledMidTransactionGivesExactlyTheBackup)
+{
+    ProgramFolder folder;
+    QTemporaryDir target;
+    fill(folder, QStringLiteral("В копии"), 1);
+    const QString saved = contentOf(folder);
+    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    fill(folder, QStringLiteral("Живая"), 2);
+    killWriterMidTransaction(folder);
+
+    ASSERT_TRUE(restoreDatabase(folder.path(), QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"))).done);
+    // The old file's journal must not be rolled into the restored one.
+    EXPECT_EQ(integrityOf(folder.path()), QStringLiteral("ok"));
+    EXPECT_EQ(contentOf(folder), saved);
+}
+
+TEST(Backup, BackupAfterAWriterWasKilledHoldsTheLastCommittedState)
+{
+    ProgramFolder folder;
+    QTemporaryDir target;
+    fill(folder, QStringLiteral("Последнее сохранённое"), 3);
+    const QString committed = contentOf(folder);
+    killWriterMidTransaction(folder);
+
+    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    ProgramFolder elsewhere;
+    ASSERT_TRUE(restoreDatabase(elsewhere.path(), QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"))).done);
+    EXPECT_EQ(integrityOf(elsewhere.path()), QStringLiteral("ok"));
+    EXPECT_EQ(contentOf(elsewhere), committed);
+}
+
+TEST(Backup, RestoreRefusesADamagedCopyThatStillShowsItsForm)
+{
+    ProgramFolder folder;
+    fill(folder, QStringLiteral("Живая база"), 7);
+    const QString live = contentOf(folder);
+
+    // A database with many value pages, one of them damaged; T_FORMS, on an early page, still reads.
+    ProgramFolder damaged;
+    {
+        auto db = damaged.open();
+        fill(damaged, QStringLiteral("Повреждённая"), 1);
+        db->exec(QStringLiteral("BEGIN"));
+        for (int row = 100; row < 1100; ++row)
+            db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) "
+                                    "VALUES (1, 447, 2, ?, ?, ?)"),
+                     {row % 200, row / 200, row});
+        db->exec(QStringLiteral("COMMIT"));
+    }
+    QFile file(damaged.databasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(file.size() - 1024 * 3 + 100));
+    file.write(QByteArray(64, '\x5a'));
+    file.close();
+    ASSERT_EQ(damaged.open()->scalar(QStringLiteral("SELECT count(*) FROM T_FORMS WHERE ID = 447")).toInt(), 1);
+
+    QTemporaryDir target;
+    const QString archive = QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"));
+    zip::writeFile(archive, damaged.databasePath());
+    const Outcome outcome = restoreDatabase(folder.path(), archive);
+    EXPECT_FALSE(outcome.done);
+    ASSERT_FALSE(outcome.messages.isEmpty());
+    EXPECT_EQ(outcome.messages.last(),
+              failure(QStringLiteral("Невозможно восстановить резервную копию БД. Резервная БД не восстановлена.")));
+    EXPECT_EQ(contentOf(folder), live);
 }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace zorv;
 using namespace zorv::data;
 using zorv::test::ProgramFolder;
@@ -70,4 +74,41 @@ TEST(LockFile, AnotherProcessKeepsTheFileAfterOurClose)
     EXPECT_FALSE(LockFile::isHeld(lock));
     folder.open().reset();
     EXPECT_FALSE(QFile::exists(lock));
+}
+
+TEST(LockFile, AFileThatCannotBeOpenedCountsAsHeld)
+{
+    ProgramFolder folder;
+    const QString lock = ReportDatabase::lockFilePath(folder.path());
+    // A name that leads nowhere openable (here a link to itself; for other accounts, missing permissions).
+    ASSERT_TRUE(QFile::link(lock, lock));
+    EXPECT_TRUE(LockFile::isHeld(lock));
+    EXPECT_EQ(LockFile::tryExclusive(lock), nullptr);
+}
+
+TEST(LockFile, ConnectionsWaitWhileTheFileIsHeldExclusively)
+{
+    ProgramFolder folder;
+    const QString lock = ReportDatabase::lockFilePath(folder.path());
+    auto exclusive = LockFile::tryExclusive(lock);
+    ASSERT_NE(exclusive, nullptr);
+    EXPECT_TRUE(LockFile::isHeld(lock));
+    // Nobody else may hold it exclusively at the same time.
+    EXPECT_EQ(LockFile::tryExclusive(lock), nullptr);
+
+    std::atomic<bool> opened{false};
+    std::thread opener([&] {
+        auto db = folder.open();
+        opened = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(opened);
+    exclusive.reset();
+    opener.join();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(QFile::exists(lock));
+
+    // An open connection keeps exclusive holders out.
+    auto db = folder.open();
+    EXPECT_EQ(LockFile::tryExclusive(lock), nullptr);
 }
