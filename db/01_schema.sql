@@ -1,7 +1,10 @@
 -- Report database of form 447: template, dictionaries, organisations, values, control protocol.
--- Types follow the report database's data model: integer, byte (0..255), double, text(n), memo, date, yes/no.
--- Text length limits and integer kinds are enforced by CHECK constraints so that no writer can store
--- what the original engine would have refused.
+-- Column kinds: integer, byte (0..255), double, text(n), memo, date, yes/no. CHECK constraints hold text
+-- lengths and whole numbers, so that no writer (the program, zorvctl, a merged branch file) can store a
+-- value that another installation reading the exchanged files could not take back.
+
+-- The layout version of this file; the program opens only databases of the version it was built for.
+PRAGMA user_version = 1;
 
 CREATE TABLE T_FORMS (
     ID        INTEGER NOT NULL PRIMARY KEY,

@@ -9,6 +9,7 @@ and every text is checked against the lengths the report database accepts.
 """
 
 import argparse
+import sys
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
@@ -362,13 +363,27 @@ def generate():
     return "\n".join(out) + "\n"
 
 
+def check(path, sql):
+    """0 when the committed file holds exactly the generated SQL, else 1 with the reason."""
+    committed = Path(path).read_text(encoding="utf-8") if Path(path).exists() else None
+    if committed == sql:
+        return 0
+    print(f"{path} is not what {Path(__file__).name} generates: run it and commit the result", file=sys.stderr)
+    return 1
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("-o", "--output", default=str(DEFAULT_OUTPUT), help="SQL file to write")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when the SQL file differs from what would be written")
     args = parser.parse_args(argv)
-    Path(args.output).write_text(generate(), encoding="utf-8", newline="\n")
+    sql = generate()
+    if args.check:
+        return check(args.output, sql)
+    Path(args.output).write_text(sql, encoding="utf-8", newline="\n")
     print(f"wrote {args.output}")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

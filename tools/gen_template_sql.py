@@ -14,7 +14,7 @@ import sys
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
-DEFAULT_REFERENCE = REPO.parent / "shared" / "form447-reference.json"
+DEFAULT_REFERENCE = REPO / "db" / "form447-reference.json"
 DEFAULT_OUTPUT = REPO / "db" / "02_template_447.sql"
 
 FORM_ID = 447
@@ -265,15 +265,28 @@ def generate(reference):
     return "\n".join(out) + "\n", notes
 
 
+def check(path, sql):
+    """0 when the committed file holds exactly the generated SQL, else 1 with the reason."""
+    committed = Path(path).read_text(encoding="utf-8") if Path(path).exists() else None
+    if committed == sql:
+        return 0
+    print(f"{path} is not what {Path(__file__).name} generates: run it and commit the result", file=sys.stderr)
+    return 1
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("reference", nargs="?", default=str(DEFAULT_REFERENCE),
                         help="reference description of form 447 (JSON)")
     parser.add_argument("-o", "--output", default=str(DEFAULT_OUTPUT), help="SQL file to write")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when the SQL file differs from what would be written")
     args = parser.parse_args(argv)
     with open(args.reference, encoding="utf-8") as f:
         reference = json.load(f)
     sql, notes = generate(reference)
+    if args.check:
+        return check(args.output, sql)
     Path(args.output).write_text(sql, encoding="utf-8", newline="\n")
     for note in notes:
         print(note, file=sys.stderr)
@@ -281,4 +294,4 @@ def main(argv=None):
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -63,6 +63,7 @@ bool copyAccepted(const QString& copyPath, const QString& password, QList<Messag
 {
     try {
         data::Connection copy(copyPath, password);
+        data::ReportDatabase::checkSchemaVersion(copy);
         if (soundnessOf(copy) != QLatin1String("ok"))
             return false;
         data::Statement forms = copy.prepare(QStringLiteral("SELECT ID FROM T_FORMS"));

@@ -11,8 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-// The engine must be SQLCipher's SQLite: plain SQLite would write the file unencrypted without a word.
-static_assert(SQLITE_VERSION_NUMBER == 3015002, "the report database needs SQLCipher 3.4 (SQLite 3.15.2)");
+// The saved queries need at least the SQL of SQLite 3.15. That the engine is SQLCipher's (plain SQLite would
+// write the file unencrypted without a word) is checked when a connection opens.
+static_assert(SQLITE_VERSION_NUMBER >= 3015002, "the report database needs SQLCipher 3.4 (SQLite 3.15.2) or later");
 
 namespace zorv::data {
 
@@ -44,6 +45,10 @@ Connection::Connection(const QString& databasePath, const QString& password, Mod
     try {
         const QByteArray key = password.toUtf8();
         if (sqlite3_key(m_db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+            throwEngineError(m_db);
+        // Installations exchange database files (backups): every engine reads and writes the file format of
+        // SQLCipher 3. Later engines need to be told; SQLCipher 3 does not know the setting and passes over it.
+        if (sqlite3_exec(m_db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr) != SQLITE_OK)
             throwEngineError(m_db);
         // A wrong password or a damaged file shows only at the first read.
         if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)

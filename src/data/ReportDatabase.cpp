@@ -1,5 +1,6 @@
 #include "data/ReportDatabase.h"
 
+#include "data/DbError.h"
 #include "platform/Settings.h"
 
 #include <QDir>
@@ -18,7 +19,20 @@ QString lockFilePath(const QString& programDir)
 
 std::unique_ptr<Connection> open(const QString& programDir)
 {
-    return std::make_unique<Connection>(databasePath(programDir), Settings(programDir).databasePassword());
+    auto connection = std::make_unique<Connection>(databasePath(programDir), Settings(programDir).databasePassword());
+    checkSchemaVersion(*connection);
+    return connection;
+}
+
+void checkSchemaVersion(Connection& connection)
+{
+    const int stored = connection.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+    const int version = stored == 0 ? 1 : stored;
+    if (version != SchemaVersion)
+        throw DbError(QStringLiteral("база данных %1 другой версии (версия структуры %2, программа работает с версией %3)")
+                          .arg(FileName)
+                          .arg(version)
+                          .arg(SchemaVersion));
 }
 
 QVariant installationKind(Connection& connection)

@@ -19,6 +19,10 @@ inline constexpr int FormId = 447;
 inline const QString FormTitleShort = QStringLiteral("ЗОРВ (за 2018 год)");
 inline const QString FormCodeTemplate = QStringLiteral("4444447_2018_P");
 
+// The layout version the program works with (PRAGMA user_version). A database written before the layout
+// carried a version holds 0 and has the layout of version 1.
+inline constexpr int SchemaVersion = 1;
+
 // Installation kind stored in T_TYPE_DB: this value marks a branch installation, any other a head one.
 inline constexpr int BranchInstallation = 1;
 
@@ -26,7 +30,11 @@ QString databasePath(const QString& programDir);
 QString lockFilePath(const QString& programDir);
 
 // Opens the program folder's report database with the database password of the folder's settings.
+// A database of another layout version is refused with DbError.
 std::unique_ptr<Connection> open(const QString& programDir);
+
+// Throws DbError naming both versions when the database's layout is not the one the program works with.
+void checkSchemaVersion(Connection& connection);
 
 // The installation kind: the first column of the first row of T_TYPE_DB, or a null value when it is empty.
 QVariant installationKind(Connection& connection);

@@ -153,3 +153,22 @@ TEST(Connection, TransactionRollsBackUnlessCommitted)
     auto other = folder.open();
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT NAME FROM T_INSTITUTION")).toString(), QStringLiteral("Колледж"));
 }
+
+TEST(Connection, ReportDatabaseOfAnotherLayoutVersionIsRefused)
+{
+    test::ProgramFolder folder;
+    EXPECT_EQ(folder.open()->scalar(QStringLiteral("PRAGMA user_version")).toInt(), ReportDatabase::SchemaVersion);
+    {
+        // Written before the layout carried a version: the same layout.
+        Connection(folder.databasePath(), QStringLiteral("qowmt")).exec(QStringLiteral("PRAGMA user_version = 0"));
+        EXPECT_NO_THROW(folder.open());
+    }
+    Connection(folder.databasePath(), QStringLiteral("qowmt")).exec(QStringLiteral("PRAGMA user_version = 2"));
+    try {
+        folder.open();
+        FAIL() << "a database of layout version 2 was opened";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("база данных DBZORV.mdb другой версии (версия структуры 2, программа работает с версией 1)"));
+    }
+}

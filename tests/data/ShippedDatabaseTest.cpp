@@ -105,3 +105,22 @@ TEST(ShippedDatabase, DictionariesAndSavedQueriesAreShipped)
     test::ProgramFolder branch(test::ProgramFolder::Installation::Branch);
     EXPECT_EQ(count(*branch.open(), QStringLiteral("SELECT TYPE_DB FROM T_TYPE_DB")), 1);
 }
+
+// Texts of the form reference that were corrected against the published form and the control rules.
+TEST(ShippedDatabase, TemplateCarriesTheCorrectedTexts)
+{
+    test::ProgramFolder folder;
+    auto db = folder.open();
+    const auto rowName = [&](int section, int row) {
+        return db->scalar(QStringLiteral("SELECT NAME_ROW FROM T_FORM_ROW WHERE ID_FORM = 447 AND ID_SECTION = ? "
+                                         "AND ID_ROW_NUM = ?"),
+                          {section, row})
+            .toString();
+    };
+    EXPECT_EQ(rowName(15, 1), QStringLiteral("Всего (сумма строк 02, 03, 06, 07)"));
+    EXPECT_EQ(rowName(15, 7), QStringLiteral("обслуживающий персонал"));
+    // Section 2.3: an organisation without Internet access enters code 0 in every row, as the control requires.
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT OKEI FROM T_SECTION WHERE ID_FORM = 447 AND ID_SECTION = 8"))
+                    .toString()
+                    .contains(QStringLiteral("по всем строкам указывается код 0")));
+}
