@@ -251,7 +251,7 @@ BranchFileReading readBranchDocument(const QByteArray& document)
 
 BranchFileReading readBranchFile(const QString& archivePath, const QString& archivePassword)
 {
-    return readBranchDocument(zip::readFirstEntry(archivePath, archivePassword).content);
+    return readBranchDocument(zip::readFirstEntry(archivePath, archivePassword, xmlLimits::MaxDocumentBytes).content);
 }
 
 } // namespace zorv::output
