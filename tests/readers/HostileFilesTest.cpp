@@ -74,6 +74,13 @@ QByteArray manyAttributes(const QByteArray& root, int count)
     return "<" + root + ">" + tag + "/></" + root + ">";
 }
 
+QByteArray organisationList(const QByteArray& institutions)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ListInstitution>" + institutions + "</ListInstitution>";
+}
+
+const QByteArray Head = "<Institution><ID>1</ID><PARENT_ID>1</PARENT_ID><NAME>Колледж</NAME></Institution>";
+
 enum class Reader { BranchDataFile, OrganisationList };
 
 struct HostileFile
@@ -108,6 +115,17 @@ TEST(HostileFiles, AreRefusedWithTheirMessageAndChangeNothing)
          "текст документа длиннее 8388608 знаков"},
         {"40 000 attributes in one tag", Reader::OrganisationList, manyAttributes("ListInstitution", 40'000),
          "в одном элементе больше 1024 атрибутов"},
+        {"organisation without ID", Reader::OrganisationList,
+         organisationList("<Institution><PARENT_ID>1</PARENT_ID><NAME>Колледж</NAME></Institution>"),
+         "у организации Institution (№ 1 в списке) не указан ID"},
+        {"empty ID", Reader::OrganisationList, organisationList("<Institution><ID/><NAME>Колледж</NAME></Institution>"),
+         "не указан ID"},
+        {"second organisation without ID", Reader::OrganisationList,
+         organisationList(Head + "<Institution><ID></ID><PARENT_ID>1</PARENT_ID><NAME>Филиал</NAME></Institution>"),
+         "у организации Institution (№ 2 в списке) не указан ID"},
+        {"ID that is no whole number", Reader::OrganisationList,
+         organisationList(Head + "<Institution><ID>2,5</ID><PARENT_ID>1</PARENT_ID><NAME>Филиал</NAME></Institution>"),
+         "значение «2,5» поля ID не является целым числом"},
     };
     for (const HostileFile& c : cases) {
         SCOPED_TRACE(c.name);
