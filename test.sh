@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
+# With --sanitize: the same in build-sanitize/, a second tree built with the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
+dir=build
+build_options=()
+if [ "${1:-}" = --sanitize ]; then
+  dir=build-sanitize
+  build_options=(--sanitize)
+  shift
+fi
 scripts/install-deps.sh
-scripts/build.sh
-cd build
+scripts/build.sh "${build_options[@]}"
+cd "$dir"
 ctest --output-on-failure -j "${ZORV_JOBS:-2}" "$@"

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Configures (once) and builds into build/; the program folder is build/bin/.
+# With --sanitize: into build-sanitize/, with the address, leak and undefined-behaviour sanitizers.
+# ZORV_WERROR=ON in the environment turns warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_WERROR="${ZORV_WERROR:-OFF}"
+dir=build
+options=(-DZORV_WERROR="${ZORV_WERROR:-OFF}")
+if [ "${1:-}" = --sanitize ]; then
+  dir=build-sanitize
+  options+=(-DZORV_ASAN=ON -DZORV_BUILD_BENCH=OFF)
 fi
-cmake --build build -j "${ZORV_JOBS:-2}"
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
+fi
+cmake --build "$dir" -j "${ZORV_JOBS:-2}"

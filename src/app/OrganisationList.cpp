@@ -20,7 +20,8 @@ int loadOrganisationList(data::Connection& connection, const QString& xmlPath)
     const TableColumns columns = TableColumns::read(connection, QStringLiteral("T_INSTITUTION"));
 
     data::Transaction transaction(connection);
-    for (const XmlElement& organisation : list.children) {
+    for (qsizetype number = 1; number <= list.children.size(); ++number) {
+        const XmlElement& organisation = list.children[number - 1];
         QList<TableColumns::Column> set;
         QVariantList values;
         for (qsizetype i = 0; i < fieldCount && i < organisation.children.size(); ++i) {
@@ -46,6 +47,14 @@ int loadOrganisationList(data::Connection& connection, const QString& xmlPath)
         }
         if (set.isEmpty())
             throw DbError(QStringLiteral("у организации %1 не заполнено ни одно поле").arg(organisation.name));
+        // Without its own ID the database would number the organisation itself, and the branches that
+        // name it as PARENT_ID would lose their head.
+        const auto isId = [](const TableColumns::Column& c) {
+            return c.name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
+        };
+        if (std::none_of(set.cbegin(), set.cend(), isId))
+            throw DbError(
+                QStringLiteral("у организации %1 (№ %2 в списке) не указан ID").arg(organisation.name).arg(number));
         connection.exec(columns.insertSql(set), values);
     }
     transaction.commit();

@@ -5,6 +5,10 @@
 #include "data/ReportDatabase.h"
 #include "data/Transaction.h"
 
+#include <array>
+#include <cmath>
+#include <optional>
+
 namespace zorv::cli {
 
 namespace {
@@ -12,11 +16,67 @@ namespace {
 constexpr int FirstValueColumn = 3;
 constexpr int LastValueColumn = 13;
 
+// Decimal point or comma; "nan" and "inf" are no values of the form.
 bool parseNumber(QString text, double& number)
 {
     bool ok = false;
     number = text.replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
-    return ok;
+    return ok && std::isfinite(number);
+}
+
+struct InputRow
+{
+    int section = 0;
+    int row = 0;
+    std::optional<qlonglong> kind; // empty: the column's default
+    std::array<double, LastValueColumn - FirstValueColumn + 1> values{};
+};
+
+InputRow parseLine(const QString& line, int lineNumber)
+{
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    auto fail = [&](const QString& why) {
+        throw data::DbError(QStringLiteral("zorvctl put: line %1: %2").arg(lineNumber).arg(why));
+    };
+    if (fields.size() < 3)
+        fail(QStringLiteral("expected SECTION, ROW, DIC_VAL and values"));
+    if (fields.size() > 3 + LastValueColumn - FirstValueColumn + 1)
+        fail(QStringLiteral("more values than columns GR3 to GR13"));
+    InputRow parsed;
+    bool sectionOk = false;
+    bool rowOk = false;
+    parsed.section = fields[0].trimmed().toInt(&sectionOk);
+    parsed.row = fields[1].trimmed().toInt(&rowOk);
+    if (!sectionOk || !rowOk)
+        fail(QStringLiteral("SECTION and ROW must be whole numbers"));
+    if (!fields[2].trimmed().isEmpty()) {
+        bool kindOk = false;
+        parsed.kind = fields[2].trimmed().toLongLong(&kindOk);
+        if (!kindOk)
+            fail(QStringLiteral("DIC_VAL must be a whole number"));
+    }
+    for (int column = FirstValueColumn; column <= LastValueColumn; ++column) {
+        const QString text = fields.value(3 + column - FirstValueColumn);
+        double& number = parsed.values[column - FirstValueColumn];
+        if (!text.trimmed().isEmpty() && !parseNumber(text, number))
+            fail(QStringLiteral("GR%1 is not a number: %2").arg(column).arg(text));
+    }
+    return parsed;
+}
+
+// The whole input, read and checked before the database is opened: the write lock is then held only for
+// the writing, however slowly the input arrives, and a bad line refuses the whole input.
+QList<InputRow> readInput(QTextStream& in)
+{
+    QList<InputRow> rows;
+    int lineNumber = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        ++lineNumber;
+        if (!line.trimmed().isEmpty())
+            rows << parseLine(line, lineNumber);
+    }
+    return rows;
 }
 
 } // namespace
@@ -41,6 +101,8 @@ int cmdValues(Context& context, const QStringList& args)
 int cmdPut(Context& context, const QStringList& args)
 {
     const qlonglong id = organisationArgument(args, 0);
+    const QList<InputRow> input = readInput(context.in);
+
     const auto db = data::ReportDatabase::open(context.programDir);
     data::Transaction transaction(*db);
     // Dic_Val left out takes the column's default.
@@ -50,45 +112,14 @@ int cmdPut(Context& context, const QStringList& args)
     data::Statement withoutKind = db->prepare(QStringLiteral(
         "INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, "
         "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-
-    int lineNumber = 0;
-    while (!context.in.atEnd()) {
-        const QString line = context.in.readLine();
-        ++lineNumber;
-        if (line.trimmed().isEmpty())
-            continue;
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        auto fail = [&](const QString& why) {
-            throw data::DbError(QStringLiteral("zorvctl put: line %1: %2").arg(lineNumber).arg(why));
-        };
-        if (fields.size() < 3)
-            fail(QStringLiteral("expected SECTION, ROW, DIC_VAL and values"));
-        if (fields.size() > 3 + LastValueColumn - FirstValueColumn + 1)
-            fail(QStringLiteral("more values than columns GR3 to GR13"));
-        bool sectionOk = false;
-        bool rowOk = false;
-        const int section = fields[0].trimmed().toInt(&sectionOk);
-        const int row = fields[1].trimmed().toInt(&rowOk);
-        if (!sectionOk || !rowOk)
-            fail(QStringLiteral("SECTION and ROW must be whole numbers"));
-
-        const bool hasKind = !fields[2].trimmed().isEmpty();
-        data::Statement& insert = hasKind ? withKind : withoutKind;
+    for (const InputRow& row : input) {
+        data::Statement& insert = row.kind ? withKind : withoutKind;
         insert.reset();
-        QVariantList values{id, data::ReportDatabase::FormId, section, row};
-        if (hasKind) {
-            bool kindOk = false;
-            values << fields[2].trimmed().toLongLong(&kindOk);
-            if (!kindOk)
-                fail(QStringLiteral("DIC_VAL must be a whole number"));
-        }
-        for (int column = FirstValueColumn; column <= LastValueColumn; ++column) {
-            const QString text = fields.value(3 + column - FirstValueColumn);
-            double number = 0;
-            if (!text.trimmed().isEmpty() && !parseNumber(text, number))
-                fail(QStringLiteral("GR%1 is not a number: %2").arg(column).arg(text));
-            values << number;
-        }
+        QVariantList values{id, data::ReportDatabase::FormId, row.section, row.row};
+        if (row.kind)
+            values << *row.kind;
+        for (const double value : row.values)
+            values << value;
         insert.bindAll(values);
         insert.exec();
     }

@@ -2,6 +2,7 @@
 
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
+#include "platform/Settings.h"
 #include "platform/ZipArchive.h"
 
 #include <QDate>
@@ -251,7 +252,8 @@ BranchFileReading readBranchDocument(const QByteArray& document)
 
 BranchFileReading readBranchFile(const QString& archivePath, const QString& archivePassword)
 {
-    return readBranchDocument(zip::readFirstEntry(archivePath, archivePassword).content);
+    requireArchivePassword(archivePassword);
+    return readBranchDocument(zip::readFirstEntry(archivePath, archivePassword, xmlLimits::MaxDocumentBytes).content);
 }
 
 } // namespace zorv::output

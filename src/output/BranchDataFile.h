@@ -71,7 +71,7 @@ struct BranchFileReading
 // Reads the branch data file at archivePath: the archive's first entry, read into memory with the archive
 // password, is the document. Everything is read or nothing: an archive that cannot be opened or read, a
 // document that is not well-formed, an element that names no field, a missing or non-numeric identifier and
-// a value that does not fit its field throw zorv::Error.
+// a value that does not fit its field throw zorv::Error, as does an empty archive password.
 BranchFileReading readBranchFile(const QString& archivePath, const QString& archivePassword);
 BranchFileReading readBranchDocument(const QByteArray& document);
 

@@ -7,6 +7,7 @@
 #include "output/FilledRows.h"
 #include "output/OutputXmlWriter.h"
 #include "platform/Error.h"
+#include "platform/Settings.h"
 #include "platform/ZipArchive.h"
 
 #include <QDir>
@@ -278,6 +279,7 @@ QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const 
 OutputFile CreateOutputXML(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,
                            const QString& archivePassword, const QDateTime& now)
 {
+    requireArchivePassword(archivePassword);
     const QString name = outputFileName(db, headId, now.date());
     return writeArchive(folder, name, outputDocument(db, name, headId, headWithoutData, now), archivePassword);
 }
@@ -285,6 +287,7 @@ OutputFile CreateOutputXML(data::Connection& db, const QString& folder, qlonglon
 OutputFile CreateOutputXMLforFIL(data::Connection& db, const QString& folder, qlonglong organisationId,
                                  const QString& archivePassword, const QDateTime& now)
 {
+    requireArchivePassword(archivePassword);
     return writeArchive(folder, BranchFileName, branchDocument(db, organisationId, now), archivePassword);
 }
 

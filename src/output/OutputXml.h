@@ -20,7 +20,8 @@ struct OutputFile
 // The output file of head organisation headId: the requisites, hashes and values of every organisation
 // with data (and of the head organisation alone when headWithoutData, the indicator of CheckOutputXML),
 // as the document name.xml in the archive name.zip in folder, encrypted with the archive password. An
-// existing archive of that name keeps its other entries. `now` dates the name and the document.
+// existing archive of that name keeps its other entries. `now` dates the name and the document. An empty
+// archive password is refused before anything is written (messages::ArchivePasswordMissing).
 OutputFile CreateOutputXML(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,
                            const QString& archivePassword, const QDateTime& now);
 

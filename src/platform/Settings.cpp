@@ -1,5 +1,7 @@
 #include "platform/Settings.h"
 
+#include "platform/Error.h"
+
 #include <QDir>
 
 namespace zorv {
@@ -16,7 +18,7 @@ QString Settings::databasePassword() const
 
 QString Settings::archivePassword() const
 {
-    return text(QStringLiteral("Archive/Password"));
+    return text(ArchivePasswordKey);
 }
 
 QString Settings::supportPhone() const
@@ -52,6 +54,12 @@ QString Settings::text(const QString& key) const
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1Char(','));
     return value.toString();
+}
+
+void requireArchivePassword(const QString& password)
+{
+    if (password.isEmpty())
+        throw Error(messages::ArchivePasswordMissing);
 }
 
 } // namespace zorv

@@ -14,6 +14,8 @@ public:
 
     explicit Settings(const QString& programDir);
 
+    static inline const QString ArchivePasswordKey = QStringLiteral("Archive/Password");
+
     QString databasePassword() const;
     QString archivePassword() const;
     // Shown where the user is asked to contact the maker's support.
@@ -30,5 +32,16 @@ private:
 
     QSettings m_ini;
 };
+
+// Output and branch data files carry a report: without the archive password they would travel unencrypted,
+// so they are neither written nor read then.
+namespace messages {
+inline const QString ArchivePasswordMissing =
+    QStringLiteral("Не задан пароль архивов: параметр %1 в файле настроек %2 отсутствует или пуст.")
+        .arg(Settings::ArchivePasswordKey, Settings::FileName);
+} // namespace messages
+
+// Throws zorv::Error with messages::ArchivePasswordMissing when the password is empty.
+void requireArchivePassword(const QString& password);
 
 } // namespace zorv

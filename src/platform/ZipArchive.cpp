@@ -20,8 +20,6 @@ namespace zorv::zip {
 
 namespace {
 
-constexpr qint64 MaxEntryInMemory = 64 * 1024 * 1024;
-
 QString nativePath(const QString& path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -342,14 +340,16 @@ QString extractFirstEntry(const QString& archivePath, const QString& filePath, c
     return entry.name;
 }
 
-Entry readFirstEntry(const QString& archivePath, const QString& password)
+Entry readFirstEntry(const QString& archivePath, const QString& password, qint64 maxBytes)
 {
     const ReadArchive archive(archivePath, password);
     const FileEntry& first = archive.first();
     Entry entry{first.name, {}};
     archive.read(first, [&](const char* data, qint64 size) {
-        if (entry.content.size() + size > MaxEntryInMemory)
-            damagedArchive(archivePath, QStringLiteral("файл %1 слишком велик").arg(first.name));
+        if (entry.content.size() + size > maxBytes)
+            throw Error(QStringLiteral("Файл %1 в архиве %2 больше %3 МБ")
+                            .arg(first.name, nativePath(archivePath))
+                            .arg(maxBytes / (1024 * 1024)));
         entry.content.append(data, size);
     });
     return entry;

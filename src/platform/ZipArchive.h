@@ -45,7 +45,8 @@ struct Entry
     QString name;
     QByteArray content;
 };
-// The first file entry read into memory (for documents; refused above 64 MiB).
-Entry readFirstEntry(const QString& archivePath, const QString& password = {});
+// The first file entry read into memory, for documents. Decompression stops and the archive is refused as
+// soon as the entry grows beyond maxBytes, whatever size its header claims.
+Entry readFirstEntry(const QString& archivePath, const QString& password, qint64 maxBytes);
 
 } // namespace zorv::zip

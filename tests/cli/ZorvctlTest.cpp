@@ -4,9 +4,15 @@
 #include "support/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using zorv::test::ProgramFolder;
 
@@ -92,7 +98,55 @@ TEST(Zorvctl, PutAndValuesRoundTrip)
     EXPECT_TRUE(run.err.contains(QStringLiteral("line 2")));
     run = zorvctl(folder, {QStringLiteral("put"), QStringLiteral("4242")}, "5\t1\t\t7\n");
     EXPECT_EQ(run.status, 2);
+    // Values that are no numbers of the form, whatever the reading of the text.
+    for (const char* value : {"nan", "NaN", "-nan", "inf", "-inf", "Infinity", "1e999"}) {
+        SCOPED_TRACE(value);
+        run = zorvctl(folder, {QStringLiteral("put"), QStringLiteral("1001")}, QByteArray("5\t1\t\t") + value + "\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("GR3 is not a number"))) << run.err.toStdString();
+    }
     EXPECT_EQ(zorvctl(folder, {QStringLiteral("values"), QStringLiteral("1001")}).out.count(QLatin1Char('\n')), 3);
+}
+
+// put reads its whole input before it opens the database: while its producer is slow, other writers go on.
+TEST(Zorvctl, PutHoldsNoLockWhileItsInputArrives)
+{
+    ProgramFolder folder;
+    folder.addDemoOrganisationList();
+    ASSERT_EQ(zorvctl(folder, {QStringLiteral("init")}).status, 0);
+
+    // The first line waits in a pipe of the test's own before the program starts; the pipe stays open.
+    int input[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(::write(input[1], "1\t1\t\t10\n", 8), 8);
+    QProcess process;
+    process.setChildProcessModifier([&input] { ::dup2(input[0], STDIN_FILENO); });
+    process.start(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(QStringLiteral("zorvctl")),
+                  {QStringLiteral("--dir"), folder.path(), QStringLiteral("put"), QStringLiteral("1001")});
+    ASSERT_TRUE(process.waitForStarted());
+    ::close(input[0]);
+
+    // The program has read the first line and waits for more in read() on its standard input.
+    const QString waitingForInput = QStringLiteral("%1 0x0 ").arg(SYS_read);
+    QFile syscall(QStringLiteral("/proc/%1/syscall").arg(process.processId()));
+    bool waiting = false;
+    for (int tries = 0; tries < 3000 && !waiting; ++tries) {
+        QThread::msleep(10);
+        syscall.open(QIODevice::ReadOnly);
+        waiting = QString::fromLatin1(syscall.readAll()).startsWith(waitingForInput);
+        syscall.close();
+    }
+    ASSERT_TRUE(waiting);
+
+    folder.open()->exec(QStringLiteral("UPDATE T_INSTITUTION SET OKPO = '11111111' WHERE ID = 1002"));
+
+    ::close(input[1]);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(zorvctl(folder, {QStringLiteral("values"), QStringLiteral("1001")})
+                    .out.startsWith(QStringLiteral("1\t1\t0\t10\t")));
+    EXPECT_TRUE(zorvctl(folder, {QStringLiteral("org"), QStringLiteral("1002")})
+                    .out.contains(QStringLiteral("\nOKPO\t11111111\n")));
 }
 
 TEST(Zorvctl, BackupAndRestore)

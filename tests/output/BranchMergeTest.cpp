@@ -22,30 +22,6 @@ Message question(const QString& text)
     return {captions::Notice, text, MessageIcon::Warning};
 }
 
-// A head installation with its branches read, as the merge window opens.
-struct HeadInstallation
-{
-    HeadInstallation()
-    {
-        addHeadAndBranches(*db);
-        readBranches();
-    }
-
-    void readBranches() { merge.setBranches(readDbBranches(*db)); }
-
-    // The rows of every organisation but the branch.
-    QStringList othersDump()
-    {
-        return tableDump(*db, QStringLiteral("SELECT * FROM T_INSTITUTION WHERE ID <> ? ORDER BY ID"), {BranchId}) +
-               tableDump(*db, QStringLiteral("SELECT * FROM T_DATA WHERE ID <> ? ORDER BY ID, ID_SECTION, ID_ROW"),
-                         {BranchId});
-    }
-
-    ProgramFolder folder;
-    std::unique_ptr<data::Connection> db = folder.open();
-    BranchMerge merge{HeadId};
-};
-
 TEST(BranchMerge, BranchArrivesWithItsOwnRequisitesAndValuesUnderTheHeadDatabasesIds)
 {
     BranchInstallation branch;

@@ -2,6 +2,7 @@
 
 // A branch installation that writes its branch data file, and a head installation that merges it.
 
+#include "output/BranchMerge.h"
 #include "output/OutputXml.h"
 #include "platform/Settings.h"
 #include "platform/ZipArchive.h"
@@ -127,6 +128,30 @@ inline void addHeadAndBranches(data::Connection& db)
             {HeadId});
     db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1002, 447, 1, 1, 7)"));
 }
+
+// A head installation with its branches read, as the merge window opens.
+struct HeadInstallation
+{
+    HeadInstallation()
+    {
+        addHeadAndBranches(*db);
+        readBranches();
+    }
+
+    void readBranches() { merge.setBranches(output::readDbBranches(*db)); }
+
+    // The rows of every organisation but the branch.
+    QStringList othersDump()
+    {
+        return tableDump(*db, QStringLiteral("SELECT * FROM T_INSTITUTION WHERE ID <> ? ORDER BY ID"), {BranchId}) +
+               tableDump(*db, QStringLiteral("SELECT * FROM T_DATA WHERE ID <> ? ORDER BY ID, ID_SECTION, ID_ROW"),
+                         {BranchId});
+    }
+
+    ProgramFolder folder;
+    std::unique_ptr<data::Connection> db = folder.open();
+    output::BranchMerge merge{HeadId};
+};
 
 inline void putRow(data::Connection& db, qlonglong id, int section, int row, double gr3, int form = 447, int dicVal = 0)
 {

@@ -3,11 +3,14 @@
 #include "TestConfig.h"
 #include "output/DataHash.h"
 #include "output/OutputFixture.h"
+#include "platform/Settings.h"
+#include "platform/ZipArchive.h"
 #include "support/FilledOrganisation.h"
 #include "support/ZipTools.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -107,4 +110,45 @@ TEST(OutputCommands, BranchFile)
     EXPECT_EQ(run.status, 0) << run.err.toStdString() << run.out.toStdString();
     EXPECT_EQ(run.out, QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip\n")));
     EXPECT_TRUE(QFileInfo::exists(QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip"))));
+}
+
+// Without the archive password no output file or branch data file is written, and none is read.
+TEST(OutputCommands, ArchivesNeedTheArchivePassword)
+{
+    ProgramFolder folder;
+    {
+        const auto db = folder.open();
+        insertFilledOrganisation(*db, 1001, 1001);
+        insertFilledOrganisation(*db, 1002, 1001);
+        db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = ? WHERE ID = 1002"), {validCodes::INN});
+    }
+    QTemporaryDir target;
+    const QString branchFile = QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip"));
+    const QString databasePassword = Settings(folder.path()).databasePassword();
+    const QString refusal = QStringLiteral(
+        "Не задан пароль архивов: параметр Archive/Password в файле настроек zorv.ini отсутствует или пуст.\n");
+    for (const QString& archiveSection : {QString(), QStringLiteral("[Archive]\nPassword=\n")}) {
+        SCOPED_TRACE(archiveSection.toStdString());
+        QFile ini(folder.file(QStringLiteral("zorv.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(
+            (QStringLiteral("[Database]\nPassword=") + databasePassword + QLatin1Char('\n') + archiveSection).toUtf8());
+        ini.close();
+
+        CtlResult run = zorvctl(folder, {QStringLiteral("output"), QStringLiteral("1001"), target.path()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, refusal);
+        run = zorvctl(folder, {QStringLiteral("branch-file"), QStringLiteral("1002"), target.path()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, refusal);
+        EXPECT_TRUE(QDir(target.path()).isEmpty());
+
+        zip::writeEntry(branchFile, QStringLiteral("DBZORVf.xml"), "<Report/>");
+        const QByteArray before = readFile(folder.databasePath());
+        run = zorvctl(folder, {QStringLiteral("merge"), QStringLiteral("1001"), branchFile});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, refusal);
+        EXPECT_EQ(readFile(folder.databasePath()), before);
+        QFile::remove(branchFile);
+    }
 }

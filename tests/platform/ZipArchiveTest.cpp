@@ -77,9 +77,21 @@ TEST(ZipArchive, EncryptedEntryOpensWithThePasswordOnly)
     EXPECT_NE(runUnzip({QStringLiteral("-p"), archive}).status, 0);
     EXPECT_NE(runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), QStringLiteral("wrong"), archive}).status, 0);
 
-    const zip::Entry entry = zip::readFirstEntry(archive, Password);
+    const zip::Entry entry = zip::readFirstEntry(archive, Password, 1024 * 1024);
     EXPECT_EQ(entry.name, QStringLiteral("report.xml"));
     EXPECT_EQ(entry.content, content);
+}
+
+// An entry is unpacked into memory only up to the bound, whatever its header claims.
+TEST(ZipArchive, EntryBeyondTheBoundIsRefusedWhileUnpacking)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("DBZORVf.zip"));
+    const QByteArray content(1024 * 1024 + 1, '\0');
+    zip::writeEntry(archive, QStringLiteral("DBZORVf.xml"), content, Password);
+    EXPECT_EQ(zip::readFirstEntry(archive, Password, content.size()).content, content);
+    EXPECT_EQ(errorOf([&] { zip::readFirstEntry(archive, Password, 1024 * 1024); }),
+              QStringLiteral("Файл DBZORVf.xml в архиве %1 больше 1 МБ").arg(QDir::toNativeSeparators(archive)));
 }
 
 TEST(ZipArchive, WritingAgainReplacesTheEntryAndKeepsTheOthers)
@@ -212,15 +224,17 @@ TEST(ZipArchive, WrongPasswordLeavesNoFile)
         SCOPED_TRACE(password.toStdString());
         EXPECT_TRUE(errorOf([&] { zip::extractAll(archive, dir.path(), password); })
                         .startsWith(QStringLiteral("Неверный пароль архива или архив повреждён")));
-        EXPECT_TRUE(errorOf([&] { zip::readFirstEntry(archive, password); })
-                        .startsWith(QStringLiteral("Неверный пароль архива или архив повреждён")));
+        EXPECT_TRUE(errorOf([&] {
+                        zip::readFirstEntry(archive, password, 1024 * 1024);
+                    }).startsWith(QStringLiteral("Неверный пароль архива или архив повреждён")));
         EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("DBZORVf.zip")});
     }
     // Many wrong passwords pass the encryption's one-byte check; every one of them must still fail.
     for (int i = 0; i < 1000; ++i) {
         const QString password = QStringLiteral("guess%1").arg(i);
-        EXPECT_TRUE(errorOf([&] { zip::readFirstEntry(archive, password); })
-                        .startsWith(QStringLiteral("Неверный пароль архива или архив повреждён")))
+        EXPECT_TRUE(errorOf([&] {
+                        zip::readFirstEntry(archive, password, 1024 * 1024);
+                    }).startsWith(QStringLiteral("Неверный пароль архива или архив повреждён")))
             << password.toStdString();
     }
 }

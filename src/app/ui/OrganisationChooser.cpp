@@ -48,14 +48,15 @@ void OrganisationChooser::setOrganisations(const QList<Organisation>& organisati
     for (int i = 0; i < organisations.size(); ++i) {
         const Organisation& organisation = organisations[i];
         addItem(organisation.picture == 0 ? headIcon : branchIcon, organisation.name);
+        if (!organisation.isHead())
+            continue;
+        // Every item is handed to the tree at once, which owns it from then on.
         auto* item = new QTreeWidgetItem({organisation.name});
         item->setData(0, IndexRole, i);
         item->setIcon(0, organisation.picture == 0 ? headIcon : branchIcon);
         item->setToolTip(0, organisation.name);
-        if (organisation.isHead()) {
-            heads.insert(organisation.id, item);
-            m_tree->addTopLevelItem(item);
-        }
+        heads.insert(organisation.id, item);
+        m_tree->addTopLevelItem(item);
     }
     // Branches under their head; a branch whose head is not in the list stands at the top level.
     for (int i = 0; i < organisations.size(); ++i) {
