@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config python3
+  cmake g++ make pkg-config python3 clang-format
   qt6-base-dev libsqlcipher-dev libzip-dev libzint-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
