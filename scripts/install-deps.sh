@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   sqlcipher sqlite3 unzip zip libxml2-utils
+  qt6-translations-l10n
 )
 
 missing=()
