@@ -31,8 +31,9 @@ QList<Organisation> readOrganisations(data::Connection& db);
 
 // "Temp.txt" in the program folder remembers the organisation chosen when the main window last closed.
 inline const QString RememberedOrganisationFileName = QStringLiteral("Temp.txt");
-// CurrentInst: writes the decimal ID without a line break, replacing the file's content.
-void CurrentInst(const QString& programDir, qlonglong id);
+// Remembers the organisation for the next start: writes the decimal ID without a line break, replacing the file's
+// content.
+void rememberOrganisation(const QString& programDir, qlonglong id);
 // The ID in the first line of "Temp.txt", if the file exists and holds a number.
 std::optional<qlonglong> rememberedOrganisation(const QString& programDir);
 
@@ -45,8 +46,8 @@ struct WorkingAccess
 {
     bool pagesEnabled = true;
     QString information;        // the information panel's text; empty when there is nothing to say
-    bool makeForMainInst = false;  // "Сформировать данные для головной ОО"
-    bool loadDataFil = false;      // "Загрузить данные филиала"
+    bool makeBranchDataFile = false;  // "Сформировать данные для головной ОО"
+    bool loadBranchData = false;      // "Загрузить данные филиала"
     bool outputFileMenu = false;   // the "Выходной файл" sub-menu
 };
 WorkingAccess workingAccess(const Organisation& current);

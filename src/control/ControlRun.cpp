@@ -1,8 +1,8 @@
 #include "control/ControlRun.h"
 
 #include "control/ControlDataSet.h"
-#include "control/Proverka.h"
 #include "control/RequisiteChecks.h"
+#include "control/SectionCheck.h"
 #include "data/Connection.h"
 #include "data/ReportDatabase.h"
 
@@ -34,7 +34,7 @@ void checkFormulas(data::Connection& connection, qlonglong organisationId, std::
     const ControlDataSet data = ControlDataSet::read(connection, organisationId, FormId);
     const bool head = isHeadOrganisation(connection, organisationId);
     for (int section = FirstSection; section <= LastSection; ++section)
-        write(connection, protocol, Proverka(data, organisationId, FormId, section, head));
+        write(connection, protocol, checkSection(data, organisationId, FormId, section, head));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ struct ControlRunResult
     std::vector<ProtocolRow> protocol;
 };
 
-// The control command for one organisation (the core of dxBarButtonControlClick, after the pending edit is
+// The control command for one organisation (what the main window's control command runs after the pending edit is
 // saved and before the protocol is shown): empties the whole protocol, runs the requisite code checks,
 // refuses an organisation without data, and runs the control formulas of sections 1 to 17.
 ControlRunResult runControl(data::Connection& connection, qlonglong organisationId);

@@ -29,7 +29,7 @@ public:
     virtual void load(data::Connection& db, qlonglong organisation, int formId) = 0;
     // Closes the data and detaches the grids; called before a reconnect.
     virtual void unload() = 0;
-    // CheckBrowse: posts an open cell editor; false when the typed text was refused (the refusal has
+    // Posts an open cell editor; false when the typed text was refused (the refusal has
     // then been shown through the message service).
     virtual bool commitEdit() = 0;
 

@@ -4,7 +4,7 @@
 
 namespace zorv::help {
 
-QString DllVersion()
+QString executableVersion()
 {
     // The build stamps the project's version in; missing parts count as 0.
     QStringList parts = QString::fromLatin1(ZORV_VERSION).split(QLatin1Char('.'), Qt::SkipEmptyParts);

@@ -4,7 +4,7 @@
 
 namespace zorv::help {
 
-// DllVersion: the version of the running program, four decimal parts joined by ".".
-QString DllVersion();
+// The version of the running program, four decimal parts joined by ".".
+QString executableVersion();
 
 } // namespace zorv::help

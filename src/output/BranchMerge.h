@@ -51,7 +51,7 @@ BranchLookup FindListFil(const QList<DbBranch>& branches, const FileOrganisation
 void Import_OU_FROM_XML(data::Connection& db, const FileOrganisation& organisation, const QList<FileDataRow>& rows,
                         qlonglong ID_Import, qlonglong ID_PARENT_Import);
 
-// The branch data merge of a head organisation, without windows: the state of `TfrmLoadData` and its
+// The branch data merge of a head organisation, without windows: the state of the branch merge window and its
 // commands. The caller shows the messages returned, asks the question and passes on the answer.
 class BranchMerge
 {

@@ -1,5 +1,5 @@
+#include "app/ui/MainWindow.h"
 #include "app/ui/ProgramStart.h"
-#include "app/ui/TfrmData.h"
 #include "platform/ui/DialogMessageService.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<QWidget> window = zorv::app::createFirstWindow(QApplication::applicationDirPath());
     if (!window)
         return 0;
-    if (qobject_cast<zorv::app::TfrmData*>(window.get())) {
+    if (qobject_cast<zorv::app::MainWindow*>(window.get())) {
         // Without a window manager "maximised" means nothing: cover the screen's work area first.
         if (const QScreen* screen = window->screen())
             window->setGeometry(screen->availableGeometry());

@@ -21,21 +21,20 @@ class ClassifierModel;
 // The building-kind classifier: the kinds offered for the current buildings row; "Добавить" (or a double click,
 // or Enter) adds a building of the chosen kind and leaves the window open with a fresh list; Ctrl+F finds a
 // kind by its name; a click on a column title sorts by it.
-class TfrmClassifier : public QDialog
+class BuildingKindDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfrmClassifier(data::Connection& db, qlonglong organisation, int formId, int buildingRow,
-                   std::function<void(int kind)> addBuilding, QWidget* parent = nullptr);
+    BuildingKindDialog(data::Connection& db, qlonglong organisation, int formId, int buildingRow,
+                       std::function<void(int kind)> addBuilding, QWidget* parent = nullptr);
 
-    // FormShow: re-reads the offered kinds.
-    void FormShow();
-    // btnAddRecClick: adds a building of the current kind; closes the window when none is offered.
-    void btnAddRecClick();
-    void btnCloseClick();
-    // DBGrid_ClassifierTitleClick: sorts by the column, down first, then up.
-    void DBGrid_ClassifierTitleClick(int column);
+    // Re-reads the offered kinds.
+    void reloadKinds();
+    // Adds a building of the current kind; closes the window when none is offered.
+    void addChosenKind();
+    // Sorts by the column, down first, then up.
+    void sortByColumn(int column);
 
     QTableView* grid() const { return m_grid; }
     ClassifierModel* kinds() const { return m_model; }

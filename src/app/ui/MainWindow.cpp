@@ -1,27 +1,26 @@
-#include "app/ui/TfrmData.h"
+#include "app/ui/MainWindow.h"
 
 #include "app/Startup.h"
+#include "app/ui/FolderChooser.h"
 #include "app/ui/OrganisationChooser.h"
-#include "app/ui/TfrmShellTView.h"
 #include "backup/Backup.h"
 #include "control/ControlRun.h"
 #include "control/ui/ProtocolPanel.h"
-#include "help/HelpCommands.h"
-#include "help/TfrmLogo.h"
-#include "reports/ui/ReportPreview.h"
-#include "output/OutputXml.h"
-#include "output/ui/TfrmLoadData.h"
-#include "output/ReadinessChecks.h"
-#include "platform/Settings.h"
-#include "requisites/ui/TfrmInfo.h"
 #include "data/ReportDatabase.h"
 #include "entry/EntryPage.h"
+#include "help/AboutBox.h"
+#include "help/HelpCommands.h"
+#include "output/OutputXml.h"
+#include "output/ReadinessChecks.h"
+#include "output/ui/BranchMergeWindow.h"
 #include "platform/Error.h"
+#include "platform/Settings.h"
+#include "reports/ui/ReportPreview.h"
+#include "requisites/ui/RequisitesDialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QWheelEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -30,6 +29,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace zorv::app {
 
@@ -53,27 +53,27 @@ protected:
 
 } // namespace
 
-TfrmData::TfrmData(const QString& programDir, QWidget* parent)
+MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     : QMainWindow(parent)
     , FormId(data::ReportDatabase::FormId)
     , FormTitleShort(data::ReportDatabase::FormTitleShort)
     , FormCodeTemplate(data::ReportDatabase::FormCodeTemplate)
     , m_programDir(programDir)
 {
-    setObjectName(QStringLiteral("frmData"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(Title);
     buildLayout();
     connectCommands();
 }
 
-TfrmData::~TfrmData()
+MainWindow::~MainWindow()
 {
     // The pages hold models over the connection: they go first.
     for (entry::EntryPage* page : m_entryPages)
         page->unload();
 }
 
-void TfrmData::buildLayout()
+void MainWindow::buildLayout()
 {
     m_commands = CommandBar::build(this);
     addToolBar(Qt::TopToolBarArea, m_commands.bar);
@@ -84,12 +84,12 @@ void TfrmData::buildLayout()
     layout->setSpacing(0);
 
     auto* chooserPanel = new QWidget(central);
-    chooserPanel->setObjectName(QStringLiteral("Panel1"));
+    chooserPanel->setObjectName(QStringLiteral("chooserPanel"));
     chooserPanel->setMinimumHeight(41);
     auto* chooserLayout = new QHBoxLayout(chooserPanel);
     chooserLayout->setContentsMargins(8, 4, 8, 4);
     auto* chooseLabel = new ClickableLabel(QStringLiteral("Выбрать ОO"), chooserPanel);
-    chooseLabel->setObjectName(QStringLiteral("cxLabel1"));
+    chooseLabel->setObjectName(QStringLiteral("chooseLabel"));
     chooseLabel->setCursor(Qt::PointingHandCursor);
     QFont bold = chooseLabel->font();
     bold.setBold(true);
@@ -103,22 +103,22 @@ void TfrmData::buildLayout()
     layout->addWidget(chooserPanel);
 
     auto* infoPanel = new QWidget(central);
-    infoPanel->setObjectName(QStringLiteral("PanelInfo"));
+    infoPanel->setObjectName(QStringLiteral("informationPanel"));
     infoPanel->setMinimumHeight(35);
     auto* infoLayout = new QHBoxLayout(infoPanel);
     infoLayout->setContentsMargins(8, 2, 8, 2);
     m_information = new QLabel(infoPanel);
-    m_information->setObjectName(QStringLiteral("cxlbl_PanelInfo"));
+    m_information->setObjectName(QStringLiteral("informationLabel"));
     m_information->setWordWrap(true);
     m_information->setStyleSheet(QStringLiteral("color: maroon;"));
     infoLayout->addWidget(m_information);
     layout->addWidget(infoPanel);
 
     m_splitter = new QSplitter(Qt::Vertical, central);
-    m_splitter->setObjectName(QStringLiteral("cxSplitter1"));
+    m_splitter->setObjectName(QStringLiteral("pageSplitter"));
     m_splitter->setChildrenCollapsible(false);
     m_pages = new QTabWidget(m_splitter);
-    m_pages->setObjectName(QStringLiteral("cxPageControl1"));
+    m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setUsesScrollButtons(true);
     m_protocolPanel = new control::ProtocolPanel(m_splitter);
     m_protocolPanel->setMinimumHeight(80);
@@ -130,8 +130,8 @@ void TfrmData::buildLayout()
     layout->addWidget(m_splitter, 1);
     setCentralWidget(central);
 
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] { cxPageControl1Change(); });
-    connect(m_chooser, &OrganisationChooser::closedUp, this, [this] { cxPageControl1Change(); });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { reloadPage(); });
+    connect(m_chooser, &OrganisationChooser::closedUp, this, [this] { reloadPage(); });
     connect(m_chooser, &OrganisationChooser::entered, this, [this] {
         // Organisations added meanwhile appear; the choice stays on the same organisation.
         if (!m_db || m_chooser->isPoppedUp())
@@ -147,35 +147,36 @@ void TfrmData::buildLayout()
     });
 }
 
-void TfrmData::connectCommands()
+void MainWindow::connectCommands()
 {
     const CommandBar& c = m_commands;
-    connect(c.dxBarButtonControl, &QAction::triggered, this, [this] { dxBarButtonControlClick(); });
-    for (QAction* action : {c.dxBarButtonMakeForMainInst, c.dxBarButtonMakeXML, c.dxBarButton_MakeBackup})
-        connect(action, &QAction::triggered, this, [this, action] { OperationINOUT(action->data().toInt()); });
-    connect(c.dxBarButtonLoadFromBackup, &QAction::triggered, this, [this] { dxBarButtonLoadFromBackupClick(); });
-    connect(c.dxBarButtonLoadDataFil, &QAction::triggered, this, [this] { dxBarButtonLoadDataFilClick(); });
-    connect(c.dxBarButtonInfo, &QAction::triggered, this, [this] { dxBarButtonInfoClick(); });
-    connect(c.dxBarButtonHelp, &QAction::triggered, this, [this] { runCommand([this] { help::openHelp(m_programDir); }); });
-    connect(c.dxBarLargeButton1, &QAction::triggered, this,
+    connect(c.controlAction, &QAction::triggered, this, [this] { runControl(); });
+    for (QAction* action : {c.makeBranchDataFileAction, c.makeOutputFileAction, c.makeBackupAction})
+        connect(action, &QAction::triggered, this, [this, action] { runFileCommand(action->data().toInt()); });
+    connect(c.restoreBackupAction, &QAction::triggered, this, [this] { restoreBackup(); });
+    connect(c.loadBranchDataAction, &QAction::triggered, this, [this] { loadBranchData(); });
+    connect(c.requisitesAction, &QAction::triggered, this, [this] { openRequisites(); });
+    connect(c.helpContentsAction, &QAction::triggered, this,
+            [this] { runCommand([this] { help::openHelp(m_programDir); }); });
+    connect(c.fillingInstructionsAction, &QAction::triggered, this,
             [this] { runCommand([this] { help::openInstructions(m_programDir); }); });
-    connect(c.dxBarButtonAbout, &QAction::triggered, this, [this] {
+    connect(c.aboutAction, &QAction::triggered, this, [this] {
         runCommand([this] {
-            help::TfrmLogo about(m_programDir, this);
+            help::AboutBox about(m_programDir, this);
             about.exec();
         });
     });
     // Commands whose windows are not part of this release only post the pending edit.
-    for (QAction* action : {c.dxBarButtonEmptyReport, c.dxBarButtonReport})
+    for (QAction* action : {c.emptyBlankAction, c.reportAction})
         connect(action, &QAction::triggered, this, [this] { runCommand([] {}); });
-    connect(c.dxBarLargeButton2, &QAction::triggered, this, [this] { runCommand([] {}, false); });
-    connect(c.dxBarLargeButton9, &QAction::triggered, this, [this] { close(); });
+    connect(c.updateAction, &QAction::triggered, this, [this] { runCommand([] {}, false); });
+    connect(c.exitAction, &QAction::triggered, this, [this] { close(); });
 }
 
-void TfrmData::runCommand(const std::function<void()>& handler, bool checkBrowse)
+void MainWindow::runCommand(const std::function<void()>& handler, bool checkBrowse)
 {
     try {
-        if (checkBrowse && !CheckBrowse())
+        if (checkBrowse && !postPendingEdit())
             return;
         handler();
     } catch (const Error& error) {
@@ -183,29 +184,29 @@ void TfrmData::runCommand(const std::function<void()>& handler, bool checkBrowse
     }
 }
 
-void TfrmData::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        firstShow();
     }
 }
 
-void TfrmData::FormShow()
+void MainWindow::firstShow()
 {
     m_protocolPanel->hide();
     // Numbers are typed and shown with the decimal comma throughout the program.
     QLocale russian(QLocale::Russian, QLocale::Russia);
     russian.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(russian);
-    DbActivate();
+    reconnect();
     buildPages();
     m_pages->setCurrentIndex(0);
-    cxPageControl1Change();
+    reloadPage();
 }
 
-void TfrmData::buildPages()
+void MainWindow::buildPages()
 {
     // Built once; a window that opened without its database builds them on the first good reconnection.
     if (!m_db || !m_entryPages.isEmpty())
@@ -220,7 +221,7 @@ void TfrmData::buildPages()
         m_pages->addTab(page, page->caption());
 }
 
-void TfrmData::DbActivate()
+void MainWindow::reconnect()
 {
     disconnectDb();
     try {
@@ -234,36 +235,36 @@ void TfrmData::DbActivate()
     }
 }
 
-void TfrmData::disconnectDb()
+void MainWindow::disconnectDb()
 {
     for (entry::EntryPage* page : m_entryPages)
         page->unload();
     m_db.reset();
 }
 
-const Organisation* TfrmData::currentOrganisation() const
+const Organisation* MainWindow::currentOrganisation() const
 {
     return m_chooser->currentOrganisation();
 }
 
-entry::EntryPage* TfrmData::page(int index) const
+entry::EntryPage* MainWindow::page(int index) const
 {
     return index >= 0 && index < m_entryPages.size() ? m_entryPages[index] : nullptr;
 }
 
-void TfrmData::applyAccess(const WorkingAccess& access)
+void MainWindow::applyAccess(const WorkingAccess& access)
 {
     const CommandBar& c = m_commands;
-    c.dxBarButtonMakeForMainInst->setVisible(access.makeForMainInst);
-    c.dxBarButtonLoadDataFil->setVisible(access.loadDataFil);
-    c.dxBarSubItem5->setVisible(access.outputFileMenu);
+    c.makeBranchDataFileAction->setVisible(access.makeBranchDataFile);
+    c.loadBranchDataAction->setVisible(access.loadBranchData);
+    c.outputFileMenu->setVisible(access.outputFileMenu);
     if (!access.pagesEnabled)
         m_pages->setCurrentIndex(0);
     m_pages->setEnabled(access.pagesEnabled);
     m_information->setText(access.information);
 }
 
-void TfrmData::cxPageControl1Change()
+void MainWindow::reloadPage()
 {
     if (m_reloading)
         return;
@@ -288,30 +289,30 @@ void TfrmData::cxPageControl1Change()
     m_reloading = false;
 }
 
-bool TfrmData::CheckBrowse()
+bool MainWindow::postPendingEdit()
 {
     entry::EntryPage* current = page(m_pages->currentIndex());
     return !current || current->commitEdit();
 }
 
-bool TfrmData::CheckConnDB()
+bool MainWindow::checkDatabaseFree()
 {
     if (!backup::databaseInUse(m_programDir))
         return true;
     showMessage(captions::Notice, backup::messages::BackupRefused, MessageIcon::Error);
-    DbActivate();
-    cxPageControl1Change();
+    reconnect();
+    reloadPage();
     return false;
 }
 
-void TfrmData::reconnectAndReload()
+void MainWindow::reconnectAndReload()
 {
-    DbActivate();
+    reconnect();
     buildPages();
-    cxPageControl1Change();
+    reloadPage();
 }
 
-void TfrmData::dxBarButtonControlClick()
+void MainWindow::runControl()
 {
     runCommand([this] {
         const Organisation* organisation = currentOrganisation();
@@ -323,20 +324,20 @@ void TfrmData::dxBarButtonControlClick()
             messageService().showMessage(*result.refusal);
             return;
         }
-        m_protocolPanel->Report_Err(*m_db, organisation->id, m_programDir);
+        m_protocolPanel->showProtocol(*m_db, organisation->id, m_programDir);
     });
 }
 
-void TfrmData::OperationINOUT(int tag)
+void MainWindow::runFileCommand(int tag)
 {
     runCommand([this, tag] {
         const Organisation* organisation = currentOrganisation();
         if (!m_db || !organisation)
             return;
-        TfrmShellTView::Write write;
-        TfrmShellTView::Operation operation = TfrmShellTView::Backup;
-        if (tag == TfrmShellTView::BranchDataFile || tag == TfrmShellTView::OutputFile) {
-            const output::Readiness readiness = tag == TfrmShellTView::BranchDataFile
+        FolderChooser::Write write;
+        FolderChooser::Operation operation = FolderChooser::Backup;
+        if (tag == FolderChooser::BranchDataFile || tag == FolderChooser::OutputFile) {
+            const output::Readiness readiness = tag == FolderChooser::BranchDataFile
                                                     ? output::CheckOutputXMLforFIL(*m_db, organisation->id)
                                                     : output::CheckOutputXML(*m_db, organisation->id);
             if (!readiness.passed) {
@@ -345,20 +346,22 @@ void TfrmData::OperationINOUT(int tag)
                 if (readiness.protocol == output::ProtocolView::AllOrganisations)
                     m_protocolPanel->showProtocolAll(*m_db, m_programDir);
                 else if (readiness.protocol == output::ProtocolView::Organisation)
-                    m_protocolPanel->Report_Err(*m_db, organisation->id, m_programDir);
+                    m_protocolPanel->showProtocol(*m_db, organisation->id, m_programDir);
                 return;
             }
-            operation = static_cast<TfrmShellTView::Operation>(tag);
-            if (operation == TfrmShellTView::BranchDataFile)
+            operation = static_cast<FolderChooser::Operation>(tag);
+            if (operation == FolderChooser::BranchDataFile)
                 write = [this](const QString& folder) { return writeBranchDataFile(folder); };
             else
-                write = [this, readiness](const QString& folder) { return writeOutputFile(folder, readiness.headWithoutData); };
-        } else if (tag == TfrmShellTView::Backup) {
+                write = [this, readiness](const QString& folder) {
+                    return writeOutputFile(folder, readiness.headWithoutData);
+                };
+        } else if (tag == FolderChooser::Backup) {
             write = [this](const QString& folder) { return writeBackup(folder); };
         } else {
             return;
         }
-        TfrmShellTView chooser(m_programDir, operation, write, this);
+        FolderChooser chooser(m_programDir, operation, write, this);
         chooser.exec();
     });
 }
@@ -367,13 +370,13 @@ namespace {
 
 QString fileWrittenText(const QString& firstLine, const QString& fileName, const QString& folder)
 {
-    return firstLine + QStringLiteral("\r\nПроверьте наличие файла ") + fileName + QStringLiteral(" в папке\r\n")
-           + QDir::toNativeSeparators(folder);
+    return firstLine + QStringLiteral("\r\nПроверьте наличие файла ") + fileName + QStringLiteral(" в папке\r\n") +
+           QDir::toNativeSeparators(folder);
 }
 
 } // namespace
 
-std::optional<QString> TfrmData::writeBranchDataFile(const QString& folder)
+std::optional<QString> MainWindow::writeBranchDataFile(const QString& folder)
 {
     const Organisation* organisation = currentOrganisation();
     if (!m_db || !organisation)
@@ -384,7 +387,7 @@ std::optional<QString> TfrmData::writeBranchDataFile(const QString& folder)
                            file.name + QStringLiteral(".zip"), folder);
 }
 
-std::optional<QString> TfrmData::writeOutputFile(const QString& folder, bool headWithoutData)
+std::optional<QString> MainWindow::writeOutputFile(const QString& folder, bool headWithoutData)
 {
     const Organisation* organisation = currentOrganisation();
     if (!m_db || !organisation)
@@ -392,14 +395,15 @@ std::optional<QString> TfrmData::writeOutputFile(const QString& folder, bool hea
     const output::OutputFile file =
         output::CreateOutputXML(*m_db, folder, organisation->id, headWithoutData,
                                 Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
-    return fileWrittenText(QStringLiteral("Данные для Ормадер сформированы."), file.name + QStringLiteral(".zip"), folder);
+    return fileWrittenText(QStringLiteral("Данные для Ормадер сформированы."), file.name + QStringLiteral(".zip"),
+                           folder);
 }
 
-std::optional<QString> TfrmData::writeBackup(const QString& folder)
+std::optional<QString> MainWindow::writeBackup(const QString& folder)
 {
     // The database file is copied whole: the main connection is closed meanwhile and reopened afterwards.
     disconnectDb();
-    if (!CheckConnDB())
+    if (!checkDatabaseFree())
         return std::nullopt; // refused, reconnected
     backup::Outcome outcome;
     try {
@@ -416,31 +420,31 @@ std::optional<QString> TfrmData::writeBackup(const QString& folder)
     return fileWrittenText(QStringLiteral("Копия БД ЗОРВ сформирована."), QStringLiteral("dbzorv.zip"), folder);
 }
 
-void TfrmData::dxBarButtonInfoClick()
+void MainWindow::openRequisites()
 {
     runCommand([this] {
         const Organisation* organisation = currentOrganisation();
         if (!organisation)
             return;
-        requisites::TfrmInfo::run(m_programDir, organisation->id, this);
+        requisites::RequisitesDialog::run(m_programDir, organisation->id, this);
         // The dialog saved through its own connection; the chooser shows the names as they are now.
         reconnectAndReload();
     });
 }
 
-void TfrmData::dxBarButtonLoadDataFilClick()
+void MainWindow::loadBranchData()
 {
     runCommand([this] {
         const Organisation* organisation = currentOrganisation();
         if (!organisation)
             return;
-        output::TfrmLoadData::run(m_programDir, organisation->parentId, this);
+        output::BranchMergeWindow::run(m_programDir, organisation->parentId, this);
         // The merge changed the database through its own connection.
         reconnectAndReload();
     });
 }
 
-void TfrmData::dxBarButtonLoadFromBackupClick()
+void MainWindow::restoreBackup()
 {
     runCommand([this] {
         const QString archive = messageService().openFileName(
@@ -462,22 +466,22 @@ void TfrmData::dxBarButtonLoadFromBackupClick()
     });
 }
 
-void TfrmData::wheelEvent(QWheelEvent* event)
+void MainWindow::wheelEvent(QWheelEvent* event)
 {
     // A wheel turn that no focused control used scrolls the control protocol.
     if (m_protocolPanel->isVisible()) {
-        m_protocolPanel->frxPreview1()->scrollByWheel(event->angleDelta());
+        m_protocolPanel->preview()->scrollByWheel(event->angleDelta());
         event->accept();
         return;
     }
     QMainWindow::wheelEvent(event);
 }
 
-void TfrmData::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (const Organisation* organisation = currentOrganisation()) {
         try {
-            CurrentInst(m_programDir, organisation->id);
+            rememberOrganisation(m_programDir, organisation->id);
         } catch (const Error& error) {
             showMessage(captions::Error, error.message(), MessageIcon::Error);
         }

@@ -1,4 +1,4 @@
-#include "requisites/ui/TfrmInfo.h"
+#include "requisites/ui/RequisitesDialog.h"
 
 #include "data/ReportDatabase.h"
 #include "platform/RecordingMessageService.h"
@@ -21,10 +21,11 @@
 namespace zorv::requisites {
 namespace {
 
-class TfrmInfoTest : public ::testing::Test
+class RequisitesDialogTest : public ::testing::Test
 {
 protected:
-    explicit TfrmInfoTest(test::ProgramFolder::Installation installation = test::ProgramFolder::Installation::Head)
+    explicit RequisitesDialogTest(
+        test::ProgramFolder::Installation installation = test::ProgramFolder::Installation::Head)
         : folder(installation)
     {
         auto db = folder.open();
@@ -35,13 +36,13 @@ protected:
     }
 
     // The dialog as the user sees it: shown, active, with the stored values read.
-    std::unique_ptr<TfrmInfo> openDialog()
+    std::unique_ptr<RequisitesDialog> openDialog()
     {
-        auto dialog = std::make_unique<TfrmInfo>(folder.path());
+        auto dialog = std::make_unique<RequisitesDialog>(folder.path());
         dialog->show();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-        dialog->FormShow();
+        dialog->load();
         return dialog;
     }
 
@@ -51,8 +52,7 @@ protected:
         return db->scalar(QStringLiteral("SELECT * FROM T_INSTITUTION WHERE ID = ?").replace(u'*', column), {id});
     }
 
-    template <typename Editor>
-    Editor* editorOf(TfrmInfo& dialog, const char* column)
+    template <typename Editor> Editor* editorOf(RequisitesDialog& dialog, const char* column)
     {
         auto* editor = qobject_cast<Editor*>(dialog.editor(QString::fromLatin1(column)));
         EXPECT_NE(editor, nullptr) << column;
@@ -60,7 +60,7 @@ protected:
     }
 
     // Types into an editor and leaves it for another one, as the user does with the mouse.
-    void typeAndLeave(TfrmInfo& dialog, QWidget* editor, const QString& keys)
+    void typeAndLeave(RequisitesDialog& dialog, QWidget* editor, const QString& keys)
     {
         editor->setFocus();
         QTest::keyClicks(editor, keys);
@@ -73,7 +73,7 @@ protected:
     test::ProgramFolder folder;
 };
 
-TEST_F(TfrmInfoTest, OpensOnTheRememberedOrganisationOrElseOnTheFirstId)
+TEST_F(RequisitesDialogTest, OpensOnTheRememberedOrganisationOrElseOnTheFirstId)
 {
     EXPECT_EQ(openDialog()->selectedOrganisation(), 1);
     QFile temp(folder.file(QStringLiteral("Temp.txt")));
@@ -87,7 +87,7 @@ TEST_F(TfrmInfoTest, OpensOnTheRememberedOrganisationOrElseOnTheFirstId)
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
-TEST_F(TfrmInfoTest, LeavingAnEditorSavesItsFilteredText)
+TEST_F(RequisitesDialogTest, LeavingAnEditorSavesItsFilteredText)
 {
     auto dialog = openDialog();
     auto* okpo = editorOf<QLineEdit>(*dialog, "OKPO");
@@ -109,10 +109,10 @@ TEST_F(TfrmInfoTest, LeavingAnEditorSavesItsFilteredText)
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
-TEST_F(TfrmInfoTest, HeadEditsTheCodesAndABranchItsName)
+TEST_F(RequisitesDialogTest, HeadEditsTheCodesAndABranchItsName)
 {
     auto dialog = openDialog();
-    const QStringList codes{QStringLiteral("OKOPF"), QStringLiteral("OKFS"), QStringLiteral("OKOGU"),
+    const QStringList codes{QStringLiteral("OKOPF"),  QStringLiteral("OKFS"),    QStringLiteral("OKOGU"),
                             QStringLiteral("VID_OU"), QStringLiteral("TYPE_OU"), QStringLiteral("KAT_OU")};
     for (const bool head : {true, false}) {
         dialog->selectOrganisation(head ? 1 : 2);
@@ -127,7 +127,7 @@ TEST_F(TfrmInfoTest, HeadEditsTheCodesAndABranchItsName)
     }
 }
 
-TEST_F(TfrmInfoTest, ClearedBranchNameIsRefusedAndTheRecordReverts)
+TEST_F(RequisitesDialogTest, ClearedBranchNameIsRefusedAndTheRecordReverts)
 {
     auto dialog = openDialog();
     dialog->selectOrganisation(2);
@@ -151,7 +151,7 @@ TEST_F(TfrmInfoTest, ClearedBranchNameIsRefusedAndTheRecordReverts)
     EXPECT_EQ(stored(2, QStringLiteral("INN")).toString(), test::validCodes::INN + QStringLiteral("9"));
 }
 
-TEST_F(TfrmInfoTest, ChosenCodeIsWrittenWhenTheDialogCloses)
+TEST_F(RequisitesDialogTest, ChosenCodeIsWrittenWhenTheDialogCloses)
 {
     auto dialog = openDialog();
     auto* okfs = editorOf<QComboBox>(*dialog, "OKFS");
@@ -164,7 +164,7 @@ TEST_F(TfrmInfoTest, ChosenCodeIsWrittenWhenTheDialogCloses)
     EXPECT_EQ(stored(1, QStringLiteral("OKFS")).toLongLong(), 14);
 }
 
-TEST_F(TfrmInfoTest, BranchCommandsOnlyRefuse)
+TEST_F(RequisitesDialogTest, BranchCommandsOnlyRefuse)
 {
     auto dialog = openDialog();
     dialog->addBranchAction()->trigger();
@@ -178,13 +178,13 @@ TEST_F(TfrmInfoTest, BranchCommandsOnlyRefuse)
                              "или отправить письмо на эл.адрес %2.")
                   .arg(settings.supportPhone(), settings.supportMail()));
     EXPECT_FALSE(settings.supportPhone().isEmpty());
-    EXPECT_EQ(messages.messages()[1], (Message{QStringLiteral("Сообщение"),
-                                               QStringLiteral("Запрещено удаление филиала из списка."),
-                                               MessageIcon::Warning}));
+    EXPECT_EQ(messages.messages()[1],
+              (Message{QStringLiteral("Сообщение"), QStringLiteral("Запрещено удаление филиала из списка."),
+                       MessageIcon::Warning}));
     EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT COUNT(*) FROM T_INSTITUTION")).toInt(), 3);
 }
 
-TEST_F(TfrmInfoTest, TreeChoosesAnOrganisationAndShowsLinesOnlyForSeveral)
+TEST_F(RequisitesDialogTest, TreeChoosesAnOrganisationAndShowsLinesOnlyForSeveral)
 {
     auto dialog = openDialog();
     QTest::mouseClick(dialog->chooserButton(), Qt::LeftButton);
@@ -203,16 +203,16 @@ TEST_F(TfrmInfoTest, TreeChoosesAnOrganisationAndShowsLinesOnlyForSeveral)
     EXPECT_FALSE(tree->rootIsDecorated());
 }
 
-class TfrmInfoBranchInstallationTest : public TfrmInfoTest
+class RequisitesDialogBranchInstallationTest : public RequisitesDialogTest
 {
 protected:
-    TfrmInfoBranchInstallationTest()
-        : TfrmInfoTest(test::ProgramFolder::Installation::Branch)
+    RequisitesDialogBranchInstallationTest()
+        : RequisitesDialogTest(test::ProgramFolder::Installation::Branch)
     {
     }
 };
 
-TEST_F(TfrmInfoBranchInstallationTest, HidesTheBranchCommands)
+TEST_F(RequisitesDialogBranchInstallationTest, HidesTheBranchCommands)
 {
     auto dialog = openDialog();
     for (const qlonglong id : {1, 2}) {

@@ -1,4 +1,4 @@
-#include "entry/TfrmClassifier.h"
+#include "entry/BuildingKindDialog.h"
 
 #include "entry/rules/ClassifierModel.h"
 #include "platform/Error.h"
@@ -18,8 +18,8 @@
 
 namespace zorv::entry {
 
-TfrmClassifier::TfrmClassifier(data::Connection& db, qlonglong organisation, int formId, int buildingRow,
-                               std::function<void(int kind)> addBuilding, QWidget* parent)
+BuildingKindDialog::BuildingKindDialog(data::Connection& db, qlonglong organisation, int formId, int buildingRow,
+                                       std::function<void(int kind)> addBuilding, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_db(db)
     , m_organisation(organisation)
@@ -28,13 +28,13 @@ TfrmClassifier::TfrmClassifier(data::Connection& db, qlonglong organisation, int
     , m_addBuilding(std::move(addBuilding))
     , m_model(new ClassifierModel(this))
 {
-    setObjectName(QStringLiteral("frmClassifier"));
+    setObjectName(QStringLiteral("buildingKindDialog"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid_Classifier"));
+    m_grid->setObjectName(QStringLiteral("kindGrid"));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -52,8 +52,8 @@ TfrmClassifier::TfrmClassifier(data::Connection& db, qlonglong organisation, int
     m_grid->horizontalHeader()->setSortIndicator(ClassifierModel::Name, Qt::DescendingOrder);
     m_grid->installEventFilter(this);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { DBGrid_ClassifierTitleClick(column); });
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { btnAddRecClick(); });
+            [this](int column) { sortByColumn(column); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { addChosenKind(); });
     layout->addWidget(m_grid, 1);
 
     m_findBar = new QWidget(this);
@@ -62,7 +62,7 @@ TfrmClassifier::TfrmClassifier(data::Connection& db, qlonglong organisation, int
     findLayout->setContentsMargins(margin, margin, margin, 0);
     auto* findLabel = new QLabel(QStringLiteral("Найти:"), m_findBar);
     m_find = new QLineEdit(m_findBar);
-    m_find->setObjectName(QStringLiteral("edtFind"));
+    m_find->setObjectName(QStringLiteral("findEdit"));
     findLabel->setBuddy(m_find);
     m_find->installEventFilter(this);
     findLayout->addWidget(findLabel);
@@ -76,9 +76,9 @@ TfrmClassifier::TfrmClassifier(data::Connection& db, qlonglong organisation, int
     panelLayout->setContentsMargins(margin, margin, margin, margin);
     auto* hint = new QLabel(QStringLiteral("Для поиска записи в таблице нажмите [Ctrl]+[F] "), panel);
     m_addButton = new QPushButton(QStringLiteral("Добавить"), panel);
-    m_addButton->setObjectName(QStringLiteral("btnAddRec"));
+    m_addButton->setObjectName(QStringLiteral("addButton"));
     m_closeButton = new QPushButton(QStringLiteral("Закрыть"), panel);
-    m_closeButton->setObjectName(QStringLiteral("btnClose"));
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
     // Enter belongs to the grid and the find box, never to a default button.
     for (QPushButton* button : {m_addButton, m_closeButton}) {
         button->setAutoDefault(false);
@@ -88,8 +88,8 @@ TfrmClassifier::TfrmClassifier(data::Connection& db, qlonglong organisation, int
     panelLayout->addWidget(m_addButton);
     panelLayout->addWidget(m_closeButton);
     layout->addWidget(panel);
-    connect(m_addButton, &QPushButton::clicked, this, [this] { btnAddRecClick(); });
-    connect(m_closeButton, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    connect(m_addButton, &QPushButton::clicked, this, [this] { addChosenKind(); });
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
 
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] { openFind(); });
@@ -98,10 +98,10 @@ TfrmClassifier::TfrmClassifier(data::Connection& db, qlonglong organisation, int
     const double scale = std::max(1.0, fontMetrics().height() / 16.0);
     resize(std::max(static_cast<int>(std::lround(478 * scale)), sizeHint().width()),
            static_cast<int>(std::lround(371 * scale)));
-    FormShow();
+    reloadKinds();
 }
 
-void TfrmClassifier::FormShow()
+void BuildingKindDialog::reloadKinds()
 {
     m_model->load(m_db, m_organisation, m_formId, m_buildingRow);
     setWindowTitle(classifierCaption(m_buildingRow));
@@ -110,7 +110,7 @@ void TfrmClassifier::FormShow()
     m_grid->setFocus();
 }
 
-void TfrmClassifier::btnAddRecClick()
+void BuildingKindDialog::addChosenKind()
 {
     if (m_model->rowCount() == 0) {
         close();
@@ -120,18 +120,13 @@ void TfrmClassifier::btnAddRecClick()
     const int kind = m_model->kindAt(current.isValid() ? current.row() : 0);
     try {
         m_addBuilding(kind);
-        FormShow();
+        reloadKinds();
     } catch (const Error& error) {
         showMessage(captions::Error, error.message(), MessageIcon::Error);
     }
 }
 
-void TfrmClassifier::btnCloseClick()
-{
-    close();
-}
-
-void TfrmClassifier::DBGrid_ClassifierTitleClick(int column)
+void BuildingKindDialog::sortByColumn(int column)
 {
     if (column != ClassifierModel::Kod && column != ClassifierModel::Name)
         return;
@@ -141,14 +136,14 @@ void TfrmClassifier::DBGrid_ClassifierTitleClick(int column)
     m_grid->horizontalHeader()->setSortIndicator(column, ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void TfrmClassifier::openFind()
+void BuildingKindDialog::openFind()
 {
     m_findBar->show();
     m_find->setFocus();
     m_find->selectAll();
 }
 
-void TfrmClassifier::findNext(bool fromNext)
+void BuildingKindDialog::findNext(bool fromNext)
 {
     const QModelIndex current = m_grid->currentIndex();
     const int from = current.isValid() ? current.row() + (fromNext ? 1 : 0) : 0;
@@ -157,13 +152,13 @@ void TfrmClassifier::findNext(bool fromNext)
         m_grid->setCurrentIndex(m_model->index(row, ClassifierModel::Name));
 }
 
-bool TfrmClassifier::eventFilter(QObject* object, QEvent* event)
+bool BuildingKindDialog::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Enter || key == Qt::Key_Return;
         if (object == m_grid && enter) {
-            btnAddRecClick();
+            addChosenKind();
             return true;
         }
         if (object == m_find && enter) {

@@ -15,7 +15,7 @@ namespace zorv::app {
 // OK runs the operation on the chosen folder; when the operation returns a text, it is shown as
 // the success message and the folder is opened in the desktop's file browser. An error of the operation
 // is shown and leaves the dialog open.
-class TfrmShellTView : public QDialog
+class FolderChooser : public QDialog
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ public:
     // (it has then shown its own message).
     using Write = std::function<std::optional<QString>(const QString& folder)>;
 
-    TfrmShellTView(const QString& programDir, Operation operation, Write write, QWidget* parent = nullptr);
+    FolderChooser(const QString& programDir, Operation operation, Write write, QWidget* parent = nullptr);
 
     static QString defaultFolderName(Operation operation);
 

@@ -7,12 +7,12 @@ class QLabel;
 namespace zorv::help {
 
 // The about box: the program's name, its version and the maker's site and support mail as links.
-class TfrmLogo : public QDialog
+class AboutBox : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmLogo(const QString& programDir, QWidget* parent = nullptr);
+    explicit AboutBox(const QString& programDir, QWidget* parent = nullptr);
 
     static inline const QString Title = QStringLiteral("О программе");
 

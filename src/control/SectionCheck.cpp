@@ -1,4 +1,4 @@
-#include "control/Proverka.h"
+#include "control/SectionCheck.h"
 
 #include "control/ControlDataSet.h"
 #include "control/ControlNumbers.h"
@@ -226,12 +226,12 @@ private:
 
 } // namespace
 
-std::vector<ProtocolRow> Proverka(const ControlDataSet& data, qlonglong err_ID, int Form, int ERR_Section,
-                                  bool headOrganisation)
+std::vector<ProtocolRow> checkSection(const ControlDataSet& data, qlonglong organisationId, int formId, int section,
+                                      bool headOrganisation)
 {
     std::vector<ProtocolRow> protocol;
-    if (const SectionRules* rules = rulesOfSection(ERR_Section))
-        SectionRun(data, *rules, headOrganisation, protocol, err_ID, Form).run();
+    if (const SectionRules* rules = rulesOfSection(section))
+        SectionRun(data, *rules, headOrganisation, protocol, organisationId, formId).run();
     return protocol;
 }
 

@@ -1,7 +1,7 @@
-#include "app/ui/TfrmAddFil.h"
+#include "app/ui/AddBranchDialog.h"
 
 #include "app/AddBranch.h"
-#include "app/ui/TfrmData.h"
+#include "app/ui/MainWindow.h"
 #include "platform/Error.h"
 
 #include <QFrame>
@@ -15,11 +15,11 @@
 
 namespace zorv::app {
 
-TfrmAddFil::TfrmAddFil(const QString& programDir, QWidget* parent)
+AddBranchDialog::AddBranchDialog(const QString& programDir, QWidget* parent)
     : QDialog(parent)
     , m_programDir(programDir)
 {
-    setObjectName(QStringLiteral("frmAddFil"));
+    setObjectName(QStringLiteral("addBranchDialog"));
     setWindowTitle(Title);
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel(Title, this);
@@ -31,7 +31,7 @@ TfrmAddFil::TfrmAddFil(const QString& programDir, QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     m_name = new QPlainTextEdit(this);
-    m_name->setObjectName(QStringLiteral("cxMemo1"));
+    m_name->setObjectName(QStringLiteral("nameBox"));
     m_name->setFixedHeight(m_name->fontMetrics().lineSpacing() * 3 + 2 * m_name->frameWidth() + 8);
     m_name->installEventFilter(this);
     m_save = new QPushButton(QStringLiteral("Сохранить"), this);
@@ -50,13 +50,13 @@ TfrmAddFil::TfrmAddFil(const QString& programDir, QWidget* parent)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
-    connect(m_save, &QPushButton::clicked, this, [this] { SaveClick(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TfrmAddFil::~TfrmAddFil() = default;
+AddBranchDialog::~AddBranchDialog() = default;
 
-void TfrmAddFil::SaveClick()
+void AddBranchDialog::save()
 {
     try {
         if (const std::optional<Message> refusal = createOwnBranch(m_programDir, m_name->toPlainText())) {
@@ -67,16 +67,16 @@ void TfrmAddFil::SaveClick()
         showMessage(captions::Error, error.message(), MessageIcon::Error);
         return;
     }
-    m_main = std::make_unique<TfrmData>(m_programDir);
+    m_main = std::make_unique<MainWindow>(m_programDir);
     if (const QScreen* screen = m_main->screen())
         m_main->setGeometry(screen->availableGeometry());
     m_main->showMaximized();
     // Closing the main window closes this hidden first window too, which ends the program.
-    connect(m_main.get(), &TfrmData::closed, this, &QDialog::reject);
+    connect(m_main.get(), &MainWindow::closed, this, &QDialog::reject);
     hide();
 }
 
-bool TfrmAddFil::eventFilter(QObject* watched, QEvent* event)
+bool AddBranchDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // The name takes no line breaks from the keyboard.
     if (watched == m_name && event->type() == QEvent::KeyPress) {

@@ -1,4 +1,4 @@
-#include "output/ui/TfrmLoadData.h"
+#include "output/ui/BranchMergeWindow.h"
 
 #include "data/ReportDatabase.h"
 #include "output/ui/BranchOrganisationModel.h"
@@ -32,7 +32,7 @@ void guarded(const std::function<void()>& command)
 
 } // namespace
 
-TfrmLoadData::TfrmLoadData(const QString& programDir, qlonglong headId, QWidget* parent)
+BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId, QWidget* parent)
     : QDialog(parent)
     , m_programDir(programDir)
     , m_merge(headId)
@@ -44,25 +44,25 @@ TfrmLoadData::TfrmLoadData(const QString& programDir, qlonglong headId, QWidget*
     layout->setSpacing(0);
 
     m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_selectFile = m_toolBar->addAction(QStringLiteral("Выбрать файл"));
-    m_selectFile->setObjectName(QStringLiteral("ToolButtonSelectFile"));
+    m_selectFile->setObjectName(QStringLiteral("selectFileButton"));
     m_loadData = m_toolBar->addAction(QStringLiteral("Загрузить данные филиала"));
-    m_loadData->setObjectName(QStringLiteral("ToolButtonLoadData"));
+    m_loadData->setObjectName(QStringLiteral("loadDataButton"));
     m_loadData->setToolTip(QStringLiteral("Заменить филиал"));
     m_loadData->setEnabled(false);
     m_exit = m_toolBar->addAction(QStringLiteral("Выйти"));
-    m_exit->setObjectName(QStringLiteral("ToolButtonExit"));
+    m_exit->setObjectName(QStringLiteral("exitButton"));
     layout->addWidget(m_toolBar);
 
     m_gridPanel = new QFrame(this);
-    m_gridPanel->setObjectName(QStringLiteral("PanelGrid"));
+    m_gridPanel->setObjectName(QStringLiteral("gridPanel"));
     auto* panelLayout = new QVBoxLayout(m_gridPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     m_model = new BranchOrganisationModel(this);
     m_grid = new QTableView(m_gridPanel);
-    m_grid->setObjectName(QStringLiteral("DBGridOrganisations"));
+    m_grid->setObjectName(QStringLiteral("organisationGrid"));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -79,51 +79,51 @@ TfrmLoadData::TfrmLoadData(const QString& programDir, qlonglong headId, QWidget*
     layout->addWidget(m_gridPanel, 1);
     layout->addStretch(0);
 
-    connect(m_selectFile, &QAction::triggered, this, &TfrmLoadData::SelectFileClick);
-    connect(m_loadData, &QAction::triggered, this, &TfrmLoadData::LoadDataClick);
+    connect(m_selectFile, &QAction::triggered, this, &BranchMergeWindow::selectFile);
+    connect(m_loadData, &QAction::triggered, this, &BranchMergeWindow::loadData);
     connect(m_exit, &QAction::triggered, this, &QDialog::close);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { m_merge.setCurrentOrganisation(current.row()); });
 }
 
-TfrmLoadData::~TfrmLoadData() = default;
+BranchMergeWindow::~BranchMergeWindow() = default;
 
-void TfrmLoadData::run(const QString& programDir, qlonglong headId, QWidget* parent)
+void BranchMergeWindow::run(const QString& programDir, qlonglong headId, QWidget* parent)
 {
-    TfrmLoadData window(programDir, headId, parent);
+    BranchMergeWindow window(programDir, headId, parent);
     window.exec();
 }
 
-void TfrmLoadData::showEvent(QShowEvent* event)
+void BranchMergeWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        reloadBranches();
     }
 }
 
-void TfrmLoadData::done(int result)
+void BranchMergeWindow::done(int result)
 {
-    DBconn2.reset();
+    m_db.reset();
     QDialog::done(result);
 }
 
-void TfrmLoadData::FormShow()
+void BranchMergeWindow::reloadBranches()
 {
     setWindowTitle(Caption);
-    DBconn2.reset();
+    m_db.reset();
     m_merge.setBranches({});
     try {
-        DBconn2 = data::ReportDatabase::open(m_programDir);
+        m_db = data::ReportDatabase::open(m_programDir);
     } catch (const Error& error) {
         showMessage(captions::Error, ConnectionFailed + error.message(), MessageIcon::Warning);
         return;
     }
-    guarded([this] { m_merge.setBranches(readDbBranches(*DBconn2)); });
+    guarded([this] { m_merge.setBranches(readDbBranches(*m_db)); });
 }
 
-void TfrmLoadData::SelectFileClick()
+void BranchMergeWindow::selectFile()
 {
     const QString path = messageService().openFileName(QStringLiteral("Открыть"), DefaultFileName, FileFilter);
     if (path.isEmpty())
@@ -136,25 +136,25 @@ void TfrmLoadData::SelectFileClick()
     });
 }
 
-void TfrmLoadData::LoadDataClick()
+void BranchMergeWindow::loadData()
 {
-    if (!DBconn2)
+    if (!m_db)
         return;
     guarded([this] {
-        const BranchMerge::Question question = m_merge.replaceQuestion(*DBconn2);
+        const BranchMerge::Question question = m_merge.replaceQuestion(*m_db);
         if (question.refused) {
             messageService().showMessage(question.message);
             return;
         }
         if (!messageService().askYesNo(question.message))
             return;
-        const Message replaced = m_merge.replace(*DBconn2);
+        const Message replaced = m_merge.replace(*m_db);
         messageService().showMessage(replaced);
-        FormShow();
+        reloadBranches();
     });
 }
 
-void TfrmLoadData::showFile()
+void BranchMergeWindow::showFile()
 {
     m_model->setOrganisations(m_merge.file().organisations);
     if (m_merge.currentOrganisation() >= 0)

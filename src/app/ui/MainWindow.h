@@ -24,15 +24,15 @@ namespace zorv::app {
 
 class OrganisationChooser;
 
-// The main window: working constants, the connection `DBconn`, the organisation chooser, the section pages,
+// The main window: working constants, the report database connection, the organisation chooser, the section pages,
 // the control-protocol panel and the command bar.
-class TfrmData : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmData(const QString& programDir, QWidget* parent = nullptr);
-    ~TfrmData() override;
+    explicit MainWindow(const QString& programDir, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     static inline const QString Title = QStringLiteral("Форма № ЗОРВ за 2018 год");
 
@@ -42,40 +42,40 @@ public:
     const QString FormCodeTemplate;
     quint8 DbType = 0;
 
-    // (Re)connects DBconn and re-reads the organisations; chooses the remembered organisation.
-    void DbActivate();
+    // (Re)connects to the report database and re-reads the organisations; chooses the remembered organisation.
+    void reconnect();
     // Reloads the current page for the current organisation.
-    void cxPageControl1Change();
+    void reloadPage();
     // Posts a pending edit of the current page; false when the typed text was refused.
-    bool CheckBrowse();
-    // Before a backup or restore, with DBconn disconnected: false (after a message) while another
+    bool postPendingEdit();
+    // Before a backup or restore, with the connection closed: false (after a message) while another
     // connection holds the database.
-    bool CheckConnDB();
+    bool checkDatabaseFree();
     void disconnectDb();
 
-    data::Connection* DBconn() const { return m_db.get(); }
+    data::Connection* connection() const { return m_db.get(); }
     const Organisation* currentOrganisation() const;
     const QString& programDir() const { return m_programDir; }
 
     // Widgets, for the commands of other windows and for tests.
-    OrganisationChooser* List_Inst() const { return m_chooser; }
-    QTabWidget* cxPageControl1() const { return m_pages; }
-    QLabel* cxlbl_PanelInfo() const { return m_information; }
-    control::ProtocolPanel* Panel_ReportVerification() const { return m_protocolPanel; }
+    OrganisationChooser* organisationChooser() const { return m_chooser; }
+    QTabWidget* pages() const { return m_pages; }
+    QLabel* informationLabel() const { return m_information; }
+    control::ProtocolPanel* protocolPanel() const { return m_protocolPanel; }
     const CommandBar& commands() const { return m_commands; }
     entry::EntryPage* page(int index) const;
 
     // Command handlers.
-    void dxBarButtonControlClick();
+    void runControl();
     // The three commands that end in a file, told apart by the tag of their button: 1 the branch data file,
     // 2 the output file, 4 the database backup.
-    void OperationINOUT(int tag);
-    void dxBarButtonLoadFromBackupClick();
-    void dxBarButtonLoadDataFilClick();
-    void dxBarButtonInfoClick();
+    void runFileCommand(int tag);
+    void restoreBackup();
+    void loadBranchData();
+    void openRequisites();
 
 Q_SIGNALS:
-    // The window has closed (FormClose done).
+    // The window has closed and remembered the current organisation.
     void closed();
 
 protected:
@@ -84,7 +84,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormShow();
+    void firstShow();
     void buildPages();
     void buildLayout();
     void connectCommands();
@@ -93,7 +93,7 @@ private:
     std::optional<QString> writeBranchDataFile(const QString& folder);
     std::optional<QString> writeOutputFile(const QString& folder, bool headWithoutData);
     std::optional<QString> writeBackup(const QString& folder);
-    // Runs a command's handler after CheckBrowse; the handler's errors are shown, never lost.
+    // Runs a command's handler after posting the pending edit; the handler's errors are shown, never lost.
     void runCommand(const std::function<void()>& handler, bool checkBrowse = true);
 
     QString m_programDir;

@@ -1,6 +1,6 @@
 // The branch data merge window driven like a user, with the recorder answering the file dialog and the question.
 
-#include "output/ui/TfrmLoadData.h"
+#include "output/ui/BranchMergeWindow.h"
 #include "data/ReportDatabase.h"
 #include "output/MergeFixture.h"
 #include "output/ui/BranchOrganisationModel.h"
@@ -27,7 +27,7 @@ using namespace zorv::test;
 
 namespace {
 
-class LoadDataWindow : public ::testing::Test
+class BranchMergeWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override { addHeadAndBranches(*head.open()); }
@@ -64,10 +64,10 @@ protected:
     BranchInstallation branch;
     ProgramFolder head;
     ScopedRecordingMessages messages;
-    std::unique_ptr<TfrmLoadData> window = std::make_unique<TfrmLoadData>(head.path(), HeadId);
+    std::unique_ptr<BranchMergeWindow> window = std::make_unique<BranchMergeWindow>(head.path(), HeadId);
 };
 
-TEST_F(LoadDataWindow, ReplacesTheBranchWithTheChosenFile)
+TEST_F(BranchMergeWindowTest, ReplacesTheBranchWithTheChosenFile)
 {
     const QString file = branch.writeBranchFile();
     window->show();
@@ -113,7 +113,7 @@ TEST_F(LoadDataWindow, ReplacesTheBranchWithTheChosenFile)
     EXPECT_FALSE(locked()) << "the window's connection is closed";
 }
 
-TEST_F(LoadDataWindow, NothingChangesWithoutAChoiceAndAYes)
+TEST_F(BranchMergeWindowTest, NothingChangesWithoutAChoiceAndAYes)
 {
     const QString file = branch.writeBranchFile();
     window->show();
@@ -129,7 +129,7 @@ TEST_F(LoadDataWindow, NothingChangesWithoutAChoiceAndAYes)
     EXPECT_EQ(databaseDump(*head.open()), before);
 }
 
-TEST_F(LoadDataWindow, RefusalsAndErrorsAreShown)
+TEST_F(BranchMergeWindowTest, RefusalsAndErrorsAreShown)
 {
     window->show();
     chooseFile(QDir(branch.outbox.path()).filePath(QStringLiteral("dbzorvf.zip")));
@@ -144,7 +144,7 @@ TEST_F(LoadDataWindow, RefusalsAndErrorsAreShown)
     EXPECT_FALSE(window->loadDataAction()->isEnabled());
 }
 
-TEST_F(LoadDataWindow, ConnectionFailureIsShownAndNothingCanBeLoaded)
+TEST_F(BranchMergeWindowTest, ConnectionFailureIsShownAndNothingCanBeLoaded)
 {
     const QString file = branch.writeBranchFile();
     {
@@ -163,7 +163,7 @@ TEST_F(LoadDataWindow, ConnectionFailureIsShownAndNothingCanBeLoaded)
     EXPECT_FALSE(window->loadDataAction()->isEnabled());
 }
 
-TEST_F(LoadDataWindow, OrganisationModel)
+TEST_F(BranchMergeWindowTest, OrganisationModel)
 {
     BranchOrganisationModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -198,7 +198,8 @@ TEST(BranchFileDialog, ListsTheBranchDataFileWhateverItsLetterCase)
     });
     poll.start(50);
     DialogMessageService dialogs;
-    EXPECT_TRUE(dialogs.openFileName(QStringLiteral("Открыть"), folder.path(), TfrmLoadData::FileFilter).isEmpty());
+    EXPECT_TRUE(
+        dialogs.openFileName(QStringLiteral("Открыть"), folder.path(), BranchMergeWindow::FileFilter).isEmpty());
     EXPECT_EQ(listed, QStringList{QStringLiteral("DBZORVf.zip")});
 }
 

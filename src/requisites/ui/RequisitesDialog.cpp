@@ -1,4 +1,4 @@
-#include "requisites/ui/TfrmInfo.h"
+#include "requisites/ui/RequisitesDialog.h"
 
 #include "app/WorkingState.h"
 #include "data/ReportDatabase.h"
@@ -42,20 +42,20 @@ bool isResponsiblePerson(const QString& column)
 
 } // namespace
 
-void TfrmInfo::run(const QString& programDir, qlonglong currentOrganisation, QWidget* parent)
+void RequisitesDialog::run(const QString& programDir, qlonglong currentOrganisation, QWidget* parent)
 {
     try {
-        app::CurrentInst(programDir, currentOrganisation);
+        app::rememberOrganisation(programDir, currentOrganisation);
     } catch (const Error& error) {
         showMessage(captions::Error, error.message(), MessageIcon::Error);
     }
-    TfrmInfo dialog(programDir, parent);
+    RequisitesDialog dialog(programDir, parent);
     dialog.setWindowState(Qt::WindowMaximized);
-    dialog.FormShow();
+    dialog.load();
     dialog.exec();
 }
 
-TfrmInfo::TfrmInfo(const QString& programDir, QWidget* parent)
+RequisitesDialog::RequisitesDialog(const QString& programDir, QWidget* parent)
     : QDialog(parent)
     , m_programDir(programDir)
 {
@@ -64,17 +64,17 @@ TfrmInfo::TfrmInfo(const QString& programDir, QWidget* parent)
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setIconSize(QSize(32, 32));
-    m_addBranch = m_toolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder),
-                                       QStringLiteral("Добавить филиал"));
+    m_addBranch =
+        m_toolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), QStringLiteral("Добавить филиал"));
     m_toolBar->addSeparator();
-    m_deleteBranch = m_toolBar->addAction(style()->standardIcon(QStyle::SP_TrashIcon),
-                                          QStringLiteral("Удалить филиал"));
+    m_deleteBranch =
+        m_toolBar->addAction(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Удалить филиал"));
     m_toolBar->addSeparator();
     QAction* quit = m_toolBar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Выйти"));
     m_addBranch->setVisible(false);
     m_deleteBranch->setVisible(false);
-    connect(m_addBranch, &QAction::triggered, this, &TfrmInfo::dxBarButtonAddFilClick);
-    connect(m_deleteBranch, &QAction::triggered, this, &TfrmInfo::dxBarButtonDelFilClick);
+    connect(m_addBranch, &QAction::triggered, this, &RequisitesDialog::addBranch);
+    connect(m_deleteBranch, &QAction::triggered, this, &RequisitesDialog::deleteBranch);
     connect(quit, &QAction::triggered, this, &QDialog::accept);
 
     auto* chooserPanel = new QWidget(this);
@@ -84,7 +84,7 @@ TfrmInfo::TfrmInfo(const QString& programDir, QWidget* parent)
     chooserLabel->installEventFilter(this);
     m_chooser = new QPushButton(chooserPanel);
     m_chooser->setStyleSheet(QStringLiteral("text-align: left; padding: 3px;"));
-    connect(m_chooser, &QPushButton::clicked, this, &TfrmInfo::showTree);
+    connect(m_chooser, &QPushButton::clicked, this, &RequisitesDialog::showTree);
     chooserLayout->addWidget(chooserLabel);
     chooserLayout->addWidget(m_chooser, 1);
 
@@ -113,9 +113,9 @@ TfrmInfo::TfrmInfo(const QString& programDir, QWidget* parent)
     layout->addWidget(area, 1);
 }
 
-TfrmInfo::~TfrmInfo() = default;
+RequisitesDialog::~RequisitesDialog() = default;
 
-void TfrmInfo::buildEditors(QWidget* area)
+void RequisitesDialog::buildEditors(QWidget* area)
 {
     auto* layout = new QVBoxLayout(area);
     QGroupBox* responsible = nullptr;
@@ -200,7 +200,7 @@ void TfrmInfo::buildEditors(QWidget* area)
     layout->addStretch(1);
 }
 
-void TfrmInfo::FormShow()
+void RequisitesDialog::load()
 {
     try {
         m_db = data::ReportDatabase::open(m_programDir);
@@ -227,7 +227,7 @@ void TfrmInfo::FormShow()
     }
 }
 
-void TfrmInfo::fillTree()
+void RequisitesDialog::fillTree()
 {
     m_tree->clear();
     const QList<app::Organisation> organisations = app::readOrganisations(*m_db);
@@ -251,7 +251,7 @@ void TfrmInfo::fillTree()
     m_tree->expandAll();
 }
 
-void TfrmInfo::showTree()
+void RequisitesDialog::showTree()
 {
     if (!m_db)
         return;
@@ -266,13 +266,13 @@ void TfrmInfo::showTree()
             m_tree->setCurrentItem(*it);
     }
     const int rowHeight = m_tree->fontMetrics().height() + 6;
-    m_tree->setGeometry(QRect(m_chooser->mapToGlobal(QPoint(0, m_chooser->height())),
-                              QSize(m_chooser->width(), rowHeight * TreeRows)));
+    m_tree->setGeometry(
+        QRect(m_chooser->mapToGlobal(QPoint(0, m_chooser->height())), QSize(m_chooser->width(), rowHeight * TreeRows)));
     m_tree->show();
     m_tree->setFocus();
 }
 
-void TfrmInfo::selectOrganisation(qlonglong id)
+void RequisitesDialog::selectOrganisation(qlonglong id)
 {
     if (!m_db)
         return;
@@ -302,7 +302,7 @@ void TfrmInfo::selectOrganisation(qlonglong id)
     showRecord();
 }
 
-void TfrmInfo::showRecord()
+void RequisitesDialog::showRecord()
 {
     m_loading = true;
     for (const RequisiteField& field : requisiteFields())
@@ -313,7 +313,7 @@ void TfrmInfo::showRecord()
                                          m_stored.value(QStringLiteral("PARENT_ID")).toLongLong()));
 }
 
-void TfrmInfo::applyHeadOrBranch(bool head)
+void RequisitesDialog::applyHeadOrBranch(bool head)
 {
     for (const RequisiteField& field : requisiteFields()) {
         const bool enabled = isEditable(field, head);
@@ -325,7 +325,7 @@ void TfrmInfo::applyHeadOrBranch(bool head)
         m_deleteBranch->setVisible(!head);
 }
 
-QVariant TfrmInfo::editorValue(const RequisiteField& field) const
+QVariant RequisitesDialog::editorValue(const RequisiteField& field) const
 {
     QWidget* editor = m_editors.value(field.column);
     switch (field.kind) {
@@ -343,7 +343,7 @@ QVariant TfrmInfo::editorValue(const RequisiteField& field) const
     return {};
 }
 
-void TfrmInfo::setEditorValue(const RequisiteField& field, const QVariant& value)
+void RequisitesDialog::setEditorValue(const RequisiteField& field, const QVariant& value)
 {
     QWidget* editor = m_editors.value(field.column);
     switch (field.kind) {
@@ -366,12 +366,12 @@ void TfrmInfo::setEditorValue(const RequisiteField& field, const QVariant& value
     }
 }
 
-void TfrmInfo::noteChange(const RequisiteField& field)
+void RequisitesDialog::noteChange(const RequisiteField& field)
 {
     m_pending.insert(field.column, editorValue(field));
 }
 
-void TfrmInfo::leaveEditor(const RequisiteField& field)
+void RequisitesDialog::leaveEditor(const RequisiteField& field)
 {
     if (!m_db || m_stored.isEmpty())
         return;
@@ -386,7 +386,7 @@ void TfrmInfo::leaveEditor(const RequisiteField& field)
     writePending();
 }
 
-void TfrmInfo::writePending()
+void RequisitesDialog::writePending()
 {
     if (!m_db || m_stored.isEmpty() || m_pending.isEmpty())
         return;
@@ -408,18 +408,18 @@ void TfrmInfo::writePending()
     }
 }
 
-void TfrmInfo::dxBarButtonAddFilClick()
+void RequisitesDialog::addBranch()
 {
     const Settings settings(m_programDir);
     messageService().showMessage(addBranchRefusal(settings.supportPhone(), settings.supportMail()));
 }
 
-void TfrmInfo::dxBarButtonDelFilClick()
+void RequisitesDialog::deleteBranch()
 {
     messageService().showMessage(deleteBranchRefusal());
 }
 
-void TfrmInfo::done(int result)
+void RequisitesDialog::done(int result)
 {
     if (const RequisiteField* field = m_fieldOf.value(focusWidget()); field && field->kind != EditorKind::Choice)
         leaveEditor(*field);
@@ -428,7 +428,7 @@ void TfrmInfo::done(int result)
     QDialog::done(result);
 }
 
-bool TfrmInfo::eventFilter(QObject* object, QEvent* event)
+bool RequisitesDialog::eventFilter(QObject* object, QEvent* event)
 {
     if (object->objectName() == QLatin1String("chooserLabel") && event->type() == QEvent::MouseButtonPress) {
         showTree();

@@ -19,17 +19,17 @@ namespace zorv::output {
 
 class BranchOrganisationModel;
 
-// The branch data merge (`TfrmLoadData`): reads a branch data file and replaces that branch's requisites and
-// values in the head organisation's database. Works on a connection of its own (`DBconn2`), open while the
+// The branch data merge window: reads a branch data file and replaces that branch's requisites and
+// values in the head organisation's database. Works on a connection of its own, open while the
 // window is; the main window reconnects and reloads its page after the window has closed.
-class TfrmLoadData : public QDialog
+class BranchMergeWindow : public QDialog
 {
     Q_OBJECT
 
 public:
     // headId: the head organisation, the PARENT_ID of the main window's current organisation.
-    TfrmLoadData(const QString& programDir, qlonglong headId, QWidget* parent = nullptr);
-    ~TfrmLoadData() override;
+    BranchMergeWindow(const QString& programDir, qlonglong headId, QWidget* parent = nullptr);
+    ~BranchMergeWindow() override;
 
     // Shows the window modally and returns when it has closed.
     static void run(const QString& programDir, qlonglong headId, QWidget* parent = nullptr);
@@ -39,12 +39,12 @@ public:
     static inline const QString FileFilter = QStringLiteral("Архив ZIP (dbzorvf.zip)");
     static inline const QString DefaultFileName = QStringLiteral("dbzorvf.zip");
 
-    // On show: connects DBconn2 anew and reads the database's branches.
-    void FormShow();
+    // On show: connects anew and reads the database's branches.
+    void reloadBranches();
     // "Выбрать файл".
-    void SelectFileClick();
+    void selectFile();
     // "Загрузить данные филиала".
-    void LoadDataClick();
+    void loadData();
 
     QToolBar* toolBar() const { return m_toolBar; }
     QAction* selectFileAction() const { return m_selectFile; }
@@ -63,7 +63,7 @@ private:
     void showFile();
 
     QString m_programDir;
-    std::unique_ptr<data::Connection> DBconn2;
+    std::unique_ptr<data::Connection> m_db;
     BranchMerge m_merge;
     bool m_shown = false;
 

@@ -24,7 +24,7 @@ namespace zorv::requisites {
 // The requisites dialog: one organisation chosen in a tree, its requisites in editors below. A change is written
 // to the report database when the user leaves a text or date editor; a drop-down choice waits for the next such
 // write or for closing.
-class TfrmInfo : public QDialog
+class RequisitesDialog : public QDialog
 {
     Q_OBJECT
 
@@ -33,17 +33,17 @@ public:
     // writes the pending change on closing. The caller reconnects and reloads its page afterwards.
     static void run(const QString& programDir, qlonglong currentOrganisation, QWidget* parent = nullptr);
 
-    TfrmInfo(const QString& programDir, QWidget* parent = nullptr);
-    ~TfrmInfo() override;
+    RequisitesDialog(const QString& programDir, QWidget* parent = nullptr);
+    ~RequisitesDialog() override;
 
-    // FormShow: connects, reads the dictionaries and the organisations and selects the remembered one.
-    void FormShow();
+    // Connects, reads the dictionaries and the organisations and selects the remembered one.
+    void load();
     // Moves to another organisation (navigation only).
     void selectOrganisation(qlonglong id);
     qlonglong selectedOrganisation() const { return m_selected; }
 
-    void dxBarButtonAddFilClick();
-    void dxBarButtonDelFilClick();
+    void addBranch();
+    void deleteBranch();
 
     QWidget* editor(const QString& column) const { return m_editors.value(column); }
     QLabel* caption(const QString& column) const { return m_captions.value(column); }

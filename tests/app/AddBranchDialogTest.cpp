@@ -1,8 +1,8 @@
 // The first start of a branch installation: the branch's name is asked for and its record created.
 
+#include "app/ui/AddBranchDialog.h"
+#include "app/ui/MainWindow.h"
 #include "app/ui/OrganisationChooser.h"
-#include "app/ui/TfrmAddFil.h"
-#include "app/ui/TfrmData.h"
 #include "platform/RecordingMessageService.h"
 #include "support/ProgramFolder.h"
 
@@ -28,12 +28,12 @@ void type(QWidget* widget, const QString& text)
     }
 }
 
-class AddBranch : public ::testing::Test
+class AddBranchDialogTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        dialog = std::make_unique<TfrmAddFil>(folder.path());
+        dialog = std::make_unique<AddBranchDialog>(folder.path());
         dialog->show();
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -45,18 +45,19 @@ protected:
         QStringList rows;
         data::Statement list = folder.open()->prepare(QStringLiteral("SELECT ID, PARENT_ID, NAME FROM T_INSTITUTION"));
         while (list.next())
-            rows << QStringLiteral("%1|%2|%3").arg(list.value(0).toString(), list.value(1).toString(), list.value(2).toString());
+            rows << QStringLiteral("%1|%2|%3")
+                        .arg(list.value(0).toString(), list.value(1).toString(), list.value(2).toString());
         return rows;
     }
 
     ScopedRecordingMessages messages;
     ProgramFolder folder{ProgramFolder::Installation::Branch};
-    std::unique_ptr<TfrmAddFil> dialog;
+    std::unique_ptr<AddBranchDialog> dialog;
 };
 
 } // namespace
 
-TEST_F(AddBranch, SavingCreatesTheOwnBranchAndOpensTheMainWindow)
+TEST_F(AddBranchDialogTest, SavingCreatesTheOwnBranchAndOpensTheMainWindow)
 {
     type(dialog->nameBox(), QStringLiteral("  Филиал в г. Муроме"));
     QTest::keyClick(dialog->nameBox(), Qt::Key_Return); // no line break from the keyboard
@@ -75,7 +76,7 @@ TEST_F(AddBranch, SavingCreatesTheOwnBranchAndOpensTheMainWindow)
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
-TEST_F(AddBranch, ABlankNameIsRefusedAndCancelWritesNothing)
+TEST_F(AddBranchDialogTest, ABlankNameIsRefusedAndCancelWritesNothing)
 {
     type(dialog->nameBox(), QStringLiteral("   "));
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);

@@ -1,4 +1,4 @@
-#include "help/TfrmLogo.h"
+#include "help/AboutBox.h"
 
 #include "help/ProgramVersion.h"
 #include "platform/MessageService.h"
@@ -27,10 +27,10 @@ QLabel* link(const QString& text, const QString& address, QWidget* parent)
 
 } // namespace
 
-TfrmLogo::TfrmLogo(const QString& programDir, QWidget* parent)
+AboutBox::AboutBox(const QString& programDir, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("frmLogo"));
+    setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(Title);
     const Settings settings(programDir);
 
@@ -44,8 +44,8 @@ TfrmLogo::TfrmLogo(const QString& programDir, QWidget* parent)
     bold.setBold(true);
     name->setFont(bold);
     name->setWordWrap(true);
-    m_version = new QLabel(DllVersion(), panel);
-    m_version->setObjectName(QStringLiteral("lblVersion"));
+    m_version = new QLabel(executableVersion(), panel);
+    m_version->setObjectName(QStringLiteral("versionLabel"));
     m_site = link(settings.siteShownAddress(), settings.siteOpenedAddress(), panel);
     m_mail = link(settings.supportMail(), QStringLiteral("mailto:") + settings.supportMail(), panel);
     for (QLabel* label : {m_site, m_mail})
@@ -72,7 +72,7 @@ TfrmLogo::TfrmLogo(const QString& programDir, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-bool TfrmLogo::eventFilter(QObject* watched, QEvent* event)
+bool AboutBox::eventFilter(QObject* watched, QEvent* event)
 {
     auto* label = qobject_cast<QLabel*>(watched);
     if (label && (label == m_site || label == m_mail)) {

@@ -1,4 +1,4 @@
-#include "app/ui/TfrmShellTView.h"
+#include "app/ui/FolderChooser.h"
 
 #include "platform/Error.h"
 #include "platform/MessageService.h"
@@ -14,17 +14,17 @@
 
 namespace zorv::app {
 
-TfrmShellTView::TfrmShellTView(const QString& programDir, Operation operation, Write write, QWidget* parent)
+FolderChooser::FolderChooser(const QString& programDir, Operation operation, Write write, QWidget* parent)
     : QDialog(parent)
     , m_write(std::move(write))
     , m_model(new QFileSystemModel(this))
     , m_tree(new QTreeView(this))
 {
-    setObjectName(QStringLiteral("frmShellTView"));
+    setObjectName(QStringLiteral("folderChooser"));
     m_model->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     m_model->setReadOnly(true);
     m_model->setRootPath(QDir::rootPath());
-    m_tree->setObjectName(QStringLiteral("cxShellTreeView1"));
+    m_tree->setObjectName(QStringLiteral("folderTree"));
     m_tree->setModel(m_model);
     for (int column = 1; column < m_model->columnCount(); ++column)
         m_tree->hideColumn(column);
@@ -36,8 +36,9 @@ TfrmShellTView::TfrmShellTView(const QString& programDir, Operation operation, W
             [this](const QModelIndex& current) { m_tree->expand(current); });
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnOK"));
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("okButton"));
+    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("cancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -51,28 +52,32 @@ TfrmShellTView::TfrmShellTView(const QString& programDir, Operation operation, W
     const QDir program(programDir);
     const QString name = defaultFolderName(operation);
     if (!program.mkpath(name))
-        showMessage(captions::Error, QStringLiteral("Не удалось создать папку ") + QDir::toNativeSeparators(program.filePath(name)),
+        showMessage(captions::Error,
+                    QStringLiteral("Не удалось создать папку ") + QDir::toNativeSeparators(program.filePath(name)),
                     MessageIcon::Error);
     selectFolder(program.filePath(name));
     setWindowTitle(QDir::toNativeSeparators(selectedFolder()));
 }
 
-QString TfrmShellTView::defaultFolderName(Operation operation)
+QString FolderChooser::defaultFolderName(Operation operation)
 {
     switch (operation) {
-    case BranchDataFile: return QStringLiteral("SubmitData");
-    case OutputFile: return QStringLiteral("Outputdata");
-    case Backup: return QStringLiteral("Copy");
+    case BranchDataFile:
+        return QStringLiteral("SubmitData");
+    case OutputFile:
+        return QStringLiteral("Outputdata");
+    case Backup:
+        return QStringLiteral("Copy");
     }
     return {};
 }
 
-QString TfrmShellTView::selectedFolder() const
+QString FolderChooser::selectedFolder() const
 {
     return m_model->filePath(m_tree->currentIndex());
 }
 
-void TfrmShellTView::selectFolder(const QString& path)
+void FolderChooser::selectFolder(const QString& path)
 {
     const QModelIndex index = m_model->index(QDir(path).absolutePath());
     if (!index.isValid())
@@ -81,7 +86,7 @@ void TfrmShellTView::selectFolder(const QString& path)
     m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
-void TfrmShellTView::accept()
+void FolderChooser::accept()
 {
     const QString folder = selectedFolder();
     if (folder.isEmpty())
