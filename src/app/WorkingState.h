@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "data/Organisations.h"
 
 #include <QList>
 #include <QString>
@@ -19,11 +20,8 @@ struct Organisation
     int picture = 0; // iii: 0 head organisation, 1 branch
     QString orgType;
 
-    // A head organisation is its own parent.
-    bool isHead() const { return id == parentId; }
-    bool isHigherEducationHead() const { return isHead() && orgType == HigherEducation; }
-
-    static inline const QString HigherEducation = QStringLiteral("ВПО");
+    bool isHead() const { return data::isHeadOrganisation(id, parentId); }
+    bool isHigherEducationHead() const { return isHead() && data::isHigherEducation(orgType); }
 };
 
 // The organisations of the installation in the order of Q_INSTITUTION.

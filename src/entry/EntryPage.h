@@ -40,6 +40,6 @@ private:
 
 // Builds the generated page of every section that the template marks with ID_TYPE 2 and the fixed
 // buildings page (section 2), in section order: the page at index s - 1 is section s.
-QList<EntryPage*> DataGrid(data::Connection& db, int formId, QWidget* parent);
+QList<EntryPage*> buildEntryPages(data::Connection& db, int formId, QWidget* parent);
 
 } // namespace zorv::entry

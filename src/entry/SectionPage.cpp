@@ -1,9 +1,9 @@
 #include "entry/SectionPage.h"
 
 #include "entry/SectionGrid.h"
-#include "entry/rules/AddRecord.h"
 #include "entry/rules/CodeLists.h"
 #include "entry/rules/SectionDataModel.h"
+#include "entry/rules/SectionRows.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -62,7 +62,7 @@ SectionPage::SectionPage(const SectionTemplate& section, QWidget* parent)
 QWidget* SectionPage::buildTitlePanel(const QString& name, const QString& title, const QString& unit, bool appendix)
 {
     auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("titlePanel_") + name);
+    panel->setObjectName(QStringLiteral("heading_") + name);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     auto* layout = new QVBoxLayout(panel);
@@ -105,7 +105,7 @@ void SectionPage::load(data::Connection& db, qlonglong organisation, int formId)
         if (grid)
             grid->discardEdit();
     }
-    Add_Record(db, organisation, formId, section());
+    addSectionRows(db, organisation, formId, section());
     for (SectionGrid* grid : {m_main, m_appendix}) {
         if (!grid)
             continue;

@@ -1,7 +1,7 @@
 #include "help/AboutBox.h"
 
-#include "help/ProgramVersion.h"
 #include "platform/MessageService.h"
+#include "platform/ProgramVersion.h"
 #include "platform/Settings.h"
 
 #include <QEvent>

@@ -5,6 +5,7 @@
 #include "control/ControlRun.h"
 #include "control/PrintProtocolRow.h"
 #include "control/SectionCheck.h"
+#include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
@@ -76,7 +77,7 @@ TEST_P(RuleExamples, WriteTheirFindingsLetterForLetter)
     const ControlDataSet data = ControlDataSet::read(*db, id, data::ReportDatabase::FormId);
     std::vector<ProtocolRow> found;
     for (const ProtocolRow& row :
-         checkSection(data, id, data::ReportDatabase::FormId, example.section, isHeadOrganisation(*db, id))) {
+         checkSection(data, id, data::ReportDatabase::FormId, example.section, data::isHeadOrganisation(*db, id))) {
         EXPECT_EQ(row.id, id);
         EXPECT_EQ(row.formId, 447);
         EXPECT_EQ(row.sectionId, example.section);

@@ -50,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(SectionPages, DataGridBuildsOnePagePerSectionInOrder)
+TEST_F(SectionPages, BuildsOnePagePerSectionInOrder)
 {
     ASSERT_EQ(pages.size(), 17);
     for (int i = 0; i < pages.size(); ++i)
@@ -75,7 +75,7 @@ TEST_F(SectionPages, DataGridBuildsOnePagePerSectionInOrder)
 TEST_F(SectionPages, ASectionNumberGapIsAnError)
 {
     db->exec(QStringLiteral("UPDATE T_SECTION SET ID_TYPE = 1 WHERE ID_FORM = 447 AND ID_SECTION = 5"));
-    EXPECT_THROW(DataGrid(*db, Form, nullptr), Error);
+    EXPECT_THROW(buildEntryPages(*db, Form, nullptr), Error);
 }
 
 TEST_F(SectionPages, LoadCreatesTheOrganisationsRowsOnce)

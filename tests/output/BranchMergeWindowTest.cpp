@@ -2,10 +2,10 @@
 
 #include "output/ui/BranchMergeWindow.h"
 #include "data/ReportDatabase.h"
-#include "output/MergeFixture.h"
 #include "output/ui/BranchOrganisationModel.h"
 #include "platform/RecordingMessageService.h"
 #include "platform/ui/DialogMessageService.h"
+#include "support/MergeFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

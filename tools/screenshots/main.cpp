@@ -12,6 +12,7 @@
 #include "entry/SectionPage.h"
 #include "entry/rules/SectionDataModel.h"
 #include "help/AboutBox.h"
+#include "platform/ProgramLocale.h"
 #include "platform/RecordingMessageService.h"
 #include "support/FilledOrganisation.h"
 
@@ -65,6 +66,7 @@ void choose(app::MainWindow& window, qlonglong id)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    setProgramLocale();
     if (argc < 2) {
         std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER\n");
         return 2;

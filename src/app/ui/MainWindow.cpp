@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -55,13 +54,10 @@ protected:
 
 MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     : QMainWindow(parent)
-    , FormId(data::ReportDatabase::FormId)
-    , FormTitleShort(data::ReportDatabase::FormTitleShort)
-    , FormCodeTemplate(data::ReportDatabase::FormCodeTemplate)
     , m_programDir(programDir)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(Title);
+    setWindowTitle(data::CurrentForm.windowTitle.toString());
     buildLayout();
     connectCommands();
 }
@@ -114,20 +110,20 @@ void MainWindow::buildLayout()
     infoLayout->addWidget(m_information);
     layout->addWidget(infoPanel);
 
-    m_splitter = new QSplitter(Qt::Vertical, central);
-    m_splitter->setObjectName(QStringLiteral("pageSplitter"));
-    m_splitter->setChildrenCollapsible(false);
-    m_pages = new QTabWidget(m_splitter);
+    auto* splitter = new QSplitter(Qt::Vertical, central);
+    splitter->setObjectName(QStringLiteral("pageSplitter"));
+    splitter->setChildrenCollapsible(false);
+    m_pages = new QTabWidget(splitter);
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setUsesScrollButtons(true);
-    m_protocolPanel = new control::ProtocolPanel(m_splitter);
+    m_protocolPanel = new control::ProtocolPanel(splitter);
     m_protocolPanel->setMinimumHeight(80);
-    m_splitter->addWidget(m_pages);
-    m_splitter->addWidget(m_protocolPanel);
-    m_splitter->setStretchFactor(0, 1);
-    m_splitter->setStretchFactor(1, 0);
-    m_splitter->setSizes({400, 192});
-    layout->addWidget(m_splitter, 1);
+    splitter->addWidget(m_pages);
+    splitter->addWidget(m_protocolPanel);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({400, 192});
+    layout->addWidget(splitter, 1);
     setCentralWidget(central);
 
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { reloadPage(); });
@@ -196,10 +192,6 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::firstShow()
 {
     m_protocolPanel->hide();
-    // Numbers are typed and shown with the decimal comma throughout the program.
-    QLocale russian(QLocale::Russian, QLocale::Russia);
-    russian.setNumberOptions(QLocale::OmitGroupSeparator);
-    QLocale::setDefault(russian);
     reconnect();
     buildPages();
     m_pages->setCurrentIndex(0);
@@ -212,7 +204,7 @@ void MainWindow::buildPages()
     if (!m_db || !m_entryPages.isEmpty())
         return;
     try {
-        m_entryPages = entry::DataGrid(*m_db, FormId, m_pages);
+        m_entryPages = entry::buildEntryPages(*m_db, data::ReportDatabase::FormId, m_pages);
     } catch (const Error& error) {
         showMessage(captions::Error, error.message(), MessageIcon::Error);
     }
@@ -226,7 +218,6 @@ void MainWindow::reconnect()
     disconnectDb();
     try {
         m_db = data::ReportDatabase::open(m_programDir);
-        DbType = static_cast<quint8>(data::ReportDatabase::installationKind(*m_db).toUInt());
         const QList<Organisation> list = readOrganisations(*m_db);
         m_chooser->setOrganisations(list);
         m_chooser->setCurrentOrganisation(initialOrganisationIndex(list, rememberedOrganisation(m_programDir)));
@@ -280,7 +271,7 @@ void MainWindow::reloadPage()
     entry::EntryPage* current = page(m_pages->currentIndex());
     if (current && organisation && m_db) {
         try {
-            current->load(*m_db, organisation->id, FormId);
+            current->load(*m_db, organisation->id, data::ReportDatabase::FormId);
         } catch (const Error& error) {
             showMessage(captions::Error, error.message(), MessageIcon::Error);
         }
@@ -338,8 +329,8 @@ void MainWindow::runFileCommand(int tag)
         FolderChooser::Operation operation = FolderChooser::Backup;
         if (tag == FolderChooser::BranchDataFile || tag == FolderChooser::OutputFile) {
             const output::Readiness readiness = tag == FolderChooser::BranchDataFile
-                                                    ? output::CheckOutputXMLforFIL(*m_db, organisation->id)
-                                                    : output::CheckOutputXML(*m_db, organisation->id);
+                                                    ? output::checkBranchDataFileReadiness(*m_db, organisation->id)
+                                                    : output::checkOutputFileReadiness(*m_db, organisation->id);
             if (!readiness.passed) {
                 if (readiness.refusal)
                     messageService().showMessage(*readiness.refusal);
@@ -381,7 +372,7 @@ std::optional<QString> MainWindow::writeBranchDataFile(const QString& folder)
     const Organisation* organisation = currentOrganisation();
     if (!m_db || !organisation)
         return std::nullopt;
-    const output::OutputFile file = output::CreateOutputXMLforFIL(
+    const output::OutputFile file = output::createBranchDataFile(
         *m_db, folder, organisation->id, Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
     return fileWrittenText(QStringLiteral("Данные для головной образовательной организации сформированы."),
                            file.name + QStringLiteral(".zip"), folder);
@@ -393,8 +384,8 @@ std::optional<QString> MainWindow::writeOutputFile(const QString& folder, bool h
     if (!m_db || !organisation)
         return std::nullopt;
     const output::OutputFile file =
-        output::CreateOutputXML(*m_db, folder, organisation->id, headWithoutData,
-                                Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
+        output::createOutputFile(*m_db, folder, organisation->id, headWithoutData,
+                                 Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
     return fileWrittenText(QStringLiteral("Данные для Ормадер сформированы."), file.name + QStringLiteral(".zip"),
                            folder);
 }

@@ -10,7 +10,6 @@
 #include <optional>
 
 class QLabel;
-class QSplitter;
 class QTabWidget;
 
 namespace zorv::entry {
@@ -24,7 +23,7 @@ namespace zorv::app {
 
 class OrganisationChooser;
 
-// The main window: working constants, the report database connection, the organisation chooser, the section pages,
+// The main window: the report database connection, the organisation chooser, the section pages,
 // the control-protocol panel and the command bar.
 class MainWindow : public QMainWindow
 {
@@ -33,14 +32,6 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(const QString& programDir, QWidget* parent = nullptr);
     ~MainWindow() override;
-
-    static inline const QString Title = QStringLiteral("Форма № ЗОРВ за 2018 год");
-
-    // Working constants.
-    const int FormId;
-    const QString FormTitleShort;
-    const QString FormCodeTemplate;
-    quint8 DbType = 0;
 
     // (Re)connects to the report database and re-reads the organisations; chooses the remembered organisation.
     void reconnect();
@@ -102,7 +93,6 @@ private:
     OrganisationChooser* m_chooser = nullptr;
     QLabel* m_information = nullptr;
     QTabWidget* m_pages = nullptr;
-    QSplitter* m_splitter = nullptr;
     control::ProtocolPanel* m_protocolPanel = nullptr;
     QList<entry::EntryPage*> m_entryPages;
     bool m_shown = false;

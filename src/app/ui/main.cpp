@@ -1,5 +1,6 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/ProgramStart.h"
+#include "platform/ProgramLocale.h"
 #include "platform/ui/DialogMessageService.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    zorv::setProgramLocale();
     zorv::DialogMessageService dialogs;
     zorv::setMessageService(&dialogs);
 

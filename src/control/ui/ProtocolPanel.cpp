@@ -1,6 +1,6 @@
 #include "control/ui/ProtocolPanel.h"
 
-#include "control/ui/ProtocolDataSet.h"
+#include "control/ProtocolDataSet.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
 #include "platform/Files.h"

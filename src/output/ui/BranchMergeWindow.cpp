@@ -120,7 +120,7 @@ void BranchMergeWindow::reloadBranches()
         showMessage(captions::Error, ConnectionFailed + error.message(), MessageIcon::Warning);
         return;
     }
-    guarded([this] { m_merge.setBranches(readDbBranches(*m_db)); });
+    guarded([this] { m_merge.setBranches(readStoredBranches(*m_db)); });
 }
 
 void BranchMergeWindow::selectFile()

@@ -1,6 +1,7 @@
 #include "requisites/ui/RequisitesDialog.h"
 
 #include "app/WorkingState.h"
+#include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
@@ -205,7 +206,7 @@ void RequisitesDialog::load()
     try {
         m_db = data::ReportDatabase::open(m_programDir);
         const QVariant kind = data::ReportDatabase::installationKind(*m_db);
-        m_branchCommands = !kind.isNull() && kind.toInt() == 0;
+        m_branchCommands = !data::isBranchInstallation(kind);
         m_addBranch->setVisible(m_branchCommands);
         m_deleteBranch->setVisible(m_branchCommands);
 
@@ -309,8 +310,8 @@ void RequisitesDialog::showRecord()
         setEditorValue(field, m_stored.value(field.column));
     m_loading = false;
     m_pending.clear();
-    applyHeadOrBranch(isHeadOrganisation(m_stored.value(QStringLiteral("ID")).toLongLong(),
-                                         m_stored.value(QStringLiteral("PARENT_ID")).toLongLong()));
+    applyHeadOrBranch(data::isHeadOrganisation(m_stored.value(QStringLiteral("ID")).toLongLong(),
+                                               m_stored.value(QStringLiteral("PARENT_ID")).toLongLong()));
 }
 
 void RequisitesDialog::applyHeadOrBranch(bool head)

@@ -14,7 +14,7 @@ constexpr int BuildingsSection = 2;
 
 } // namespace
 
-QList<EntryPage*> DataGrid(data::Connection& db, int formId, QWidget* parent)
+QList<EntryPage*> buildEntryPages(data::Connection& db, int formId, QWidget* parent)
 {
     const QList<SectionTemplate> sections = readSectionTemplates(db, formId);
     QString buildingsName = sectionShortName(db, formId, BuildingsSection);

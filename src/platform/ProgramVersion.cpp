@@ -1,8 +1,8 @@
-#include "help/ProgramVersion.h"
+#include "platform/ProgramVersion.h"
 
 #include <QStringList>
 
-namespace zorv::help {
+namespace zorv {
 
 QString executableVersion()
 {
@@ -13,4 +13,4 @@ QString executableVersion()
     return parts.mid(0, 4).join(QLatin1Char('.'));
 }
 
-} // namespace zorv::help
+} // namespace zorv

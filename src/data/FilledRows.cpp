@@ -1,10 +1,10 @@
-#include "output/FilledRows.h"
+#include "data/FilledRows.h"
 
 #include "data/ReportDatabase.h"
 
 #include <QStringList>
 
-namespace zorv::output {
+namespace zorv::data {
 
 QString filledRowCondition(const QString& alias)
 {
@@ -17,15 +17,15 @@ QString filledRowCondition(const QString& alias)
 
 QList<qlonglong> organisationsWithData(data::Connection& db)
 {
-    data::Statement list = db.prepare(
-        QStringLiteral("SELECT DISTINCT D.ID FROM T_DATA AS D INNER JOIN T_INSTITUTION AS I ON D.ID = I.ID "
-                       "WHERE D.ID_FORM = ? AND ")
-        + filledRowCondition(QStringLiteral("D")) + QStringLiteral(" ORDER BY D.ID"));
-    list.bind(1, data::ReportDatabase::FormId);
+    data::Statement list =
+        db.prepare(QStringLiteral("SELECT DISTINCT D.ID FROM T_DATA AS D INNER JOIN T_INSTITUTION AS I ON D.ID = I.ID "
+                                  "WHERE D.ID_FORM = ? AND ") +
+                   filledRowCondition(QStringLiteral("D")) + QStringLiteral(" ORDER BY D.ID"));
+    list.bind(1, ReportDatabase::FormId);
     QList<qlonglong> ids;
     while (list.next())
         ids << list.value(0).toLongLong();
     return ids;
 }
 
-} // namespace zorv::output
+} // namespace zorv::data

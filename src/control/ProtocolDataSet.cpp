@@ -1,4 +1,4 @@
-#include "control/ui/ProtocolDataSet.h"
+#include "control/ProtocolDataSet.h"
 
 #include "data/Connection.h"
 

@@ -1,12 +1,12 @@
-#include "entry/rules/AddRecord.h"
+#include "entry/rules/SectionRows.h"
 
 #include "data/Connection.h"
 
 namespace zorv::entry {
 
-void Add_Record(data::Connection& db, qlonglong inst, int form, int section)
+void addSectionRows(data::Connection& db, qlonglong organisation, int formId, int section)
 {
-    const QVariantList parameters = {QString::number(inst), QString::number(form), QString::number(section)};
+    const QVariantList parameters = {QString::number(organisation), QString::number(formId), QString::number(section)};
     bool missing = false;
     {
         data::Statement count = db.openSavedQuery(QStringLiteral("Q_Count_Primary_Add"), parameters);

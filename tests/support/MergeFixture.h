@@ -87,7 +87,7 @@ public:
     {
         QFile::remove(QDir(outbox.path()).filePath(QStringLiteral("DBZORVf.zip")));
         const auto db = folder.open();
-        return output::CreateOutputXMLforFIL(*db, outbox.path(), BranchId, password(), QDateTime::currentDateTime())
+        return output::createBranchDataFile(*db, outbox.path(), BranchId, password(), QDateTime::currentDateTime())
             .archivePath;
     }
 

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-namespace zorv::help {
+namespace zorv {
 
 // The version of the running program, four decimal parts joined by ".".
 QString executableVersion();
 
-} // namespace zorv::help
+} // namespace zorv
