@@ -26,8 +26,8 @@ struct ControlRunResult
     std::vector<ProtocolRow> protocol;
 };
 
-// The control command for one organisation (what the main window's control command runs after the pending edit is
-// saved and before the protocol is shown): empties the whole protocol, runs the requisite code checks,
+// The control command for one organisation, run by the main window after the pending edit is saved and before
+// the protocol is shown: empties the whole protocol, runs the requisite code checks,
 // refuses an organisation without data, and runs the control formulas of sections 1 to 17.
 ControlRunResult runControl(data::Connection& connection, qlonglong organisationId);
 

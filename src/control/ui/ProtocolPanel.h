@@ -15,10 +15,9 @@ class ReportPreview;
 
 namespace zorv::control {
 
-// The control-protocol panel at the bottom of the main window: a tool bar with print,
-// export and close, and the report preview of the protocol. Hidden until
-// a protocol with findings is shown; protocolVisibilityChanged tells the main window to show or hide the
-// splitter above it.
+// The control-protocol panel at the bottom of the main window: a tool bar with print, export and close, and the
+// report preview of the protocol. Hidden until a protocol with findings is shown; protocolVisibilityChanged
+// tells the main window to show or hide the splitter above it.
 class ProtocolPanel : public QFrame
 {
     Q_OBJECT
