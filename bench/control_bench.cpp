@@ -4,7 +4,7 @@
 
 #include "control/ControlDataSet.h"
 #include "control/ControlRun.h"
-#include "control/Proverka.h"
+#include "control/SectionCheck.h"
 #include "data/ReportDatabase.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
@@ -61,7 +61,7 @@ void formulasInMemory(benchmark::State& state)
     for (auto _ : state) {
         findings = 0;
         for (int section = 1; section <= 17; ++section)
-            findings += control::Proverka(data, Checked, data::ReportDatabase::FormId, section, true).size();
+            findings += control::checkSection(data, Checked, data::ReportDatabase::FormId, section, true).size();
         benchmark::DoNotOptimize(findings);
     }
     state.counters["findings"] = static_cast<double>(findings);

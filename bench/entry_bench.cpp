@@ -23,7 +23,7 @@ struct ShownPage
     {
         db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (?, ?, 'Колледж')"),
                  {Organisation, Organisation});
-        pages = entry::DataGrid(*db, data::ReportDatabase::FormId, &tabs);
+        pages = entry::buildEntryPages(*db, data::ReportDatabase::FormId, &tabs);
         for (entry::EntryPage* page : pages)
             tabs.addTab(page, page->caption());
         tabs.resize(1366, 700);

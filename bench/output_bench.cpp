@@ -80,7 +80,7 @@ void BM_CreateOutputXML(benchmark::State& state)
     Fixture& f = fixture();
     QTemporaryDir target;
     for (auto _ : state)
-        output::CreateOutputXML(*f.db, target.path(), Head, false, f.password, Now);
+        output::createOutputFile(*f.db, target.path(), Head, false, f.password, Now);
     state.counters["archive_bytes"] =
         static_cast<double>(QFileInfo(QDir(target.path()).filePath(f.name + QStringLiteral(".zip"))).size());
 }
@@ -91,7 +91,7 @@ void BM_CheckOutputXML(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
-        if (!output::CheckOutputXML(*f.db, Head).passed)
+        if (!output::checkOutputFileReadiness(*f.db, Head).passed)
             state.SkipWithError("the check refused");
     }
 }

@@ -2,7 +2,7 @@
 // window with its section pages built from the template, and the first page loaded.
 
 #include "app/Startup.h"
-#include "app/ui/TfrmData.h"
+#include "app/ui/MainWindow.h"
 #include "platform/RecordingMessageService.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
@@ -22,7 +22,7 @@ static void StartupToFirstShownWindow(benchmark::State& state)
     test::writeRows(*folder.open(), 1001, test::consistentForm(4));
     for (auto _ : state) {
         const app::StartupResult result = app::runStartup(folder.path());
-        app::TfrmData window(folder.path());
+        app::MainWindow window(folder.path());
         window.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(result.window);

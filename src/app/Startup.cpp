@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/OrganisationList.h"
+#include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -9,11 +10,10 @@ namespace zorv::app {
 
 StartupStep decideStartupStep(const QVariant& installationKind, qint64 organisationCount)
 {
-    const bool branchInstallation =
-        !installationKind.isNull() && installationKind.toLongLong() == data::ReportDatabase::BranchInstallation;
     if (organisationCount > 0)
         return StartupStep::OpenMainWindow;
-    return branchInstallation ? StartupStep::OpenAddBranch : StartupStep::LoadOrganisationList;
+    return data::isBranchInstallation(installationKind) ? StartupStep::OpenAddBranch
+                                                        : StartupStep::LoadOrganisationList;
 }
 
 StartupResult runStartup(const QString& programDir)

@@ -24,7 +24,7 @@ QList<Organisation> readOrganisations(data::Connection& db)
     return list;
 }
 
-void CurrentInst(const QString& programDir, qlonglong id)
+void rememberOrganisation(const QString& programDir, qlonglong id)
 {
     QSaveFile file(QDir(programDir).filePath(RememberedOrganisationFileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(id)) < 0 || !file.commit())
@@ -57,10 +57,10 @@ WorkingAccess workingAccess(const Organisation& current)
 {
     WorkingAccess access;
     if (!current.isHead()) {
-        access.makeForMainInst = true;
+        access.makeBranchDataFile = true;
         return access;
     }
-    access.loadDataFil = true;
+    access.loadBranchData = true;
     access.outputFileMenu = true;
     if (current.isHigherEducationHead()) {
         access.pagesEnabled = false;

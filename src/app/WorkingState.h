@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "data/Organisations.h"
 
 #include <QList>
 #include <QString>
@@ -19,11 +20,8 @@ struct Organisation
     int picture = 0; // iii: 0 head organisation, 1 branch
     QString orgType;
 
-    // A head organisation is its own parent.
-    bool isHead() const { return id == parentId; }
-    bool isHigherEducationHead() const { return isHead() && orgType == HigherEducation; }
-
-    static inline const QString HigherEducation = QStringLiteral("ВПО");
+    bool isHead() const { return data::isHeadOrganisation(id, parentId); }
+    bool isHigherEducationHead() const { return isHead() && data::isHigherEducation(orgType); }
 };
 
 // The organisations of the installation in the order of Q_INSTITUTION.
@@ -31,8 +29,9 @@ QList<Organisation> readOrganisations(data::Connection& db);
 
 // "Temp.txt" in the program folder remembers the organisation chosen when the main window last closed.
 inline const QString RememberedOrganisationFileName = QStringLiteral("Temp.txt");
-// CurrentInst: writes the decimal ID without a line break, replacing the file's content.
-void CurrentInst(const QString& programDir, qlonglong id);
+// Remembers the organisation for the next start: writes the decimal ID without a line break, replacing the file's
+// content.
+void rememberOrganisation(const QString& programDir, qlonglong id);
 // The ID in the first line of "Temp.txt", if the file exists and holds a number.
 std::optional<qlonglong> rememberedOrganisation(const QString& programDir);
 
@@ -45,8 +44,8 @@ struct WorkingAccess
 {
     bool pagesEnabled = true;
     QString information;        // the information panel's text; empty when there is nothing to say
-    bool makeForMainInst = false;  // "Сформировать данные для головной ОО"
-    bool loadDataFil = false;      // "Загрузить данные филиала"
+    bool makeBranchDataFile = false;  // "Сформировать данные для головной ОО"
+    bool loadBranchData = false;      // "Загрузить данные филиала"
     bool outputFileMenu = false;   // the "Выходной файл" sub-menu
 };
 WorkingAccess workingAccess(const Organisation& current);

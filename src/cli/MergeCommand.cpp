@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "control/ControlRun.h"
+#include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "output/BranchMerge.h"
 #include "platform/Error.h"
@@ -18,13 +19,13 @@ int cmdMerge(Context& context, const QStringList& args)
         throw Error(QStringLiteral("zorvctl: the branch data FILE is missing"));
     const QString path = QDir(args[1]).absolutePath();
     const auto db = data::ReportDatabase::open(context.programDir);
-    if (!control::isHeadOrganisation(*db, headId)) {
+    if (!data::isHeadOrganisation(*db, headId)) {
         context.err << "zorvctl: organisation " << headId << " is no head organisation" << Qt::endl;
         return Failed;
     }
 
     output::BranchMerge merge(headId);
-    merge.setBranches(output::readDbBranches(*db));
+    merge.setBranches(output::readStoredBranches(*db));
     const QList<Message> shown = merge.loadFile(path, Settings(context.programDir).archivePassword());
     for (const Message& message : shown)
         context.err << message.text << Qt::endl;

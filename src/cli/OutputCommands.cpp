@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "control/ControlRun.h"
+#include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "output/DataHash.h"
 #include "output/OutputXml.h"
@@ -51,16 +52,16 @@ int cmdOutput(Context& context, const QStringList& args)
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!organisationExists(context, *db, headId))
         return Failed;
-    if (!control::isHeadOrganisation(*db, headId)) {
+    if (!data::isHeadOrganisation(*db, headId)) {
         context.err << "zorvctl: organisation " << headId << " is no head organisation" << Qt::endl;
         return Failed;
     }
-    const output::Readiness readiness = output::CheckOutputXML(*db, headId);
+    const output::Readiness readiness = output::checkOutputFileReadiness(*db, headId);
     if (!readiness.passed)
         return refused(context, *db, readiness);
-    const output::OutputFile file = output::CreateOutputXML(*db, folder, headId, readiness.headWithoutData,
-                                                            Settings(context.programDir).archivePassword(),
-                                                            QDateTime::currentDateTime());
+    const output::OutputFile file =
+        output::createOutputFile(*db, folder, headId, readiness.headWithoutData,
+                                 Settings(context.programDir).archivePassword(), QDateTime::currentDateTime());
     context.out << file.archivePath << Qt::endl;
     return Done;
 }
@@ -72,11 +73,11 @@ int cmdBranchFile(Context& context, const QStringList& args)
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!organisationExists(context, *db, id))
         return Failed;
-    const output::Readiness readiness = output::CheckOutputXMLforFIL(*db, id);
+    const output::Readiness readiness = output::checkBranchDataFileReadiness(*db, id);
     if (!readiness.passed)
         return refused(context, *db, readiness);
-    const output::OutputFile file = output::CreateOutputXMLforFIL(*db, folder, id, Settings(context.programDir).archivePassword(),
-                                                                  QDateTime::currentDateTime());
+    const output::OutputFile file = output::createBranchDataFile(
+        *db, folder, id, Settings(context.programDir).archivePassword(), QDateTime::currentDateTime());
     context.out << file.archivePath << Qt::endl;
     return Done;
 }

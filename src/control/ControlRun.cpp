@@ -1,9 +1,11 @@
 #include "control/ControlRun.h"
 
 #include "control/ControlDataSet.h"
-#include "control/Proverka.h"
 #include "control/RequisiteChecks.h"
+#include "control/SectionCheck.h"
 #include "data/Connection.h"
+#include "data/FilledRows.h"
+#include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 
 #include <QStringList>
@@ -32,9 +34,9 @@ void write(data::Connection& connection, std::vector<ProtocolRow>& protocol, con
 void checkFormulas(data::Connection& connection, qlonglong organisationId, std::vector<ProtocolRow>& protocol)
 {
     const ControlDataSet data = ControlDataSet::read(connection, organisationId, FormId);
-    const bool head = isHeadOrganisation(connection, organisationId);
+    const bool head = data::isHeadOrganisation(connection, organisationId);
     for (int section = FirstSection; section <= LastSection; ++section)
-        write(connection, protocol, Proverka(data, organisationId, FormId, section, head));
+        write(connection, protocol, checkSection(data, organisationId, FormId, section, head));
 }
 
 } // namespace
@@ -67,8 +69,7 @@ QString dataPresenceSql()
 {
     return QStringList{
         QStringLiteral("SELECT * FROM T_DATA"),
-        QStringLiteral("WHERE ID=:ID AND ID_FORM=:ID_FORM AND"),
-        QStringLiteral("([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 "),
+        QStringLiteral("WHERE ID=:ID AND ID_FORM=:ID_FORM AND ") + data::filledRowCondition(),
         QStringLiteral("ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW;"),
     }
         .join(QLatin1Char('\n'));
@@ -79,13 +80,6 @@ bool hasControlData(data::Connection& connection, qlonglong organisationId)
     data::Statement query = connection.prepare(dataPresenceSql());
     query.bindAll({organisationId, FormId});
     return query.next();
-}
-
-bool isHeadOrganisation(data::Connection& connection, qlonglong organisationId)
-{
-    const QVariant parent =
-        connection.scalar(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID = ?"), {organisationId});
-    return !parent.isNull() && parent.toLongLong() == organisationId;
 }
 
 } // namespace zorv::control

@@ -26,8 +26,8 @@ struct ControlRunResult
     std::vector<ProtocolRow> protocol;
 };
 
-// The control command for one organisation (the core of dxBarButtonControlClick, after the pending edit is
-// saved and before the protocol is shown): empties the whole protocol, runs the requisite code checks,
+// The control command for one organisation, run by the main window after the pending edit is saved and before
+// the protocol is shown: empties the whole protocol, runs the requisite code checks,
 // refuses an organisation without data, and runs the control formulas of sections 1 to 17.
 ControlRunResult runControl(data::Connection& connection, qlonglong organisationId);
 
@@ -36,12 +36,9 @@ ControlRunResult runControl(data::Connection& connection, qlonglong organisation
 // T_ERROR without emptying it, and returns them. Wrap a series of calls in a ProtocolWriteScope.
 std::vector<ProtocolRow> checkOrganisation(data::Connection& connection, qlonglong organisationId);
 
-// Whether the organisation has a row of form 447 with a value above zero (the data-presence query).
+// Whether the organisation has a filled row of form 447 (the data-presence query).
 bool hasControlData(data::Connection& connection, qlonglong organisationId);
 // The data-presence query, its lines joined by line breaks; parameters :ID and :ID_FORM bound by position.
 QString dataPresenceSql();
-
-// A head organisation is its own PARENT_ID in T_INSTITUTION; any other organisation is a branch.
-bool isHeadOrganisation(data::Connection& connection, qlonglong organisationId);
 
 } // namespace zorv::control

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "data/FormEdition.h"
 
 #include <QString>
 
@@ -14,17 +15,12 @@ namespace ReportDatabase {
 inline const QString FileName = QStringLiteral("DBZORV.mdb");
 inline const QString LockFileName = QStringLiteral("DBZORV.ldb");
 
-// The form this release serves.
-inline constexpr int FormId = 447;
-inline const QString FormTitleShort = QStringLiteral("ЗОРВ (за 2018 год)");
-inline const QString FormCodeTemplate = QStringLiteral("4444447_2018_P");
+// ID_FORM of the edition this release serves (data::CurrentForm), for the queries that bind it.
+inline constexpr int FormId = CurrentForm.id;
 
 // The layout version the program works with (PRAGMA user_version). A database written before the layout
 // carried a version holds 0 and has the layout of version 1.
 inline constexpr int SchemaVersion = 1;
-
-// Installation kind stored in T_TYPE_DB: this value marks a branch installation, any other a head one.
-inline constexpr int BranchInstallation = 1;
 
 QString databasePath(const QString& programDir);
 QString lockFilePath(const QString& programDir);
@@ -37,6 +33,7 @@ std::unique_ptr<Connection> open(const QString& programDir);
 void checkSchemaVersion(Connection& connection);
 
 // The installation kind: the first column of the first row of T_TYPE_DB, or a null value when it is empty.
+// What it means: data::isBranchInstallation.
 QVariant installationKind(Connection& connection);
 
 } // namespace ReportDatabase

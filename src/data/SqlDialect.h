@@ -4,8 +4,8 @@
 
 namespace zorv::data {
 
-// Translates the SQL texts the program was written with (the desktop engine's dialect) into the embedded
-// engine's dialect, keeping their meaning:
+// The saved queries are stored in the dialect they were first written in; this translates a text into the
+// engine's own dialect, keeping its meaning:
 //   DELETE * FROM T          -> DELETE FROM T
 //   True / False             -> 1 / 0
 //   "text"                   -> 'text'  (a double-quoted literal would silently become a column of that name)

@@ -1,8 +1,8 @@
 #include "entry/BuildingsPage.h"
 
+#include "entry/BuildingKindDialog.h"
 #include "entry/CellDelegate.h"
 #include "entry/GridView.h"
-#include "entry/TfrmClassifier.h"
 #include "entry/rules/BuildingModel.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
@@ -44,13 +44,13 @@ BuildingsPage::BuildingsPage(const QString& shortName, QWidget* parent)
     : EntryPage(2, shortName, parent)
     , m_model(new BuildingModel(this))
 {
-    setObjectName(QStringLiteral("cxTab2"));
+    setObjectName(QStringLiteral("section2"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     auto* title = new QLabel(Title, this);
-    title->setObjectName(QStringLiteral("lblName_2"));
+    title->setObjectName(QStringLiteral("titleLabel_2"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -63,16 +63,16 @@ BuildingsPage::BuildingsPage(const QString& shortName, QWidget* parent)
     const int margin = fontMetrics().height() / 4;
     bar->setContentsMargins(margin, margin, margin, margin);
     m_add = new QPushButton(QStringLiteral("Добавить"), this);
-    m_add->setObjectName(QStringLiteral("Button2"));
+    m_add->setObjectName(QStringLiteral("addBuildingButton"));
     m_delete = new QPushButton(QStringLiteral("Удалить"), this);
-    m_delete->setObjectName(QStringLiteral("Button3"));
+    m_delete->setObjectName(QStringLiteral("deleteBuildingButton"));
     bar->addWidget(m_add);
     bar->addWidget(m_delete);
     bar->addStretch(1);
     layout->addLayout(bar);
 
     m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PC_ADD_BUILD"));
+    m_tabs->setObjectName(QStringLiteral("buildingTabs"));
     for (int tab = 0; tab < 2; ++tab) {
         auto* page = new QWidget(m_tabs);
         auto* pageLayout = new QVBoxLayout(page);
@@ -82,7 +82,7 @@ BuildingsPage::BuildingsPage(const QString& shortName, QWidget* parent)
         pageLayout->addWidget(hint);
 
         auto* grid = new GridView(page);
-        grid->setObjectName(QStringLiteral("DBGrid_2_") + QString::number(tab + 1));
+        grid->setObjectName(QStringLiteral("grid_2_") + QString::number(tab + 1));
         grid->setModel(m_model);
         grid->showRowIndicator();
         grid->setDigitsOnly(true);
@@ -95,9 +95,9 @@ BuildingsPage::BuildingsPage(const QString& shortName, QWidget* parent)
     }
     layout->addWidget(m_tabs, 1);
 
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { PC_ADD_BUILDChange(); });
-    connect(m_add, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(m_delete, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { showTabBuildings(); });
+    connect(m_add, &QPushButton::clicked, this, [this] { chooseBuildingKind(); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { deleteBuilding(); });
 }
 
 int BuildingsPage::currentBuildingRow() const
@@ -147,7 +147,7 @@ void BuildingsPage::refilter()
     currentGrid()->goToFirstCell();
 }
 
-void BuildingsPage::PC_ADD_BUILDChange()
+void BuildingsPage::showTabBuildings()
 {
     if (!m_db)
         return;
@@ -161,12 +161,12 @@ void BuildingsPage::PC_ADD_BUILDChange()
     }
 }
 
-void BuildingsPage::Button2Click()
+void BuildingsPage::chooseBuildingKind()
 {
     if (!m_db || !commitEdit())
         return;
     try {
-        TfrmClassifier classifier(
+        BuildingKindDialog classifier(
             *m_db, m_organisation, m_formId, currentBuildingRow(), [this](int kind) { addBuilding(kind); }, this);
         classifier.exec();
     } catch (const Error& error) {
@@ -181,7 +181,7 @@ void BuildingsPage::addBuilding(int kind)
         currentGrid()->setCurrentIndex(m_model->index(row, BuildingModel::Gr3));
 }
 
-void BuildingsPage::Button3Click()
+void BuildingsPage::deleteBuilding()
 {
     if (!messageService().askYesNo(Message{captions::Notice, DeleteQuestion, MessageIcon::Information}))
         return;

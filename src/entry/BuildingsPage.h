@@ -14,7 +14,7 @@ class GridView;
 
 // The fixed page of section 2 ("Раздел 1.2", tag 2): the organisation's buildings one by one, teaching and
 // laboratory buildings on the first tab (row 01), dormitories on the second (row 02); "Добавить" picks a
-// building kind in TfrmClassifier, "Удалить" deletes the current building after a confirmation.
+// building kind in BuildingKindDialog, "Удалить" deletes the current building after a confirmation.
 class BuildingsPage : public EntryPage
 {
     Q_OBJECT
@@ -26,10 +26,10 @@ public:
     void unload() override;
     bool commitEdit() override;
 
-    // Button2Click: the classifier, modal; it stays open for further additions.
-    void Button2Click();
-    // Button3Click: deletes the current building after "Удалить запись?".
-    void Button3Click();
+    // Opens the building-kind dialog, modal; it stays open for further additions.
+    void chooseBuildingKind();
+    // Deletes the current building after "Удалить запись?".
+    void deleteBuilding();
 
     // The buildings row of the current tab: 1 or 2.
     int currentBuildingRow() const;
@@ -39,8 +39,8 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
 
 private:
-    // PC_ADD_BUILDChange: posts a pending edit and shows the buildings of the row of the chosen tab.
-    void PC_ADD_BUILDChange();
+    // Posts a pending edit and shows the buildings of the row of the chosen tab.
+    void showTabBuildings();
     void addBuilding(int kind);
     void refilter();
 

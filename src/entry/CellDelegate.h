@@ -26,9 +26,8 @@ public:
 
     explicit CellDelegate(GridView* view);
 
-    // The editor open in the grid, if any, and the cell it edits.
+    // The editor open in the grid, if any.
     QWidget* openEditor() const { return m_editor; }
-    QModelIndex editedIndex() const { return m_index; }
 
     // Stores the open editor's pending text or code without closing it.
     Commit commit();

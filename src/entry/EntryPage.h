@@ -29,7 +29,7 @@ public:
     virtual void load(data::Connection& db, qlonglong organisation, int formId) = 0;
     // Closes the data and detaches the grids; called before a reconnect.
     virtual void unload() = 0;
-    // CheckBrowse: posts an open cell editor; false when the typed text was refused (the refusal has
+    // Posts an open cell editor; false when the typed text was refused (the refusal has
     // then been shown through the message service).
     virtual bool commitEdit() = 0;
 
@@ -40,6 +40,6 @@ private:
 
 // Builds the generated page of every section that the template marks with ID_TYPE 2 and the fixed
 // buildings page (section 2), in section order: the page at index s - 1 is section s.
-QList<EntryPage*> DataGrid(data::Connection& db, int formId, QWidget* parent);
+QList<EntryPage*> buildEntryPages(data::Connection& db, int formId, QWidget* parent);
 
 } // namespace zorv::entry

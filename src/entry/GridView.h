@@ -28,7 +28,7 @@ public:
     void setDigitsOnly(bool digitsOnly) { m_digitsOnly = digitsOnly; }
     bool digitsOnly() const { return m_digitsOnly; }
 
-    // CheckBrowse for this grid: stores an open editor and closes it; false when its text was refused.
+    // Posts the pending edit of this grid: stores an open editor and closes it; false when its text was refused.
     bool commitEdit();
     // Closes an open editor without storing it.
     void discardEdit();

@@ -6,7 +6,7 @@ namespace zorv::entry {
 
 class SectionDataModel;
 
-// A generated grid of a section page ("DBGrid_" + section, or its appendix grid). The descriptive columns
+// A generated grid of a section page (the main grid or its appendix grid). The descriptive columns
 // (row name and number) stay in view when the grid scrolls sideways: a second, borderless grid over the
 // same model and selection shows only them, laid over the left edge of this one. Typed characters pass the
 // key rules of the section.

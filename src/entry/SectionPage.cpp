@@ -1,9 +1,9 @@
 #include "entry/SectionPage.h"
 
 #include "entry/SectionGrid.h"
-#include "entry/rules/AddRecord.h"
 #include "entry/rules/CodeLists.h"
 #include "entry/rules/SectionDataModel.h"
+#include "entry/rules/SectionRows.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -24,7 +24,7 @@ SectionPage::SectionPage(const SectionTemplate& section, QWidget* parent)
     : EntryPage(section.section, section.shortName, parent)
 {
     const QString s = QString::number(section.section);
-    setObjectName(QStringLiteral("cxTab") + s);
+    setObjectName(QStringLiteral("section") + s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -37,7 +37,7 @@ SectionPage::SectionPage(const SectionTemplate& section, QWidget* parent)
     }
 
     m_splitter = new QSplitter(Qt::Vertical, this);
-    m_splitter->setObjectName(QStringLiteral("cxSplitter_") + s + QStringLiteral("_Appendix"));
+    m_splitter->setObjectName(QStringLiteral("splitter_") + s);
     m_splitter->setHandleWidth(8);
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setOpaqueResize(true);
@@ -62,7 +62,7 @@ SectionPage::SectionPage(const SectionTemplate& section, QWidget* parent)
 QWidget* SectionPage::buildTitlePanel(const QString& name, const QString& title, const QString& unit, bool appendix)
 {
     auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel_") + name);
+    panel->setObjectName(QStringLiteral("heading_") + name);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     auto* layout = new QVBoxLayout(panel);
@@ -71,14 +71,14 @@ QWidget* SectionPage::buildTitlePanel(const QString& name, const QString& title,
     layout->setSpacing(margin);
 
     auto* titleLabel = new QLabel(title, panel);
-    titleLabel->setObjectName(QStringLiteral("lblName_") + name);
+    titleLabel->setObjectName(QStringLiteral("titleLabel_") + name);
     QFont bold = titleLabel->font();
     bold.setBold(true);
     titleLabel->setFont(bold);
     titleLabel->setWordWrap(true);
     titleLabel->setAlignment(appendix ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     auto* unitLabel = new QLabel(unit, panel);
-    unitLabel->setObjectName(QStringLiteral("lblOKEI_") + name);
+    unitLabel->setObjectName(QStringLiteral("unitLabel_") + name);
     unitLabel->setWordWrap(true);
     unitLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(titleLabel);
@@ -92,7 +92,7 @@ SectionGrid* SectionPage::buildGrid(const GridTemplate& grid, bool appendix)
     if (section() == SpeedSection && !appendix && grid.columns.size() >= SpeedColumn)
         model->setCodeColumn(SpeedColumn - 1, &speedCodes());
     auto* view = new SectionGrid(model, this);
-    view->setObjectName(QStringLiteral("DBGrid_") + QString::number(section()) +
+    view->setObjectName(QStringLiteral("grid_") + QString::number(section()) +
                         (appendix ? QStringLiteral("_Appendix") : QString()));
     return view;
 }
@@ -105,7 +105,7 @@ void SectionPage::load(data::Connection& db, qlonglong organisation, int formId)
         if (grid)
             grid->discardEdit();
     }
-    Add_Record(db, organisation, formId, section());
+    addSectionRows(db, organisation, formId, section());
     for (SectionGrid* grid : {m_main, m_appendix}) {
         if (!grid)
             continue;

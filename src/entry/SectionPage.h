@@ -11,9 +11,8 @@ namespace zorv::entry {
 class SectionDataModel;
 class SectionGrid;
 
-// The page of a section generated from the template ("cxTab" + section): title panel with caption and unit
-// line, the main grid, and for sections shown in two grids a splitter, the appendix title panel and the
-// appendix grid.
+// The page of a section generated from the template: title panel with caption and unit line, the main grid,
+// and for sections shown in two grids a splitter, the appendix title panel and the appendix grid.
 class SectionPage : public EntryPage
 {
     Q_OBJECT

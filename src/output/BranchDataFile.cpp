@@ -239,7 +239,7 @@ BranchFileReading readBranchDocument(const QByteArray& document)
     const XmlElement report = parseXmlDocument(document);
     const XmlElement* service = report.child(QStringLiteral("Service"));
     const XmlElement* codeTemplate = service ? service->child(QStringLiteral("CodeTemplate")) : nullptr;
-    if (!codeTemplate || codeTemplate->text != data::ReportDatabase::FormCodeTemplate)
+    if (!codeTemplate || codeTemplate->text != data::CurrentForm.codeTemplate)
         return {Message{captions::Error, messages::TemplateMismatch, MessageIcon::Warning}, {}};
 
     BranchFileReading reading;

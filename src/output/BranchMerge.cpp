@@ -1,9 +1,9 @@
 #include "output/BranchMerge.h"
 
+#include "data/FilledRows.h"
 #include "data/ReportDatabase.h"
 #include "data/TableColumns.h"
 #include "data/Transaction.h"
-#include "output/FilledRows.h"
 #include "platform/Error.h"
 
 #include <QDate>
@@ -33,30 +33,30 @@ Message refusal(const QString& text, MessageIcon icon)
 
 } // namespace
 
-QList<DbBranch> readDbBranches(data::Connection& db)
+QList<StoredBranch> readStoredBranches(data::Connection& db)
 {
     data::Statement query =
         db.prepare(QStringLiteral("SELECT ID, PARENT_ID, NAME FROM T_INSTITUTION WHERE PARENT_ID <> ID ORDER BY ID"));
-    QList<DbBranch> branches;
+    QList<StoredBranch> branches;
     while (query.next())
         branches.append({query.value(0).toLongLong(), query.value(1), query.value(2).toString()});
     return branches;
 }
 
-BranchLookup FindListFil(const QList<DbBranch>& branches, const FileOrganisation& organisation)
+BranchLookup findBranch(const QList<StoredBranch>& branches, const FileOrganisation& organisation)
 {
     if (branches.isEmpty())
         return {BranchLookup::State::NoBranches, refusal(messages::NoBranchesInDatabase, MessageIcon::Warning)};
     const std::optional<qlonglong> id = organisation.id();
-    for (const DbBranch& branch : branches) {
+    for (const StoredBranch& branch : branches) {
         if (id && branch.id == *id)
             return {BranchLookup::State::Found, std::nullopt};
     }
     return {BranchLookup::State::NotFound, refusal(messages::UnknownBranch, MessageIcon::Error)};
 }
 
-void Import_OU_FROM_XML(data::Connection& db, const FileOrganisation& organisation, const QList<FileDataRow>& rows,
-                        qlonglong ID_Import, qlonglong ID_PARENT_Import)
+void importBranch(data::Connection& db, const FileOrganisation& organisation, const QList<FileDataRow>& rows,
+                  qlonglong branchId, qlonglong headId)
 {
     const TableColumns table = TableColumns::read(db, QStringLiteral("T_INSTITUTION"));
     QList<TableColumns::Column> columns;
@@ -68,9 +68,9 @@ void Import_OU_FROM_XML(data::Connection& db, const FileOrganisation& organisati
             throw Error(QStringLiteral("В таблице T_INSTITUTION нет поля ") + fields[i].name);
         columns << *column;
         if (fields[i].name == QLatin1String("ID"))
-            values << ID_Import;
+            values << branchId;
         else if (fields[i].name == QLatin1String("PARENT_ID"))
-            values << ID_PARENT_Import;
+            values << headId;
         else
             values << columnValue(*column, organisation.values.value(i));
     }
@@ -80,7 +80,7 @@ void Import_OU_FROM_XML(data::Connection& db, const FileOrganisation& organisati
         "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, "
         "GR12, GR13) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const FileDataRow& row : rows) {
-        QVariantList parameters{ID_Import, data::ReportDatabase::FormId, row.section, row.row, row.dicVal};
+        QVariantList parameters{branchId, data::ReportDatabase::FormId, row.section, row.row, row.dicVal};
         for (const std::optional<double>& value : row.values)
             parameters << value.value_or(0.0);
         insert.bindAll(parameters);
@@ -109,7 +109,7 @@ QList<Message> BranchMerge::loadFile(const QString& path, const QString& archive
     // Each organisation is looked up as it is read; the last one read stays current.
     for (int i = 0; i < m_file.organisations.size(); ++i) {
         m_current = i;
-        const BranchLookup lookup = FindListFil(m_branches, m_file.organisations[i]);
+        const BranchLookup lookup = findBranch(m_branches, m_file.organisations[i]);
         if (lookup.state != BranchLookup::State::NotFound)
             m_branchFound = lookup.state == BranchLookup::State::Found;
         if (lookup.message)
@@ -131,11 +131,11 @@ const FileOrganisation* BranchMerge::current() const
 
 // The branch to replace is always the one with the ID of the current organisation of the file, also after
 // the branches were read again or another organisation was selected.
-const DbBranch* BranchMerge::target() const
+const StoredBranch* BranchMerge::target() const
 {
     const FileOrganisation* organisation = current();
     const std::optional<qlonglong> id = organisation ? organisation->id() : std::nullopt;
-    for (const DbBranch& branch : m_branches) {
+    for (const StoredBranch& branch : m_branches) {
         if (id && branch.id == *id)
             return &branch;
     }
@@ -144,11 +144,12 @@ const DbBranch* BranchMerge::target() const
 
 BranchMerge::Question BranchMerge::replaceQuestion(data::Connection& db) const
 {
-    const DbBranch* branch = target();
+    const StoredBranch* branch = target();
     if (!branch)
         return {refusal(messages::UnknownBranch, MessageIcon::Error), true};
     const bool hasData =
-        db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ? AND ") + filledRowCondition(), {branch->id})
+        db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ? AND ") + data::filledRowCondition(),
+                  {branch->id})
             .toLongLong() > 0;
     // Both names are filled in at once, so that neither can be taken for a place marker.
     const QString text = (hasData ? QStringLiteral("В БД уже есть данные по: %1\r\nЗаменить его данными: %2?")
@@ -159,7 +160,7 @@ BranchMerge::Question BranchMerge::replaceQuestion(data::Connection& db) const
 
 Message BranchMerge::replace(data::Connection& db)
 {
-    const DbBranch* branch = target();
+    const StoredBranch* branch = target();
     if (!branch)
         throw Error(messages::UnknownBranch);
     const qlonglong targetId = branch->id;
@@ -173,7 +174,7 @@ Message BranchMerge::replace(data::Connection& db)
     data::Transaction transaction(db);
     // The organisation's values of every form go with its row (cascading delete).
     db.exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = ?"), {targetId});
-    Import_OU_FROM_XML(db, organisation, rows, targetId, m_headId);
+    importBranch(db, organisation, rows, targetId, m_headId);
     transaction.commit();
     return Message{captions::Notice, organisation.name() + QStringLiteral(" заменен в БД"), MessageIcon::Information};
 }

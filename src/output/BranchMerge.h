@@ -21,17 +21,17 @@ inline const QString UnknownBranch =
     QStringLiteral("\n\rВ программе для головной образовательной организации данный филиал отсутствует.");
 } // namespace messages
 
-// A branch of the head organisation's database (`T_OU_FROM_DB`): every organisation that is not its own parent.
-struct DbBranch
+// A branch stored in the head organisation's database: every organisation that is not its own parent.
+struct StoredBranch
 {
     qlonglong id = 0;
     QVariant parentId;
     QString name;
 };
 
-QList<DbBranch> readDbBranches(data::Connection& db);
+QList<StoredBranch> readStoredBranches(data::Connection& db);
 
-// What `FindListFil` found for one organisation of the file, and what the window does with it.
+// Whether an organisation of the file is a stored branch, and what the window does about it.
 struct BranchLookup
 {
     enum class State {
@@ -43,24 +43,24 @@ struct BranchLookup
     std::optional<Message> message;
 };
 
-BranchLookup FindListFil(const QList<DbBranch>& branches, const FileOrganisation& organisation);
+BranchLookup findBranch(const QList<StoredBranch>& branches, const FileOrganisation& organisation);
 
-// `Import_OU_FROM_XML`: writes the organisation as ID_Import with parent ID_PARENT_Import, its requisites
-// taken from the file, and the rows as its values of the form; an empty value is written as 0. The caller
-// has removed the organisation's old row and holds the transaction.
-void Import_OU_FROM_XML(data::Connection& db, const FileOrganisation& organisation, const QList<FileDataRow>& rows,
-                        qlonglong ID_Import, qlonglong ID_PARENT_Import);
+// Writes the file's organisation as branchId under headId, its requisites taken from the file, and the rows as
+// its values of the form; an empty value is written as 0. The caller has removed the organisation's old row
+// and holds the transaction.
+void importBranch(data::Connection& db, const FileOrganisation& organisation, const QList<FileDataRow>& rows,
+                  qlonglong branchId, qlonglong headId);
 
-// The branch data merge of a head organisation, without windows: the state of `TfrmLoadData` and its
+// The branch data merge of a head organisation, without windows: the state of the branch merge window and its
 // commands. The caller shows the messages returned, asks the question and passes on the answer.
 class BranchMerge
 {
 public:
     explicit BranchMerge(qlonglong headId);
 
-    // The database's branches, read when the window opens and after each replacement (`T_OU_FROM_DB`).
-    void setBranches(const QList<DbBranch>& branches) { m_branches = branches; }
-    const QList<DbBranch>& branches() const { return m_branches; }
+    // The database's branches, read when the window opens and after each replacement.
+    void setBranches(const QList<StoredBranch>& branches) { m_branches = branches; }
+    const QList<StoredBranch>& branches() const { return m_branches; }
 
     // "Выбрать файл" once a file is chosen: reads it and looks its organisations up among the branches.
     // Returns the messages to show, in order. A refusal or an error (zorv::Error) keeps the file loaded
@@ -88,11 +88,11 @@ public:
     Message replace(data::Connection& db);
 
 private:
-    const DbBranch* target() const;
+    const StoredBranch* target() const;
     const FileOrganisation* current() const;
 
     qlonglong m_headId;
-    QList<DbBranch> m_branches;
+    QList<StoredBranch> m_branches;
     BranchFile m_file;
     int m_current = -1;
     bool m_branchFound = false;

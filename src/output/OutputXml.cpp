@@ -1,10 +1,10 @@
 #include "output/OutputXml.h"
 
 #include "control/ControlRun.h"
+#include "data/FilledRows.h"
 #include "data/ReportDatabase.h"
 #include "data/TableColumns.h"
 #include "output/DataHash.h"
-#include "output/FilledRows.h"
 #include "output/OutputXmlWriter.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
@@ -137,7 +137,7 @@ public:
 
         m_xml.begin(QStringLiteral("Service"));
         m_xml.element(QStringLiteral("ReportName"), name);
-        m_xml.element(QStringLiteral("CodeTemplate"), data::ReportDatabase::FormCodeTemplate);
+        m_xml.element(QStringLiteral("CodeTemplate"), data::CurrentForm.codeTemplate.toString());
         m_xml.element(QStringLiteral("VersionTemplate"), TemplateVersion);
         m_xml.element(QStringLiteral("Type_DB"), data::ReportDatabase::installationKind(m_db));
         m_xml.element(QStringLiteral("Date"), now);
@@ -243,12 +243,14 @@ OutputFile writeArchive(const QString& folder, const QString& name, const QByteA
 
 QString outputFileName(data::Connection& db, qlonglong headId, const QDate& today)
 {
-    const QString name = QStringList{
-        fileValueText(db.scalar(QStringLiteral("SELECT Selfname FROM T_FORMS WHERE ID = ?"), {FormId})),
-        QStringLiteral("za2018"),
-        fileValueText(db.scalar(QStringLiteral("SELECT INN FROM T_INSTITUTION WHERE ID = ?"), {headId})),
-        today.toString(QStringLiteral("yyyyMMdd")),
-    }.join(QLatin1Char('_'));
+    const QString name =
+        QStringList{
+            fileValueText(db.scalar(QStringLiteral("SELECT Selfname FROM T_FORMS WHERE ID = ?"), {FormId})),
+            data::CurrentForm.fileNameYear.toString(),
+            fileValueText(db.scalar(QStringLiteral("SELECT INN FROM T_INSTITUTION WHERE ID = ?"), {headId})),
+            today.toString(QStringLiteral("yyyyMMdd")),
+        }
+            .join(QLatin1Char('_'));
     requireFileName(name);
     return name;
 }
@@ -256,7 +258,7 @@ QString outputFileName(data::Connection& db, qlonglong headId, const QDate& toda
 QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong headId, bool headWithoutData,
                           const QDateTime& now)
 {
-    const QList<qlonglong> withData = organisationsWithData(db);
+    const QList<qlonglong> withData = data::organisationsWithData(db);
     QList<Institution> institutions;
     if (headWithoutData && !withData.contains(headId))
         institutions << Institution{headId, QString()};
@@ -276,16 +278,16 @@ QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const 
     return DocumentBuilder(db).build(BranchFileName, std::nullopt, institutions, withData, now);
 }
 
-OutputFile CreateOutputXML(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,
-                           const QString& archivePassword, const QDateTime& now)
+OutputFile createOutputFile(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,
+                            const QString& archivePassword, const QDateTime& now)
 {
     requireArchivePassword(archivePassword);
     const QString name = outputFileName(db, headId, now.date());
     return writeArchive(folder, name, outputDocument(db, name, headId, headWithoutData, now), archivePassword);
 }
 
-OutputFile CreateOutputXMLforFIL(data::Connection& db, const QString& folder, qlonglong organisationId,
-                                 const QString& archivePassword, const QDateTime& now)
+OutputFile createBranchDataFile(data::Connection& db, const QString& folder, qlonglong organisationId,
+                                const QString& archivePassword, const QDateTime& now)
 {
     requireArchivePassword(archivePassword);
     return writeArchive(folder, BranchFileName, branchDocument(db, organisationId, now), archivePassword);

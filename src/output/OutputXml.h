@@ -18,19 +18,20 @@ struct OutputFile
 };
 
 // The output file of head organisation headId: the requisites, hashes and values of every organisation
-// with data (and of the head organisation alone when headWithoutData, the indicator of CheckOutputXML),
+// with data (and of the head organisation alone when headWithoutData, the indicator of checkOutputFileReadiness),
 // as the document name.xml in the archive name.zip in folder, encrypted with the archive password. An
 // existing archive of that name keeps its other entries. `now` dates the name and the document. An empty
 // archive password is refused before anything is written (messages::ArchivePasswordMissing).
-OutputFile CreateOutputXML(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,
-                           const QString& archivePassword, const QDateTime& now);
+OutputFile createOutputFile(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,
+                            const QString& archivePassword, const QDateTime& now);
 
 // The branch data file of organisation organisationId: DBZORVf.xml in DBZORVf.zip, without hashes.
-OutputFile CreateOutputXMLforFIL(data::Connection& db, const QString& folder, qlonglong organisationId,
-                                 const QString& archivePassword, const QDateTime& now);
+OutputFile createBranchDataFile(data::Connection& db, const QString& folder, qlonglong organisationId,
+                                const QString& archivePassword, const QDateTime& now);
 
 // The parts of the writers, for the benchmark and the tests.
-// Form short name, "za2018", the head organisation's INN and the date "yyyyMMdd", joined by "_".
+// Form short name, the edition's year part ("za2018"), the head organisation's INN and the date "yyyyMMdd", joined by
+// "_".
 QString outputFileName(data::Connection& db, qlonglong headId, const QDate& today);
 QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong headId, bool headWithoutData,
                           const QDateTime& now);

@@ -1,8 +1,9 @@
 #include "output/ReadinessChecks.h"
 
 #include "control/ControlRun.h"
+#include "data/FilledRows.h"
+#include "data/Organisations.h"
 #include "data/ReportDatabase.h"
-#include "output/FilledRows.h"
 
 #include <QStringList>
 
@@ -22,8 +23,8 @@ QStringList unfilledSections(data::Connection& db, qlonglong organisationId)
 {
     data::Statement sections = db.prepare(
         QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_FORM = ? AND InRep = True AND ID_SECTION NOT IN "
-                       "(SELECT D.ID_SECTION FROM T_DATA AS D WHERE D.ID = ? AND D.ID_FORM = ? AND ")
-        + filledRowCondition(QStringLiteral("D")) + QStringLiteral(") ORDER BY ID_SECTION"));
+                       "(SELECT D.ID_SECTION FROM T_DATA AS D WHERE D.ID = ? AND D.ID_FORM = ? AND ") +
+        data::filledRowCondition(QStringLiteral("D")) + QStringLiteral(") ORDER BY ID_SECTION"));
     sections.bindAll({FormId, organisationId, FormId});
     QStringList names;
     while (sections.next())
@@ -48,9 +49,9 @@ qlonglong findings(data::Connection& db, const QString& condition, const QVarian
 
 } // namespace
 
-Readiness CheckOutputXML(data::Connection& db, qlonglong headId)
+Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId)
 {
-    const QList<qlonglong> withData = organisationsWithData(db);
+    const QList<qlonglong> withData = data::organisationsWithData(db);
     if (withData.isEmpty())
         return refuse(messages::NoData);
 
@@ -62,7 +63,7 @@ Readiness CheckOutputXML(data::Connection& db, qlonglong headId)
     } else {
         // A higher-education head organisation reports through its branches alone.
         const QVariant orgType = db.scalar(QStringLiteral("SELECT ORG_TYPE FROM T_INSTITUTION WHERE ID = ?"), {headId});
-        if (orgType.toString() != QStringLiteral("ВПО"))
+        if (!data::isHigherEducation(orgType.toString()))
             return refuse(messages::NoHeadData);
         result.headWithoutData = true;
     }
@@ -74,7 +75,7 @@ Readiness CheckOutputXML(data::Connection& db, qlonglong headId)
     return result;
 }
 
-Readiness CheckOutputXMLforFIL(data::Connection& db, qlonglong organisationId)
+Readiness checkBranchDataFileReadiness(data::Connection& db, qlonglong organisationId)
 {
     if (!control::hasControlData(db, organisationId))
         return refuse(messages::NoBranchData);

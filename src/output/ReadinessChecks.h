@@ -38,17 +38,18 @@ struct Readiness
     // Shown when refused: caption "Сообщение", warning icon.
     std::optional<Message> refusal;
     ProtocolView protocol = ProtocolView::None;
-    // CheckOutputXML on a pass: the head organisation has no data of its own and reports through its
-    // branches only (higher education); CreateOutputXML then lists it with an empty hash.
+    // On a pass of the output file check: the head organisation has no data of its own and reports through its
+    // branches only (higher education); the output file then lists it with an empty hash.
     bool headWithoutData = false;
 };
 
-// Before the output file of head organisation headId: some organisation has data; the head organisation
-// has data (or is of higher education); every section that must be filled is filled by it; the control
-// of every organisation with data leaves the protocol empty. Rewrites T_ERROR once the data checks pass.
-Readiness CheckOutputXML(data::Connection& db, qlonglong headId);
+// Whether the output file of head organisation headId may be written: some organisation has data; the head
+// organisation has data (or is of higher education); it has filled every section that must be filled; the
+// control of every organisation with data leaves the protocol empty. Rewrites T_ERROR once the data checks pass.
+Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId);
 
-// Before the branch data file of organisation organisationId: it has data, and its control leaves no finding.
-Readiness CheckOutputXMLforFIL(data::Connection& db, qlonglong organisationId);
+// Whether the branch data file of organisation organisationId may be written: it has data, and its control
+// leaves no finding.
+Readiness checkBranchDataFileReadiness(data::Connection& db, qlonglong organisationId);
 
 } // namespace zorv::output

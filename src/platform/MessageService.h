@@ -20,7 +20,7 @@ inline const QString Error = QStringLiteral("Ошибка");
 inline const QString Notice = QStringLiteral("Сообщение");
 } // namespace captions
 
-// Every message box, question, file or folder dialog and desktop hand-over of the program goes through this
+// Every message box, question, file dialog and desktop hand-over of the program goes through this
 // service, so that the program shows real dialogs and tests record and answer them.
 class MessageService
 {
@@ -34,7 +34,6 @@ public:
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     // `path` is the suggested folder or file; the user confirms replacing an existing file.
     virtual QString saveFileName(const QString& caption, const QString& path, const QString& filter) = 0;
-    virtual QString chooseFolder(const QString& caption, const QString& folder) = 0;
     // Opens a folder or file with the desktop's default application (the file browser for a folder).
     virtual void openPath(const QString& path) = 0;
     // Opens a web or mail address ("http://…", "mailto:…") with the desktop's default application.

@@ -24,11 +24,6 @@ QString RecordingMessageService::saveFileName(const QString& caption, const QStr
     return openFileName(caption, path, filter);
 }
 
-QString RecordingMessageService::chooseFolder(const QString&, const QString&)
-{
-    return m_folders.isEmpty() ? QString() : m_folders.dequeue();
-}
-
 void RecordingMessageService::clear()
 {
     m_messages.clear();
@@ -37,7 +32,6 @@ void RecordingMessageService::clear()
     m_opened.clear();
     m_answers.clear();
     m_files.clear();
-    m_folders.clear();
 }
 
 } // namespace zorv

@@ -18,13 +18,11 @@ public:
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
     // Answered from the same queue as openFileName.
     QString saveFileName(const QString& caption, const QString& path, const QString& filter) override;
-    QString chooseFolder(const QString& caption, const QString& folder) override;
     void openPath(const QString& path) override { m_opened.append(path); }
     void openUrl(const QString& url) override { m_opened.append(url); }
 
     void setNextAnswer(bool yes) { m_answers.enqueue(yes); }
     void setNextFileName(const QString& path) { m_files.enqueue(path); }
-    void setNextFolder(const QString& path) { m_folders.enqueue(path); }
 
     const QList<Message>& messages() const { return m_messages; }
     const QList<Message>& questions() const { return m_questions; }
@@ -39,7 +37,6 @@ private:
     QStringList m_opened;
     QQueue<bool> m_answers;
     QQueue<QString> m_files;
-    QQueue<QString> m_folders;
 };
 
 // Installs a recorder for the lifetime of a scope (tests).

@@ -79,13 +79,11 @@ void Report::loadFromFile(const QString& path)
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
     loadFromHtml(QString::fromUtf8(file.readAll()));
-    m_templatePath = path;
 }
 
 void Report::loadFromHtml(const QString& html)
 {
     m_html = html;
-    m_templatePath.clear();
     m_pageLayout = pageLayoutFor(html);
     m_document.reset();
 }
@@ -93,11 +91,6 @@ void Report::loadFromHtml(const QString& html)
 void Report::setVariable(const QString& name, const QString& value)
 {
     m_variables.insert(name, value);
-}
-
-void Report::clearVariables()
-{
-    m_variables.clear();
 }
 
 void Report::setDataSet(const ReportDataSet& dataSet)
@@ -109,11 +102,6 @@ void Report::setDataSet(const ReportDataSet& dataSet)
         }
     }
     m_dataSets.append(dataSet);
-}
-
-void Report::clearDataSets()
-{
-    m_dataSets.clear();
 }
 
 void Report::setBarcodeText(const QString& name, const QString& text)

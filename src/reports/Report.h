@@ -34,21 +34,17 @@ public:
     // Reads the template file (UTF-8). Throws zorv::Error when it is missing or unreadable.
     void loadFromFile(const QString& path);
     void loadFromHtml(const QString& html);
-    const QString& templatePath() const { return m_templatePath; }
 
     // Values are plain text: shown as they are, never read as template text.
     void setVariable(const QString& name, const QString& value);
-    void clearVariables();
     // Replaces a data set of the same name (compared without regard to case).
     void setDataSet(const ReportDataSet& dataSet);
-    void clearDataSets();
     void setBarcodeText(const QString& name, const QString& text);
     // The barcode objects of the loaded template, as the template names them.
     QStringList barcodeNames() const;
 
     // Fills the template and lays out the pages. Throws zorv::Error on a faulty template or barcode text.
     void prepare();
-    bool isPrepared() const { return m_document != nullptr; }
     // Variables, fields and barcodes that the template names but nothing answered at the last prepare().
     const QStringList& unresolvedNames() const { return m_unresolved; }
 
@@ -66,14 +62,13 @@ public:
     // Writes the report to a file: PDF when the name ends in ".pdf", otherwise plain text in UTF-8.
     // The file is replaced only when complete. Throws zorv::Error when it cannot be written.
     void exportToFile(const QString& path) const;
-    void exportPdf(const QString& path) const;
-    void exportText(const QString& path) const;
 
 private:
+    void exportPdf(const QString& path) const;
+    void exportText(const QString& path) const;
     // The laid-out document; throws when prepare() has not run. Drawing needs it mutable.
     QTextDocument& preparedDocument() const;
 
-    QString m_templatePath;
     QString m_html;
     QHash<QString, QString> m_variables;
     QList<ReportDataSet> m_dataSets;

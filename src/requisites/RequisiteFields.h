@@ -39,7 +39,6 @@ KeyFilter keyFilterFor(const QString& column);
 // Whether the editor of `filter` takes the typed character; backspace (code 8) passes every filter.
 bool acceptsCharacter(KeyFilter filter, QChar typed);
 
-inline bool isHeadOrganisation(qlonglong id, qlonglong parentId) { return id == parentId; }
 bool isEditable(const RequisiteField& field, bool head);
 
 } // namespace zorv::requisites

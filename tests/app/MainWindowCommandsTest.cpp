@@ -1,15 +1,15 @@
 // Commands of the main window driven like a clerk: the control, the files, backup and restore.
 
+#include "app/ui/FolderChooser.h"
+#include "app/ui/MainWindow.h"
 #include "app/ui/OrganisationChooser.h"
-#include "app/ui/TfrmData.h"
-#include "app/ui/TfrmShellTView.h"
 #include "control/ui/ProtocolPanel.h"
 #include "entry/SectionGrid.h"
 #include "entry/SectionPage.h"
 #include "entry/rules/SectionDataModel.h"
 #include "platform/RecordingMessageService.h"
-#include "requisites/ui/TfrmInfo.h"
 #include "platform/ZipArchive.h"
+#include "requisites/ui/RequisitesDialog.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
 
@@ -42,7 +42,7 @@ protected:
         test::insertFilledOrganisation(*db, Head, Head);
         test::insertFilledOrganisation(*db, Branch, Head);
         test::insertOrganisation(*db, EmptyBranch, Head);
-        window = std::make_unique<TfrmData>(folder.path());
+        window = std::make_unique<MainWindow>(folder.path());
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -50,12 +50,12 @@ protected:
 
     void choose(qlonglong id)
     {
-        const auto& list = window->List_Inst()->organisations();
+        const auto& list = window->organisationChooser()->organisations();
         for (int i = 0; i < list.size(); ++i) {
             if (list[i].id == id)
-                window->List_Inst()->setCurrentOrganisation(i);
+                window->organisationChooser()->setCurrentOrganisation(i);
         }
-        window->cxPageControl1Change();
+        window->reloadPage();
         ASSERT_EQ(window->currentOrganisation()->id, id);
     }
 
@@ -63,14 +63,14 @@ protected:
     void answerChooser(bool ok)
     {
         QTimer::singleShot(0, [this, ok] {
-            auto* chooser = qobject_cast<TfrmShellTView*>(QApplication::activeModalWidget());
+            auto* chooser = qobject_cast<FolderChooser*>(QApplication::activeModalWidget());
             if (!chooser) {
                 chooserSeen = false;
                 return;
             }
             chooserSeen = true;
             chooserCaption = chooser->windowTitle();
-            const QString name = ok ? QStringLiteral("btnOK") : QStringLiteral("btnCancel");
+            const QString name = ok ? QStringLiteral("okButton") : QStringLiteral("cancelButton");
             chooser->findChild<QPushButton*>(name)->click();
             if (chooser->isVisible())
                 chooser->reject();
@@ -79,7 +79,7 @@ protected:
 
     ScopedRecordingMessages messages;
     ProgramFolder folder;
-    std::unique_ptr<TfrmData> window;
+    std::unique_ptr<MainWindow> window;
     bool chooserSeen = false;
     QString chooserCaption;
 };
@@ -89,16 +89,16 @@ protected:
 TEST_F(MainWindowCommands, ControlShowsFindingsAndACleanRunHidesThem)
 {
     choose(Branch);
-    test::setValue(*window->DBconn(), Branch, 1, 1, 3, 1); // fixed assets total below its parts
-    window->commands().dxBarButtonControl->trigger();
-    EXPECT_TRUE(window->Panel_ReportVerification()->isVisible());
+    test::setValue(*window->connection(), Branch, 1, 1, 3, 1); // fixed assets total below its parts
+    window->commands().controlAction->trigger();
+    EXPECT_TRUE(window->protocolPanel()->isVisible());
     EXPECT_TRUE(messages.messages().isEmpty());
 
-    test::insertFilledOrganisation(*window->DBconn(), 4, Head);
-    window->DBconn()->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {Branch});
-    test::writeRows(*window->DBconn(), Branch, test::consistentForm());
-    window->commands().dxBarButtonControl->trigger();
-    EXPECT_FALSE(window->Panel_ReportVerification()->isVisible());
+    test::insertFilledOrganisation(*window->connection(), 4, Head);
+    window->connection()->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {Branch});
+    test::writeRows(*window->connection(), Branch, test::consistentForm());
+    window->commands().controlAction->trigger();
+    EXPECT_FALSE(window->protocolPanel()->isVisible());
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0], (Message{QStringLiteral("Сообщение"),
                                                QStringLiteral("Ошибки в протоколе контроля отсутствуют."),
@@ -108,28 +108,28 @@ TEST_F(MainWindowCommands, ControlShowsFindingsAndACleanRunHidesThem)
 TEST_F(MainWindowCommands, ControlWithoutDataKeepsThePanel)
 {
     choose(Branch);
-    test::setValue(*window->DBconn(), Branch, 1, 1, 3, 1);
-    window->commands().dxBarButtonControl->trigger();
-    ASSERT_TRUE(window->Panel_ReportVerification()->isVisible());
+    test::setValue(*window->connection(), Branch, 1, 1, 3, 1);
+    window->commands().controlAction->trigger();
+    ASSERT_TRUE(window->protocolPanel()->isVisible());
 
     choose(EmptyBranch);
-    window->commands().dxBarButtonControl->trigger();
+    window->commands().controlAction->trigger();
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0],
               (Message{QStringLiteral("Ошибка"),
                        QStringLiteral("Невозможно провести проверку по формулам контроля, т.к.\r\n"
                                       "отсутствуют данные по выбранной образовательной организации."),
                        MessageIcon::Warning}));
-    EXPECT_TRUE(window->Panel_ReportVerification()->isVisible());
+    EXPECT_TRUE(window->protocolPanel()->isVisible());
     // The second run emptied the protocol of the first organisation.
-    EXPECT_EQ(window->DBconn()->scalar(QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 0);
+    EXPECT_EQ(window->connection()->scalar(QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 0);
 }
 
 TEST_F(MainWindowCommands, BranchDataFileIsRefusedWithoutDataAndWrittenWithIt)
 {
     choose(EmptyBranch);
     answerChooser(true);
-    window->commands().dxBarButtonMakeForMainInst->trigger();
+    window->commands().makeBranchDataFileAction->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(chooserSeen);
     ASSERT_EQ(messages.messages().size(), 1);
@@ -138,7 +138,7 @@ TEST_F(MainWindowCommands, BranchDataFileIsRefusedWithoutDataAndWrittenWithIt)
     messages.clear();
     choose(Branch);
     answerChooser(true);
-    window->commands().dxBarButtonMakeForMainInst->trigger();
+    window->commands().makeBranchDataFileAction->trigger();
     EXPECT_TRUE(chooserSeen);
     const QString target = folder.file(QStringLiteral("SubmitData"));
     EXPECT_EQ(chooserCaption, target);
@@ -155,7 +155,7 @@ TEST_F(MainWindowCommands, BranchDataFileIsRefusedWithoutDataAndWrittenWithIt)
 TEST_F(MainWindowCommands, BackupOpensTheChooserAtOnceAndCancelWritesNothing)
 {
     answerChooser(false);
-    window->commands().dxBarButton_MakeBackup->trigger();
+    window->commands().makeBackupAction->trigger();
     EXPECT_TRUE(chooserSeen);
     const QString copy = folder.file(QStringLiteral("Copy"));
     EXPECT_TRUE(QDir(copy).exists());
@@ -163,43 +163,44 @@ TEST_F(MainWindowCommands, BackupOpensTheChooserAtOnceAndCancelWritesNothing)
     EXPECT_TRUE(messages.messages().isEmpty());
 
     answerChooser(true);
-    window->commands().dxBarButton_MakeBackup->trigger();
+    window->commands().makeBackupAction->trigger();
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Копия БД ЗОРВ сформирована.\r\n"
                                                           "Проверьте наличие файла dbzorv.zip в папке\r\n") + copy);
     EXPECT_EQ(zip::entryNames(QDir(copy).filePath(QStringLiteral("DBZORV.zip"))), QStringList{QStringLiteral("DBZORV.mdb")});
-    EXPECT_NE(window->DBconn(), nullptr);
+    EXPECT_NE(window->connection(), nullptr);
     EXPECT_EQ(window->currentOrganisation()->id, Head);
 }
 
 TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
 {
     answerChooser(true);
-    window->commands().dxBarButton_MakeBackup->trigger();
+    window->commands().makeBackupAction->trigger();
     const QString archive = folder.file(QStringLiteral("Copy/DBZORV.zip"));
     ASSERT_TRUE(QFile::exists(archive));
-    window->DBconn()->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {Branch});
+    window->connection()->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {Branch});
     messages.clear();
 
     messages.setNextFileName(archive);
-    window->commands().dxBarButtonLoadFromBackup->trigger();
+    window->commands().restoreBackupAction->trigger();
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0], (Message{QStringLiteral("Сообщение"), QStringLiteral("Резервная копия БД восстановлена"),
                                                MessageIcon::Information}));
     EXPECT_EQ(messages.fileFilters(), QStringList{QStringLiteral("Архив ZIP (dbzorv.zip)")});
-    ASSERT_NE(window->DBconn(), nullptr);
-    EXPECT_GT(window->DBconn()->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {Branch}).toInt(), 0);
+    ASSERT_NE(window->connection(), nullptr);
+    EXPECT_GT(
+        window->connection()->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {Branch}).toInt(), 0);
 
     // Cancelling the file dialog does nothing.
     messages.clear();
-    window->commands().dxBarButtonLoadFromBackup->trigger();
+    window->commands().restoreBackupAction->trigger();
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
 TEST_F(MainWindowCommands, ACommandFirstPostsTheCellBeingTyped)
 {
     choose(EmptyBranch);
-    window->cxPageControl1()->setCurrentIndex(4); // section 1.5
+    window->pages()->setCurrentIndex(4); // section 1.5
     auto* page = qobject_cast<entry::SectionPage*>(window->page(4));
     ASSERT_NE(page, nullptr);
     entry::SectionGrid* grid = page->mainGrid();
@@ -208,9 +209,12 @@ TEST_F(MainWindowCommands, ACommandFirstPostsTheCellBeingTyped)
     for (const char key : {'3', '7'})
         QTest::keyClick(QApplication::focusWidget(), key); // the first key opens the editor, which takes the second
 
-    window->commands().dxBarButtonControl->trigger();
-    EXPECT_EQ(window->DBconn()->scalar(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID = ? AND ID_SECTION = 5 AND ID_ROW = 2"),
-                                       {EmptyBranch}).toDouble(), 37.0);
+    window->commands().controlAction->trigger();
+    EXPECT_EQ(window->connection()
+                  ->scalar(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID = ? AND ID_SECTION = 5 AND ID_ROW = 2"),
+                           {EmptyBranch})
+                  .toDouble(),
+              37.0);
     // With data now, the control ran instead of refusing for lack of data.
     for (const Message& message : messages.messages())
         EXPECT_FALSE(message.text.startsWith(QStringLiteral("Невозможно провести проверку")));
@@ -218,10 +222,10 @@ TEST_F(MainWindowCommands, ACommandFirstPostsTheCellBeingTyped)
 
 TEST_F(MainWindowCommands, OutputFileOfTheHeadOrganisation)
 {
-    window->DBconn()->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = ?"), {EmptyBranch});
+    window->connection()->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = ?"), {EmptyBranch});
     choose(Head);
     answerChooser(true);
-    window->commands().dxBarButtonMakeXML->trigger();
+    window->commands().makeOutputFileAction->trigger();
     ASSERT_TRUE(chooserSeen);
     const QString target = folder.file(QStringLiteral("Outputdata"));
     ASSERT_EQ(messages.messages().size(), 1);
@@ -238,14 +242,14 @@ TEST_F(MainWindowCommands, RequisitesOpenForTheCurrentOrganisation)
     choose(Branch);
     bool opened = false;
     QTimer::singleShot(0, [&opened] {
-        if (auto* dialog = qobject_cast<requisites::TfrmInfo*>(QApplication::activeModalWidget())) {
+        if (auto* dialog = qobject_cast<requisites::RequisitesDialog*>(QApplication::activeModalWidget())) {
             opened = true;
             dialog->close();
         }
     });
-    window->commands().dxBarButtonInfo->trigger();
+    window->commands().requisitesAction->trigger();
     EXPECT_TRUE(opened);
     EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("2"));
-    ASSERT_NE(window->DBconn(), nullptr);
+    ASSERT_NE(window->connection(), nullptr);
     EXPECT_EQ(window->currentOrganisation()->id, Branch);
 }

@@ -1,7 +1,7 @@
-#include "app/ui/OrganisationChooser.h"
 #include "app/ui/ProgramStart.h"
-#include "app/ui/TfrmAddFil.h"
-#include "app/ui/TfrmData.h"
+#include "app/ui/AddBranchDialog.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/OrganisationChooser.h"
 #include "platform/RecordingMessageService.h"
 #include "support/ProgramFolder.h"
 
@@ -19,13 +19,13 @@ TEST(ProgramStart, FirstStartOpensTheMainWindowWithTheList)
     ProgramFolder folder;
     folder.addDemoOrganisationList();
     const std::unique_ptr<QWidget> window = createFirstWindow(folder.path());
-    auto* main = qobject_cast<TfrmData*>(window.get());
+    auto* main = qobject_cast<MainWindow*>(window.get());
     ASSERT_NE(main, nullptr);
     main->show();
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Форма № ЗОРВ за 2018 год"));
     EXPECT_TRUE(messages.messages().isEmpty());
     // The head organisation with its three branches under it.
-    QTreeWidget* tree = main->List_Inst()->tree();
+    QTreeWidget* tree = main->organisationChooser()->tree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3);
     EXPECT_EQ(main->currentOrganisation()->id, 1001);
@@ -36,7 +36,7 @@ TEST(ProgramStart, BranchInstallationOpensTheAddBranchWindow)
     ScopedRecordingMessages messages;
     ProgramFolder folder(ProgramFolder::Installation::Branch);
     const std::unique_ptr<QWidget> window = createFirstWindow(folder.path());
-    auto* dialog = qobject_cast<TfrmAddFil*>(window.get());
+    auto* dialog = qobject_cast<AddBranchDialog*>(window.get());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Введите наименование филиала"));
 }

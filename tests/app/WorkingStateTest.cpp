@@ -18,8 +18,8 @@ TEST(WorkingState, AccessFollowsTheCurrentOrganisation)
     const WorkingAccess forHead = workingAccess(head);
     EXPECT_TRUE(forHead.pagesEnabled);
     EXPECT_TRUE(forHead.information.isEmpty());
-    EXPECT_FALSE(forHead.makeForMainInst);
-    EXPECT_TRUE(forHead.loadDataFil);
+    EXPECT_FALSE(forHead.makeBranchDataFile);
+    EXPECT_TRUE(forHead.loadBranchData);
     EXPECT_TRUE(forHead.outputFileMenu);
 
     const WorkingAccess forUniversity = workingAccess(university);
@@ -29,15 +29,15 @@ TEST(WorkingState, AccessFollowsTheCurrentOrganisation)
                              "высшего образования. Отчет заполнить можно только по филиалу(-ам), для которого(-ых) "
                              "реализация образовательных программ СПО является основным видом образовательной "
                              "деятельности. См.Указания по заполнению. Выберите из списка \"Выбрать ОО\" филиал."));
-    EXPECT_TRUE(forUniversity.loadDataFil);
+    EXPECT_TRUE(forUniversity.loadBranchData);
 
     // A branch (also one marked "ВПО", and the own branch of a branch installation) may be filled.
     for (const Organisation& b : {branch, ownBranch}) {
         const WorkingAccess forBranch = workingAccess(b);
         EXPECT_TRUE(forBranch.pagesEnabled);
         EXPECT_TRUE(forBranch.information.isEmpty());
-        EXPECT_TRUE(forBranch.makeForMainInst);
-        EXPECT_FALSE(forBranch.loadDataFil);
+        EXPECT_TRUE(forBranch.makeBranchDataFile);
+        EXPECT_FALSE(forBranch.loadBranchData);
         EXPECT_FALSE(forBranch.outputFileMenu);
     }
 }
@@ -46,10 +46,10 @@ TEST(WorkingState, RememberedOrganisation)
 {
     test::ProgramFolder folder;
     EXPECT_FALSE(rememberedOrganisation(folder.path()));
-    CurrentInst(folder.path(), 1003);
+    rememberOrganisation(folder.path(), 1003);
     EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("1003"));
     EXPECT_EQ(rememberedOrganisation(folder.path()), 1003);
-    CurrentInst(folder.path(), 7);
+    rememberOrganisation(folder.path(), 7);
     EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("7"));
 
     const QList<Organisation> list{{5, 5, {}, 0, {}}, {1, 5, {}, 1, {}}, {7, 5, {}, 1, {}}};

@@ -3,7 +3,7 @@
 
 #include "backup/Backup.h"
 #include "data/ReportDatabase.h"
-#include "output/MergeFixture.h"
+#include "support/MergeFixture.h"
 #include "support/ProgramFolder.h"
 #include "support/Zorvctl.h"
 

@@ -1,5 +1,6 @@
 // zorvctl run as a separate program on a temporary program folder.
 
+#include "support/Zorvctl.h"
 #include "TestConfig.h"
 #include "support/ProgramFolder.h"
 
@@ -15,97 +16,79 @@
 #include <unistd.h>
 
 using zorv::test::ProgramFolder;
-
-namespace {
-
-struct CtlResult
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-CtlResult zorvctl(const ProgramFolder& folder, const QStringList& args, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(QStringLiteral("zorvctl")),
-                  QStringList{QStringLiteral("--dir"), folder.path()} + args);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
+using zorv::test::runZorvctl;
+using zorv::test::ZorvctlResult;
 
 TEST(Zorvctl, InitOrgsAndOrg)
 {
     ProgramFolder folder;
-    CtlResult run = zorvctl(folder, {QStringLiteral("init")});
+    ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("init")});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("Не найден файл со списком")));
 
     folder.addDemoOrganisationList();
-    run = zorvctl(folder, {QStringLiteral("init")});
+    run = runZorvctl(folder.path(), {QStringLiteral("init")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("main\t4\n"));
 
-    run = zorvctl(folder, {QStringLiteral("orgs")});
+    run = runZorvctl(folder.path(), {QStringLiteral("orgs")});
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("1001\t1001\t")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1002\t1001\t")));
 
-    run = zorvctl(folder, {QStringLiteral("org"), QStringLiteral("1002"), QStringLiteral("OKPO="),
-                           QStringLiteral("Leader_Fio=Иванова Мария Петровна"), QStringLiteral("data=01.02.2019")});
+    run = runZorvctl(folder.path(),
+                     {QStringLiteral("org"), QStringLiteral("1002"), QStringLiteral("OKPO="),
+                      QStringLiteral("Leader_Fio=Иванова Мария Петровна"), QStringLiteral("data=01.02.2019")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    run = zorvctl(folder, {QStringLiteral("org"), QStringLiteral("1002")});
+    run = runZorvctl(folder.path(), {QStringLiteral("org"), QStringLiteral("1002")});
     EXPECT_TRUE(run.out.contains(QStringLiteral("\nOKPO\t\n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("\nLeader_Fio\tИванова Мария Петровна\n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("\nData\t01.02.2019\n")));
 
     // A field that does not exist and a value of the wrong type change nothing.
-    run = zorvctl(folder, {QStringLiteral("org"), QStringLiteral("1002"), QStringLiteral("OKPO=12345678"),
-                           QStringLiteral("NOSUCH=1")});
+    run = runZorvctl(folder.path(), {QStringLiteral("org"), QStringLiteral("1002"), QStringLiteral("OKPO=12345678"),
+                                     QStringLiteral("NOSUCH=1")});
     EXPECT_EQ(run.status, 2);
-    run = zorvctl(folder, {QStringLiteral("org"), QStringLiteral("1002"), QStringLiteral("OKFS=abc")});
+    run = runZorvctl(folder.path(), {QStringLiteral("org"), QStringLiteral("1002"), QStringLiteral("OKFS=abc")});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(zorvctl(folder, {QStringLiteral("org"), QStringLiteral("1002")}).out.contains(QStringLiteral("\nOKPO\t\n")));
+    EXPECT_TRUE(runZorvctl(folder.path(), {QStringLiteral("org"), QStringLiteral("1002")})
+                    .out.contains(QStringLiteral("\nOKPO\t\n")));
 }
 
 TEST(Zorvctl, PutAndValuesRoundTrip)
 {
     ProgramFolder folder;
     folder.addDemoOrganisationList();
-    ASSERT_EQ(zorvctl(folder, {QStringLiteral("init")}).status, 0);
+    ASSERT_EQ(runZorvctl(folder.path(), {QStringLiteral("init")}).status, 0);
 
     const QByteArray input = "1\t1\t\t1500,5\t1200.25\n"
                              "2\t1\t3\t1987\t2\t3\t0\t1\t1\n"
                              "3\t13\t0\t2,5\n"
                              "1\t1\t\t1600\n"; // the same key again replaces the row
-    CtlResult run = zorvctl(folder, {QStringLiteral("put"), QStringLiteral("1001")}, input);
+    ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("1001")}, input);
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
 
-    run = zorvctl(folder, {QStringLiteral("values"), QStringLiteral("1001")});
+    run = runZorvctl(folder.path(), {QStringLiteral("values"), QStringLiteral("1001")});
     EXPECT_EQ(run.out, QStringLiteral("1\t1\t0\t1600\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"
                                       "2\t1\t3\t1987\t2\t3\t0\t1\t1\t0\t0\t0\t0\t0\n"
                                       "3\t13\t0\t2,5\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"));
 
     // A bad line refuses the whole input.
-    run = zorvctl(folder, {QStringLiteral("put"), QStringLiteral("1001")}, "5\t1\t\t7\n5\t2\t\tmany\n");
+    run = runZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("1001")}, "5\t1\t\t7\n5\t2\t\tmany\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("line 2")));
-    run = zorvctl(folder, {QStringLiteral("put"), QStringLiteral("4242")}, "5\t1\t\t7\n");
+    run = runZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("4242")}, "5\t1\t\t7\n");
     EXPECT_EQ(run.status, 2);
     // Values that are no numbers of the form, whatever the reading of the text.
     for (const char* value : {"nan", "NaN", "-nan", "inf", "-inf", "Infinity", "1e999"}) {
         SCOPED_TRACE(value);
-        run = zorvctl(folder, {QStringLiteral("put"), QStringLiteral("1001")}, QByteArray("5\t1\t\t") + value + "\n");
+        run = runZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("1001")}, QByteArray("5\t1\t\t") + value + "\n");
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.err.contains(QStringLiteral("GR3 is not a number"))) << run.err.toStdString();
     }
-    EXPECT_EQ(zorvctl(folder, {QStringLiteral("values"), QStringLiteral("1001")}).out.count(QLatin1Char('\n')), 3);
+    EXPECT_EQ(
+        runZorvctl(folder.path(), {QStringLiteral("values"), QStringLiteral("1001")}).out.count(QLatin1Char('\n')), 3);
 }
 
 // put reads its whole input before it opens the database: while its producer is slow, other writers go on.
@@ -113,7 +96,7 @@ TEST(Zorvctl, PutHoldsNoLockWhileItsInputArrives)
 {
     ProgramFolder folder;
     folder.addDemoOrganisationList();
-    ASSERT_EQ(zorvctl(folder, {QStringLiteral("init")}).status, 0);
+    ASSERT_EQ(runZorvctl(folder.path(), {QStringLiteral("init")}).status, 0);
 
     // The first line waits in a pipe of the test's own before the program starts; the pipe stays open.
     int input[2];
@@ -143,9 +126,9 @@ TEST(Zorvctl, PutHoldsNoLockWhileItsInputArrives)
     ::close(input[1]);
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_TRUE(zorvctl(folder, {QStringLiteral("values"), QStringLiteral("1001")})
+    EXPECT_TRUE(runZorvctl(folder.path(), {QStringLiteral("values"), QStringLiteral("1001")})
                     .out.startsWith(QStringLiteral("1\t1\t0\t10\t")));
-    EXPECT_TRUE(zorvctl(folder, {QStringLiteral("org"), QStringLiteral("1002")})
+    EXPECT_TRUE(runZorvctl(folder.path(), {QStringLiteral("org"), QStringLiteral("1002")})
                     .out.contains(QStringLiteral("\nOKPO\t11111111\n")));
 }
 
@@ -153,22 +136,23 @@ TEST(Zorvctl, BackupAndRestore)
 {
     ProgramFolder folder;
     folder.addDemoOrganisationList();
-    ASSERT_EQ(zorvctl(folder, {QStringLiteral("init")}).status, 0);
-    ASSERT_EQ(zorvctl(folder, {QStringLiteral("put"), QStringLiteral("1001")}, "1\t1\t\t10\n").status, 0);
+    ASSERT_EQ(runZorvctl(folder.path(), {QStringLiteral("init")}).status, 0);
+    ASSERT_EQ(runZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("1001")}, "1\t1\t\t10\n").status, 0);
     const QString target = folder.file(QStringLiteral("Copy"));
     QDir().mkpath(target);
 
-    CtlResult run = zorvctl(folder, {QStringLiteral("backup"), target});
+    ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("backup"), target});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QDir(target).filePath(QStringLiteral("DBZORV.zip")) + QLatin1Char('\n'));
 
-    ASSERT_EQ(zorvctl(folder, {QStringLiteral("put"), QStringLiteral("1001")}, "1\t1\t\t20\n").status, 0);
-    run = zorvctl(folder, {QStringLiteral("restore"), QDir(target).filePath(QStringLiteral("DBZORV.zip"))});
+    ASSERT_EQ(runZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("1001")}, "1\t1\t\t20\n").status, 0);
+    run = runZorvctl(folder.path(), {QStringLiteral("restore"), QDir(target).filePath(QStringLiteral("DBZORV.zip"))});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("Резервная копия БД восстановлена\n"));
-    EXPECT_TRUE(zorvctl(folder, {QStringLiteral("values"), QStringLiteral("1001")}).out.startsWith(QStringLiteral("1\t1\t0\t10\t")));
+    EXPECT_TRUE(runZorvctl(folder.path(), {QStringLiteral("values"), QStringLiteral("1001")})
+                    .out.startsWith(QStringLiteral("1\t1\t0\t10\t")));
 
-    run = zorvctl(folder, {QStringLiteral("restore"), folder.file(QStringLiteral("nothing.zip"))});
+    run = runZorvctl(folder.path(), {QStringLiteral("restore"), folder.file(QStringLiteral("nothing.zip"))});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, QStringLiteral("Файл DBZORV.zip не выбран.\n"));
 }

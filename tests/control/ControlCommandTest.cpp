@@ -3,32 +3,13 @@
 #include "TestConfig.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
-
-#include <QDir>
-#include <QProcess>
+#include "support/Zorvctl.h"
 
 #include <gtest/gtest.h>
 
 using namespace zorv;
 
 namespace {
-
-struct CtlResult
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-CtlResult zorvctlControl(const test::ProgramFolder& folder, const QString& id)
-{
-    QProcess process;
-    process.start(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(QStringLiteral("zorvctl")),
-                  {QStringLiteral("--dir"), folder.path(), QStringLiteral("control"), id});
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 TEST(ZorvctlControl, PrintsTheProtocolAndExitsByWhatItFound)
 {
@@ -42,25 +23,25 @@ TEST(ZorvctlControl, PrintsTheProtocolAndExitsByWhatItFound)
         test::insertOrganisation(*db, 1003, 1001);
     }
 
-    CtlResult run = zorvctlControl(folder, QStringLiteral("1001"));
+    test::ZorvctlResult run = test::runZorvctl(folder.path(), {QStringLiteral("control"), QStringLiteral("1001")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QString());
 
-    run = zorvctlControl(folder, QStringLiteral("1002"));
+    run = test::runZorvctl(folder.path(), {QStringLiteral("control"), QStringLiteral("1002")});
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("1002\t447\t0\t2\tНекорректное значение КПП в реквизитах организации\t12345\n"
                                       "1002\t447\t15\t2\tГрафа 5 строка 02 >= графа 6 строка 02\t5000,0 >= 6000,0\n"
                                       "1002\t447\t15\t0\tСтрока 01 графа 6 = Сумме строк (02+03+06+07) графы 6\t"
                                       "14400,0 = 6000,0+8000,0+1500,0+900,0\n"));
 
-    run = zorvctlControl(folder, QStringLiteral("1003"));
+    run = test::runZorvctl(folder.path(), {QStringLiteral("control"), QStringLiteral("1003")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, QString());
     EXPECT_EQ(run.err, QStringLiteral("Невозможно провести проверку по формулам контроля, т.к.\r\n"
                                       "отсутствуют данные по выбранной образовательной организации.\n"));
 
-    EXPECT_EQ(zorvctlControl(folder, QStringLiteral("4242")).status, 2);
-    EXPECT_EQ(zorvctlControl(folder, QStringLiteral("x")).status, 2);
+    EXPECT_EQ(test::runZorvctl(folder.path(), {QStringLiteral("control"), QStringLiteral("4242")}).status, 2);
+    EXPECT_EQ(test::runZorvctl(folder.path(), {QStringLiteral("control"), QStringLiteral("x")}).status, 2);
 }
 
 } // namespace

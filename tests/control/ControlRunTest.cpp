@@ -3,7 +3,7 @@
 #include "control/ControlRun.h"
 #include "control/ControlDataSet.h"
 #include "control/PrintProtocolRow.h"
-#include "control/Proverka.h"
+#include "control/SectionCheck.h"
 #include "data/DbError.h"
 #include "data/ReportDatabase.h"
 #include "support/FilledOrganisation.h"
@@ -83,8 +83,8 @@ TEST_F(ControlRun, WritesRequisitesFirstThenSectionsInRuleOrder)
 
     // Numbers that are not sections of the form have no rules.
     const ControlDataSet data = ControlDataSet::read(*db, Head, 447);
-    EXPECT_TRUE(Proverka(data, Head, 447, 0, true).empty());
-    EXPECT_TRUE(Proverka(data, Head, 447, 18, true).empty());
+    EXPECT_TRUE(checkSection(data, Head, 447, 0, true).empty());
+    EXPECT_TRUE(checkSection(data, Head, 447, 18, true).empty());
 }
 
 TEST_F(ControlRun, RefusesAnOrganisationWithoutDataAndLeavesAnEmptyProtocol)

@@ -53,11 +53,11 @@ protected:
         addFinding(2, 3, 0, QStringLiteral("Cтрока 17 >= строка 18"), QStringLiteral("10 >= 12"));
     }
 
-    const reports::Report* shownReport() const { return panel->frxPreview1()->report(); }
+    const reports::Report* shownReport() const { return panel->preview()->report(); }
 
     void click(const char* button)
     {
-        auto* widget = panel->ToolBar1()->findChild<QToolButton*>(QLatin1String(button));
+        auto* widget = panel->toolBar()->findChild<QToolButton*>(QLatin1String(button));
         ASSERT_TRUE(widget) << button;
         QTest::mouseClick(widget, Qt::LeftButton);
     }
@@ -76,25 +76,25 @@ const Message NoFindings{QStringLiteral("Сообщение"), QStringLiteral("�
 
 TEST_F(Panel, StartsHiddenWithItsToolBar)
 {
-    EXPECT_EQ(panel->objectName(), QStringLiteral("Panel_ReportVerification"));
+    EXPECT_EQ(panel->objectName(), QStringLiteral("protocolPanel"));
     EXPECT_FALSE(panel->isVisible());
     QStringList layout;
-    for (QAction* action : panel->ToolBar1()->actions())
+    for (QAction* action : panel->toolBar()->actions())
         layout.append(action->isSeparator() ? QStringLiteral("|") : action->objectName() + QLatin1Char(':') + action->text());
     EXPECT_EQ(layout.join(QLatin1Char(' ')),
-              QStringLiteral("| ToolButton1:Печать | ToolButton6:Экспорт | ToolButton4:Закрыть |"));
+              QStringLiteral("| printButton:Печать | exportButton:Экспорт | closeButton:Закрыть |"));
 }
 
 TEST_F(Panel, FindingsAreShownByOrganisationAndSection)
 {
     addFindings();
     QSignalSpy visibility(panel, &ProtocolPanel::protocolVisibilityChanged);
-    EXPECT_TRUE(panel->Report_Err(*db, 1, folder.path()));
+    EXPECT_TRUE(panel->showProtocol(*db, 1, folder.path()));
     EXPECT_TRUE(messages.messages().isEmpty());
     EXPECT_TRUE(panel->isVisible());
     ASSERT_EQ(visibility.size(), 1);
     EXPECT_TRUE(visibility.at(0).at(0).toBool());
-    EXPECT_GE(panel->frxPreview1()->pageCount(), 1);
+    EXPECT_GE(panel->preview()->pageCount(), 1);
 
     const QString text = shownReport()->plainText();
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -124,21 +124,21 @@ TEST_F(Panel, ProtocolOfEveryOrganisationPutsBranchesAfterTheirHead)
 TEST_F(Panel, ARunWithoutFindingsSaysSoAndHidesTheProtocol)
 {
     // Before anything was shown: the message, the panel stays hidden.
-    EXPECT_FALSE(panel->Report_Err(*db, 1, folder.path()));
+    EXPECT_FALSE(panel->showProtocol(*db, 1, folder.path()));
     EXPECT_EQ(messages.messages(), QList<Message>({NoFindings}));
     EXPECT_FALSE(panel->isVisible());
 
     addFindings();
-    ASSERT_TRUE(panel->Report_Err(*db, 1, folder.path()));
+    ASSERT_TRUE(panel->showProtocol(*db, 1, folder.path()));
     QSignalSpy visibility(panel, &ProtocolPanel::protocolVisibilityChanged);
     db->exec(QStringLiteral("DELETE * FROM T_ERROR"));
     messages.clear();
 
-    EXPECT_FALSE(panel->Report_Err(*db, 1, folder.path()));
+    EXPECT_FALSE(panel->showProtocol(*db, 1, folder.path()));
     EXPECT_EQ(messages.messages(), QList<Message>({NoFindings}));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(shownReport(), nullptr);
-    EXPECT_EQ(panel->frxPreview1()->pageCount(), 0);
+    EXPECT_EQ(panel->preview()->pageCount(), 0);
     ASSERT_EQ(visibility.size(), 1);
     EXPECT_FALSE(visibility.at(0).at(0).toBool());
 }
@@ -146,9 +146,9 @@ TEST_F(Panel, ARunWithoutFindingsSaysSoAndHidesTheProtocol)
 TEST_F(Panel, CloseHidesAndReleasesTheProtocol)
 {
     addFindings();
-    ASSERT_TRUE(panel->Report_Err(*db, 1, folder.path()));
+    ASSERT_TRUE(panel->showProtocol(*db, 1, folder.path()));
     QSignalSpy visibility(panel, &ProtocolPanel::protocolVisibilityChanged);
-    click("ToolButton4");
+    click("closeButton");
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(shownReport(), nullptr);
     ASSERT_EQ(visibility.size(), 1);
@@ -158,9 +158,9 @@ TEST_F(Panel, CloseHidesAndReleasesTheProtocol)
 TEST_F(Panel, MissingTemplateIsAnErrorAndNoStaleProtocolStays)
 {
     addFindings();
-    ASSERT_TRUE(panel->Report_Err(*db, 1, folder.path()));
+    ASSERT_TRUE(panel->showProtocol(*db, 1, folder.path()));
     QFile::remove(folder.file(ProtocolPanel::TemplateFileName));
-    EXPECT_THROW(panel->Report_Err(*db, 1, folder.path()), Error);
+    EXPECT_THROW(panel->showProtocol(*db, 1, folder.path()), Error);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(shownReport(), nullptr);
 }
@@ -168,24 +168,24 @@ TEST_F(Panel, MissingTemplateIsAnErrorAndNoStaleProtocolStays)
 TEST_F(Panel, ExportWritesTheChosenFileAndOpensIt)
 {
     addFindings();
-    ASSERT_TRUE(panel->Report_Err(*db, 1, folder.path()));
+    ASSERT_TRUE(panel->showProtocol(*db, 1, folder.path()));
 
-    click("ToolButton6"); // cancelled: nothing written, nothing opened
+    click("exportButton"); // cancelled: nothing written, nothing opened
     EXPECT_TRUE(messages.openedPaths().isEmpty());
 
     messages.setNextFileName(folder.file(QStringLiteral("протокол"))); // no extension: text
-    click("ToolButton6");
+    click("exportButton");
     const QString textFile = folder.file(QStringLiteral("протокол.txt"));
     EXPECT_EQ(messages.openedPaths(), QStringList(textFile));
     EXPECT_EQ(QString::fromUtf8(test::readFile(textFile)), shownReport()->plainText());
 
     messages.setNextFileName(folder.file(QStringLiteral("протокол.PDF")));
-    click("ToolButton6");
+    click("exportButton");
     EXPECT_TRUE(test::readFile(folder.file(QStringLiteral("протокол.PDF"))).startsWith("%PDF"));
     EXPECT_EQ(messages.openedPaths().size(), 2);
 
     messages.setNextFileName(QStringLiteral("/nonexistent-folder/протокол.txt"));
-    click("ToolButton6");
+    click("exportButton");
     EXPECT_EQ(messages.openedPaths().size(), 2);
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().at(0).caption, QStringLiteral("Ошибка"));

@@ -4,7 +4,8 @@
 #include "control/ControlDataSet.h"
 #include "control/ControlRun.h"
 #include "control/PrintProtocolRow.h"
-#include "control/Proverka.h"
+#include "control/SectionCheck.h"
+#include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
@@ -35,7 +36,7 @@ enum class Role { Head, Branch };
 struct RuleExample
 {
     const char* what;
-    int section;         // ID_SECTION run by Proverka
+    int section;         // ID_SECTION checked
     std::set<int> rules; // the rules looked at; the findings of other rules are ignored
     std::vector<FormRow> rows;
     std::vector<Expected> expected;
@@ -76,7 +77,7 @@ TEST_P(RuleExamples, WriteTheirFindingsLetterForLetter)
     const ControlDataSet data = ControlDataSet::read(*db, id, data::ReportDatabase::FormId);
     std::vector<ProtocolRow> found;
     for (const ProtocolRow& row :
-         Proverka(data, id, data::ReportDatabase::FormId, example.section, isHeadOrganisation(*db, id))) {
+         checkSection(data, id, data::ReportDatabase::FormId, example.section, data::isHeadOrganisation(*db, id))) {
         EXPECT_EQ(row.id, id);
         EXPECT_EQ(row.formId, 447);
         EXPECT_EQ(row.sectionId, example.section);

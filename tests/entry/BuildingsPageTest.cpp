@@ -1,10 +1,10 @@
 // The buildings page and the building-kind classifier driven like a user.
 
 #include "entry/BuildingsPage.h"
+#include "entry/BuildingKindDialog.h"
 #include "entry/CellDelegate.h"
 #include "entry/EntryGuiSupport.h"
 #include "entry/GridView.h"
-#include "entry/TfrmClassifier.h"
 #include "entry/rules/BuildingModel.h"
 #include "entry/rules/ClassifierModel.h"
 
@@ -32,11 +32,11 @@ protected:
     BuildingsPage* openBuildings(qlonglong organisation = Organisation) { return open<BuildingsPage>(2, organisation); }
 
     // Clicks "Добавить" and, once the classifier is shown, works in it; the classifier is closed at the end.
-    static void inClassifier(BuildingsPage* page, const std::function<void(TfrmClassifier*)>& work)
+    static void inClassifier(BuildingsPage* page, const std::function<void(BuildingKindDialog*)>& work)
     {
         bool opened = false;
         QTimer::singleShot(0, page, [&] {
-            auto* classifier = qobject_cast<TfrmClassifier*>(QApplication::activeModalWidget());
+            auto* classifier = qobject_cast<BuildingKindDialog*>(QApplication::activeModalWidget());
             if (!classifier)
                 return;
             opened = true;
@@ -44,13 +44,13 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(classifier));
             work(classifier);
             if (classifier->isVisible())
-                QTest::mouseClick(classifier->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+                QTest::mouseClick(classifier->findChild<QPushButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
         });
-        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("addBuildingButton")), Qt::LeftButton);
         EXPECT_TRUE(opened);
     }
 
-    static void choose(TfrmClassifier* classifier, const QString& kind)
+    static void choose(BuildingKindDialog* classifier, const QString& kind)
     {
         const int row = classifier->kinds()->findName(kind, 0);
         ASSERT_GE(row, 0) << kind.toStdString();
@@ -94,11 +94,11 @@ TEST_F(BuildingsPages, AddingFromEachTabThroughTheClassifier)
     EXPECT_EQ(page->tabs()->tabText(0), QStringLiteral("Учебно-лабораторные здания (корпуса) (стр. 01)"));
     EXPECT_EQ(page->tabs()->tabText(1), QStringLiteral("Общежития (стр. 02)"));
 
-    inClassifier(page, [&](TfrmClassifier* classifier) {
+    inClassifier(page, [&](BuildingKindDialog* classifier) {
         EXPECT_EQ(classifier->windowTitle(), QStringLiteral("Учебно-лабораторные здания (корпуса)"));
         EXPECT_EQ(classifier->kinds()->rowCount(), 16);
         choose(classifier, QStringLiteral("Учебный корпус"));
-        QTest::mouseClick(classifier->findChild<QPushButton*>(QStringLiteral("btnAddRec")), Qt::LeftButton);
+        QTest::mouseClick(classifier->findChild<QPushButton*>(QStringLiteral("addButton")), Qt::LeftButton);
         // The grid shows the building at once; the classifier stays open with a fresh list.
         EXPECT_EQ(kindNames(page->buildings(), BuildingModel::Bilding), QStringList{QStringLiteral("Учебный корпус")});
         EXPECT_TRUE(classifier->isVisible());
@@ -112,7 +112,7 @@ TEST_F(BuildingsPages, AddingFromEachTabThroughTheClassifier)
 
     page->tabs()->setCurrentIndex(1);
     EXPECT_EQ(page->buildings()->rowCount(), 0);
-    inClassifier(page, [&](TfrmClassifier* classifier) {
+    inClassifier(page, [&](BuildingKindDialog* classifier) {
         EXPECT_EQ(classifier->windowTitle(), QStringLiteral("Общежития"));
         EXPECT_EQ(classifier->grid()->model()->headerData(ClassifierModel::Name, Qt::Horizontal).toString(),
                   QStringLiteral("Общежития"));
@@ -137,9 +137,9 @@ TEST_F(BuildingsPages, AnEmptyClassifierClosesOnAdd)
     for (int kind = 1; kind <= 16; ++kind)
         addBuilding(1, kind);
     BuildingsPage* page = openBuildings();
-    inClassifier(page, [&](TfrmClassifier* classifier) {
+    inClassifier(page, [&](BuildingKindDialog* classifier) {
         EXPECT_EQ(classifier->kinds()->rowCount(), 0);
-        QTest::mouseClick(classifier->findChild<QPushButton*>(QStringLiteral("btnAddRec")), Qt::LeftButton);
+        QTest::mouseClick(classifier->findChild<QPushButton*>(QStringLiteral("addButton")), Qt::LeftButton);
         EXPECT_FALSE(classifier->isVisible());
     });
     EXPECT_TRUE(messages.messages().isEmpty());
@@ -148,7 +148,7 @@ TEST_F(BuildingsPages, AnEmptyClassifierClosesOnAdd)
 TEST_F(BuildingsPages, ClassifierSortsOnTitleClicksAndFindsWithCtrlF)
 {
     BuildingsPage* page = openBuildings();
-    inClassifier(page, [&](TfrmClassifier* classifier) {
+    inClassifier(page, [&](BuildingKindDialog* classifier) {
         QHeaderView* header = classifier->grid()->horizontalHeader();
         const QPoint title(header->sectionViewportPosition(ClassifierModel::Name) + 10, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, title);
@@ -175,7 +175,7 @@ TEST_F(BuildingsPages, DeletingAsksFirst)
     addBuilding(1, 3);
     addBuilding(1, 9);
     BuildingsPage* page = openBuildings();
-    QPushButton* remove = page->findChild<QPushButton*>(QStringLiteral("Button3"));
+    QPushButton* remove = page->findChild<QPushButton*>(QStringLiteral("deleteBuildingButton"));
     page->grid(0)->setCurrentIndex(page->buildings()->index(1, BuildingModel::Gr3));
 
     messages.setNextAnswer(false);

@@ -19,7 +19,7 @@ class EntryPages : public ::testing::Test, protected EntryFolder
 protected:
     void SetUp() override
     {
-        pages = entry::DataGrid(*db, Form, &tabs);
+        pages = entry::buildEntryPages(*db, Form, &tabs);
         for (entry::EntryPage* page : pages)
             tabs.addTab(page, page->caption());
         tabs.resize(1200, 700);

@@ -2,10 +2,10 @@
 // the building-kind classifier.
 
 #include "entry/EntryTestSupport.h"
-#include "entry/rules/AddRecord.h"
 #include "entry/rules/BuildingModel.h"
 #include "entry/rules/ClassifierModel.h"
 #include "entry/rules/SectionDataModel.h"
+#include "entry/rules/SectionRows.h"
 #include "entry/rules/SectionTemplate.h"
 #include "entry/rules/TypedValue.h"
 #include "platform/Error.h"
@@ -36,7 +36,7 @@ protected:
     // A model of one grid of a section, loaded for the organisation, checked by Qt's model tester.
     std::unique_ptr<SectionDataModel> loadedGrid(int section, bool appendix = false)
     {
-        Add_Record(*db, Organisation, Form, section);
+        addSectionRows(*db, Organisation, Form, section);
         const SectionTemplate t = sectionTemplate(section);
         auto model = std::make_unique<SectionDataModel>(appendix ? *t.appendix : t.main, section, appendix);
         testers.push_back(std::make_unique<QAbstractItemModelTester>(
@@ -58,12 +58,31 @@ protected:
 
 } // namespace
 
-TEST_F(EntryModels, AddRecordCreatesTheRowsOfASectionOnce)
+TEST_F(EntryModels, SectionsInTwoGridsSplitTheirRowsWhereTheTemplateSays)
 {
-    Add_Record(*db, Organisation, Form, 5);
+    const struct
+    {
+        int section;
+        int firstLowerRow; // the first row of SECTION_TYPE 2
+    } cases[] = {{3, 16}, {13, 10}, {14, 20}};
+    for (const auto& c : cases) {
+        const SectionTemplate t = sectionTemplate(c.section);
+        ASSERT_TRUE(t.appendix) << c.section;
+        EXPECT_EQ(t.main.rows.last, c.firstLowerRow - 1) << c.section;
+        EXPECT_EQ(t.appendix->rows.first, c.firstLowerRow) << c.section;
+        EXPECT_EQ(t.appendix->rows.last, INT_MAX) << c.section;
+    }
+    const SectionTemplate single = sectionTemplate(4);
+    EXPECT_FALSE(single.appendix);
+    EXPECT_TRUE(single.main.rows.contains(INT_MIN) && single.main.rows.contains(INT_MAX));
+}
+
+TEST_F(EntryModels, SectionRowsAreCreatedOnce)
+{
+    addSectionRows(*db, Organisation, Form, 5);
     EXPECT_EQ(rowCount(5), 3);
     setValue(5, 2, 3, 7);
-    Add_Record(*db, Organisation, Form, 5);
+    addSectionRows(*db, Organisation, Form, 5);
     EXPECT_EQ(rowCount(5), 3);
     EXPECT_EQ(value(5, 2, 3), 7);
     EXPECT_EQ(rowCount(5, OtherOrganisation), 0);
@@ -104,7 +123,7 @@ TEST_F(EntryModels, AColumnGapInTheTemplateIsAnError)
 
 TEST_F(EntryModels, SectionGridShowsItsRowsWithThePictures)
 {
-    Add_Record(*db, Organisation, Form, 3);
+    addSectionRows(*db, Organisation, Form, 3);
     setValue(3, 1, 3, 12345.67);
     setValue(3, 1, 8, 99);
     setValue(3, 14, 3, 2.5);
@@ -141,7 +160,7 @@ TEST_F(EntryModels, ProtectedCellsShowTheirValueAndRefuseTyping)
 {
     db->exec(QStringLiteral("INSERT INTO T_Cell_ReadOnly (ID_Form, ID_Section, ID_Row, ID_Col, ID_TYPE_CELL) VALUES "
                             "(447, 5, 2, 3, 1)"));
-    Add_Record(*db, Organisation, Form, 5);
+    addSectionRows(*db, Organisation, Form, 5);
     setValue(5, 2, 3, 40);
     const auto model = loadedGrid(5);
     const QModelIndex protectedCell = model->index(1, 2);

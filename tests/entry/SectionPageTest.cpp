@@ -50,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(SectionPages, DataGridBuildsOnePagePerSectionInOrder)
+TEST_F(SectionPages, BuildsOnePagePerSectionInOrder)
 {
     ASSERT_EQ(pages.size(), 17);
     for (int i = 0; i < pages.size(); ++i)
@@ -60,22 +60,22 @@ TEST_F(SectionPages, DataGridBuildsOnePagePerSectionInOrder)
     EXPECT_EQ(pages[12]->caption(), QStringLiteral("Раздел 3.1"));
     auto* page = qobject_cast<SectionPage*>(pages[2]);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->objectName(), QStringLiteral("cxTab3"));
-    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("lblName_3"))->text(),
+    EXPECT_EQ(page->objectName(), QStringLiteral("section3"));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("titleLabel_3"))->text(),
               QStringLiteral("1.3. Наличие и использование площадей"));
-    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("lblName_3_Appendix"))->text(), QStringLiteral("Справка"));
-    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("lblOKEI_3_Appendix"))->text(),
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("titleLabel_3_Appendix"))->text(), QStringLiteral("Справка"));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("unitLabel_3_Appendix"))->text(),
               QStringLiteral("Код по ОКЕИ: единица – 642"));
-    EXPECT_NE(page->findChild<QSplitter*>(QStringLiteral("cxSplitter_3_Appendix")), nullptr);
-    EXPECT_EQ(page->findChild<SectionGrid*>(QStringLiteral("DBGrid_3")), page->mainGrid());
-    EXPECT_EQ(page->findChild<SectionGrid*>(QStringLiteral("DBGrid_3_Appendix")), page->appendixGrid());
+    EXPECT_NE(page->findChild<QSplitter*>(QStringLiteral("splitter_3")), nullptr);
+    EXPECT_EQ(page->findChild<SectionGrid*>(QStringLiteral("grid_3")), page->mainGrid());
+    EXPECT_EQ(page->findChild<SectionGrid*>(QStringLiteral("grid_3_Appendix")), page->appendixGrid());
     EXPECT_EQ(qobject_cast<SectionPage*>(pages[4])->appendixGrid(), nullptr);
 }
 
 TEST_F(SectionPages, ASectionNumberGapIsAnError)
 {
     db->exec(QStringLiteral("UPDATE T_SECTION SET ID_TYPE = 1 WHERE ID_FORM = 447 AND ID_SECTION = 5"));
-    EXPECT_THROW(DataGrid(*db, Form, nullptr), Error);
+    EXPECT_THROW(buildEntryPages(*db, Form, nullptr), Error);
 }
 
 TEST_F(SectionPages, LoadCreatesTheOrganisationsRowsOnce)

@@ -2,10 +2,10 @@
 
 #include "output/BranchMerge.h"
 #include "TestConfig.h"
-#include "output/MergeFixture.h"
 #include "platform/Error.h"
+#include "support/MergeFixture.h"
 
-#include <QProcess>
+#include "support/Zorvctl.h"
 
 #include <gtest/gtest.h>
 
@@ -236,28 +236,22 @@ TEST(BranchMerge, CommandLine)
     ProgramFolder head;
     addHeadAndBranches(*head.open());
     const QString file = branch.writeBranchFile();
-    const auto zorvctl = [&](const QString& headId) {
-        QProcess process;
-        process.start(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(QStringLiteral("zorvctl")),
-                      {QStringLiteral("--dir"), head.path(), QStringLiteral("merge"), headId, file});
-        process.waitForFinished(60000);
-        return std::tuple{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                          QString::fromUtf8(process.readAllStandardError())};
+    const auto merge = [&](const QString& headId) {
+        return test::runZorvctl(head.path(), {QStringLiteral("merge"), headId, file});
     };
 
-    auto [status, out, err] = zorvctl(QStringLiteral("1001"));
-    EXPECT_EQ(status, 0) << err.toStdString();
-    EXPECT_EQ(out, QStringLiteral("Заменить в БД данные: ") + OldBranchName + QStringLiteral("\r\nна данные: ") +
-                       BranchName + QStringLiteral("?\n") + BranchName + QStringLiteral(" заменен в БД\n"));
+    test::ZorvctlResult run = merge(QStringLiteral("1001"));
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("Заменить в БД данные: ") + OldBranchName + QStringLiteral("\r\nна данные: ") +
+                           BranchName + QStringLiteral("?\n") + BranchName + QStringLiteral(" заменен в БД\n"));
     EXPECT_EQ(organisationDump(*head.open(), BranchId), organisationDump(*branch.folder.open(), BranchId));
 
     head.open()->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = ?"), {BranchId});
-    std::tie(status, out, err) = zorvctl(QStringLiteral("1001"));
-    EXPECT_EQ(status, 1);
-    EXPECT_TRUE(err.contains(QStringLiteral("данный филиал отсутствует"))) << err.toStdString();
+    run = merge(QStringLiteral("1001"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("данный филиал отсутствует"))) << run.err.toStdString();
 
-    std::tie(status, out, err) = zorvctl(QStringLiteral("1002"));
-    EXPECT_EQ(status, 2) << "a branch is no head organisation";
+    EXPECT_EQ(merge(QStringLiteral("1002")).status, 2) << "a branch is no head organisation";
 }
 
 } // namespace

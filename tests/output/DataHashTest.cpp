@@ -1,7 +1,7 @@
 // The data hash over a real report database.
 
 #include "output/DataHash.h"
-#include "output/OutputFixture.h"
+#include "support/OutputFixture.h"
 
 #include <gtest/gtest.h>
 

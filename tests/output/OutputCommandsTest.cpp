@@ -2,45 +2,23 @@
 
 #include "TestConfig.h"
 #include "output/DataHash.h"
-#include "output/OutputFixture.h"
 #include "platform/Settings.h"
 #include "platform/ZipArchive.h"
 #include "support/FilledOrganisation.h"
+#include "support/OutputFixture.h"
 #include "support/ZipTools.h"
+#include "support/Zorvctl.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace zorv;
 using namespace zorv::test;
-
-namespace {
-
-struct CtlResult
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-CtlResult zorvctl(const ProgramFolder& folder, const QStringList& args)
-{
-    QProcess process;
-    process.start(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(QStringLiteral("zorvctl")),
-                  QStringList{QStringLiteral("--dir"), folder.path()} + args);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
 
 TEST(OutputCommands, HashPrintsTheTextAndItsDigest)
 {
@@ -53,13 +31,13 @@ TEST(OutputCommands, HashPrintsTheTextAndItsDigest)
         putRow(*db, 1002, 1, 1, 0, {1});
     }
     const QString zeros9 = QStringLiteral("000000000");
-    CtlResult run = zorvctl(folder, {QStringLiteral("hash"), QStringLiteral("1001")});
+    ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1001")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("12,5") + zeros9 + QLatin1Char('\n') + output::MD5(QStringLiteral("12,5") + zeros9)
                            + QLatin1Char('\n'));
-    run = zorvctl(folder, {QStringLiteral("hash"), QStringLiteral("1001"), QStringLiteral("--consolidated")});
+    run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1001"), QStringLiteral("--consolidated")});
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("22,5") + zeros9 + QLatin1Char('\n')));
-    run = zorvctl(folder, {QStringLiteral("hash"), QStringLiteral("1003")});
+    run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1003")});
     EXPECT_EQ(run.out, QStringLiteral("\nD41D8CD98F00B204E9800998ECF8427E\n"));
 }
 
@@ -73,16 +51,16 @@ TEST(OutputCommands, OutputRunsTheReadinessCheckFirst)
         db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = '1234567890' WHERE ID = 1002"));
     }
     QTemporaryDir target;
-    CtlResult run = zorvctl(folder, {QStringLiteral("output"), QStringLiteral("1001"), target.path()});
+    ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("output"), QStringLiteral("1001"), target.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, QStringLiteral("Выходной файл не формируется.\n\rНаличие ошибок в протоколе контроля.\n"));
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("1002\t447\t0\t1\t")));
     EXPECT_TRUE(QDir(target.path()).isEmpty());
 
-    EXPECT_EQ(zorvctl(folder, {QStringLiteral("output"), QStringLiteral("1002"), target.path()}).status, 2);
+    EXPECT_EQ(runZorvctl(folder.path(), {QStringLiteral("output"), QStringLiteral("1002"), target.path()}).status, 2);
 
     folder.open()->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = ? WHERE ID = 1002"), {validCodes::INN});
-    run = zorvctl(folder, {QStringLiteral("output"), QStringLiteral("1001"), target.path()});
+    run = runZorvctl(folder.path(), {QStringLiteral("output"), QStringLiteral("1001"), target.path()});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     const QString name = QStringLiteral("ZORV_za2018_%1_%2").arg(validCodes::INN, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     EXPECT_EQ(run.out, QDir(target.path()).filePath(name + QStringLiteral(".zip\n")));
@@ -95,7 +73,8 @@ TEST(OutputCommands, BranchFile)
     ProgramFolder folder(ProgramFolder::Installation::Branch);
     folder.open()->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (999000, 0, 'Филиал')"));
     QTemporaryDir target;
-    CtlResult run = zorvctl(folder, {QStringLiteral("branch-file"), QStringLiteral("999000"), target.path()});
+    ZorvctlResult run =
+        runZorvctl(folder.path(), {QStringLiteral("branch-file"), QStringLiteral("999000"), target.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, QStringLiteral("Данные для головной образовательной организации не формируются.\n\r"
                                       "Отсутствуют данные по филиалу.\n"));
@@ -106,7 +85,7 @@ TEST(OutputCommands, BranchFile)
         db->exec(QStringLiteral("DELETE FROM T_INSTITUTION"));
         insertFilledOrganisation(*db, 999000, 0);
     }
-    run = zorvctl(folder, {QStringLiteral("branch-file"), QStringLiteral("999000"), target.path()});
+    run = runZorvctl(folder.path(), {QStringLiteral("branch-file"), QStringLiteral("999000"), target.path()});
     EXPECT_EQ(run.status, 0) << run.err.toStdString() << run.out.toStdString();
     EXPECT_EQ(run.out, QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip\n")));
     EXPECT_TRUE(QFileInfo::exists(QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip"))));
@@ -135,17 +114,17 @@ TEST(OutputCommands, ArchivesNeedTheArchivePassword)
             (QStringLiteral("[Database]\nPassword=") + databasePassword + QLatin1Char('\n') + archiveSection).toUtf8());
         ini.close();
 
-        CtlResult run = zorvctl(folder, {QStringLiteral("output"), QStringLiteral("1001"), target.path()});
+        ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("output"), QStringLiteral("1001"), target.path()});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, refusal);
-        run = zorvctl(folder, {QStringLiteral("branch-file"), QStringLiteral("1002"), target.path()});
+        run = runZorvctl(folder.path(), {QStringLiteral("branch-file"), QStringLiteral("1002"), target.path()});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, refusal);
         EXPECT_TRUE(QDir(target.path()).isEmpty());
 
         zip::writeEntry(branchFile, QStringLiteral("DBZORVf.xml"), "<Report/>");
         const QByteArray before = readFile(folder.databasePath());
-        run = zorvctl(folder, {QStringLiteral("merge"), QStringLiteral("1001"), branchFile});
+        run = runZorvctl(folder.path(), {QStringLiteral("merge"), QStringLiteral("1001"), branchFile});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, refusal);
         EXPECT_EQ(readFile(folder.databasePath()), before);

@@ -1,14 +1,14 @@
 // The output file and the branch data file written from a real database, opened with the real unzip
 // and parsed back.
 
+#include "output/OutputXml.h"
 #include "data/ReportDatabase.h"
 #include "output/DataHash.h"
-#include "output/OutputFixture.h"
-#include "output/OutputXml.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/XmlTree.h"
 #include "platform/ZipArchive.h"
+#include "support/OutputFixture.h"
 #include "support/ZipTools.h"
 
 #include <QDir>
@@ -96,7 +96,7 @@ TEST_F(OutputFile, HeadWithDataAndTwoBranchesOfWhichOneHasNone)
     putRow(*db, 1002, 17, 1, 0, {7});
     putRow(*db, 1002, 18, 1, 0, {1});   // no such section in the template
 
-    const output::OutputFile file = output::CreateOutputXML(*db, target, 1001, false, password(), Now);
+    const output::OutputFile file = output::createOutputFile(*db, target, 1001, false, password(), Now);
     EXPECT_EQ(file.name, QStringLiteral("ZORV_za2018_3328680962_20190305"));
     EXPECT_EQ(file.archivePath, QDir(target).filePath(file.name + QStringLiteral(".zip")));
     const XmlElement report = readBack(file.archivePath, file.name + QStringLiteral(".xml"));
@@ -167,7 +167,7 @@ TEST_F(OutputFile, HigherEducationHeadWithoutDataIsListedWithAnEmptyHash)
     db->exec(QStringLiteral("UPDATE T_INSTITUTION SET ORG_TYPE = 'ВПО' WHERE ID = 1001"));
     putRow(*db, 1002, 1, 1, 0, {3});
 
-    const output::OutputFile file = output::CreateOutputXML(*db, target, 1001, true, password(), Now);
+    const output::OutputFile file = output::createOutputFile(*db, target, 1001, true, password(), Now);
     const XmlElement report = readBack(file.archivePath, file.name + QStringLiteral(".xml"));
     const XmlElement& institutions = report.children[1];
     ASSERT_EQ(institutions.children.size(), 2);
@@ -183,11 +183,10 @@ TEST_F(OutputFile, HigherEducationHeadWithoutDataIsListedWithAnEmptyHash)
 TEST_F(OutputFile, WrittenTwiceOnOneDayReplacesTheEntry)
 {
     putRow(*db, 1001, 1, 1, 0, {1});
-    const output::OutputFile first = output::CreateOutputXML(*db, target, 1001, false, password(), Now);
+    const output::OutputFile first = output::createOutputFile(*db, target, 1001, false, password(), Now);
     zip::writeEntry(first.archivePath, QStringLiteral("note.txt"), "kept");
     putRow(*db, 1001, 1, 1, 0, {2});
-    const output::OutputFile second =
-        output::CreateOutputXML(*db, target, 1001, false, password(), Now.addSecs(3600));
+    const output::OutputFile second = output::createOutputFile(*db, target, 1001, false, password(), Now.addSecs(3600));
 
     EXPECT_EQ(second.archivePath, first.archivePath);
     EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), second.archivePath}).output, first.name.toUtf8() + ".xml\nnote.txt\n");
@@ -204,7 +203,7 @@ TEST_F(OutputFile, NameTakesTheHeadsInnAsItIs)
     // An INN that would turn the name into a path writes nothing.
     for (const QString& inn : {QStringLiteral("../../x"), QStringLiteral("a\\b"), QStringLiteral("12:3")}) {
         db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = ? WHERE ID = 1001"), {inn});
-        EXPECT_THROW(output::CreateOutputXML(*db, target, 1001, false, password(), Now), Error);
+        EXPECT_THROW(output::createOutputFile(*db, target, 1001, false, password(), Now), Error);
     }
     EXPECT_TRUE(QDir(target).isEmpty());
 }
@@ -218,7 +217,7 @@ TEST(BranchDataFile, HoldsTheOneBranchWithoutHashes)
     QTemporaryDir target;
     const QString password = Settings(folder.path()).archivePassword();
 
-    const output::OutputFile file = output::CreateOutputXMLforFIL(*db, target.path(), 999000, password, Now);
+    const output::OutputFile file = output::createBranchDataFile(*db, target.path(), 999000, password, Now);
     EXPECT_EQ(file.name, QStringLiteral("DBZORVf"));
     EXPECT_EQ(file.archivePath, QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip")));
     EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), file.archivePath}).output, "DBZORVf.xml\n");

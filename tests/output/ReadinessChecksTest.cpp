@@ -1,16 +1,16 @@
 // The readiness checks before the output file and the branch data file, with the real control.
 
-#include "control/ProtocolTable.h"
-#include "output/OutputFixture.h"
 #include "output/ReadinessChecks.h"
+#include "control/ProtocolTable.h"
 #include "support/FilledOrganisation.h"
+#include "support/OutputFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace zorv;
 using namespace zorv::test;
-using output::CheckOutputXML;
-using output::CheckOutputXMLforFIL;
+using output::checkBranchDataFileReadiness;
+using output::checkOutputFileReadiness;
 using output::ProtocolView;
 
 namespace {
@@ -47,7 +47,7 @@ TEST_F(Readiness, NoOrganisationWithDataLeavesTheProtocolAsItWas)
     insertOrganisation(*db, Head, Head);
     putRow(*db, Head, 1, 1, 0, {5, -5});
     leaveEarlierFinding();
-    expectRefusal(CheckOutputXML(*db, Head),
+    expectRefusal(checkOutputFileReadiness(*db, Head),
                   QStringLiteral("Выходной файл не формируется.\n\rОтсутствуют данные по головной образовательной "
                                  "организации и/или филиалу(-ам)."));
     EXPECT_EQ(protocol().size(), 1u);
@@ -57,12 +57,13 @@ TEST_F(Readiness, HeadWithoutDataIsRefusedUnlessOfHigherEducation)
 {
     insertOrganisation(*db, Head, Head);
     insertFilledOrganisation(*db, Branch, Head);
-    expectRefusal(CheckOutputXML(*db, Head),
-                  QStringLiteral("Выходной файл не формируется.\n\rОтсутствуют данные по головной образовательной организации."));
+    expectRefusal(
+        checkOutputFileReadiness(*db, Head),
+        QStringLiteral("Выходной файл не формируется.\n\rОтсутствуют данные по головной образовательной организации."));
 
     db->exec(QStringLiteral("UPDATE T_INSTITUTION SET ORG_TYPE = 'ВПО' WHERE ID = ?"), {Head});
     leaveEarlierFinding();
-    const output::Readiness result = CheckOutputXML(*db, Head);
+    const output::Readiness result = checkOutputFileReadiness(*db, Head);
     EXPECT_TRUE(result.passed);
     EXPECT_FALSE(result.refusal.has_value());
     EXPECT_TRUE(result.headWithoutData);
@@ -75,7 +76,7 @@ TEST_F(Readiness, HeadMustFillEverySectionOfTheReport)
     db->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ? AND ID_SECTION IN (6, 9)"), {Head});
     putRow(*db, Head, 9, 1, 0, {0}); // a row that is not filled does not count
     leaveEarlierFinding();
-    expectRefusal(CheckOutputXML(*db, Head),
+    expectRefusal(checkOutputFileReadiness(*db, Head),
                   QStringLiteral("Выходной файл не формируется.\n\rНе заполнены следующие разделы по головной "
                                  "образовательной организации:\n\r2.1, 2.4"));
     EXPECT_EQ(protocol().size(), 1u);
@@ -89,13 +90,13 @@ TEST_F(Readiness, FindingsOfAnyOrganisationRefuseTheOutputFile)
     db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = '' WHERE ID = 1003"));
     leaveEarlierFinding();
 
-    const output::Readiness clean = CheckOutputXML(*db, Head);
+    const output::Readiness clean = checkOutputFileReadiness(*db, Head);
     EXPECT_TRUE(clean.passed);
     EXPECT_FALSE(clean.headWithoutData);
     EXPECT_TRUE(protocol().empty());
 
     db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = '1234567890' WHERE ID = ?"), {Branch});
-    const output::Readiness result = CheckOutputXML(*db, Head);
+    const output::Readiness result = checkOutputFileReadiness(*db, Head);
     expectRefusal(result, QStringLiteral("Выходной файл не формируется.\n\rНаличие ошибок в протоколе контроля."));
     EXPECT_EQ(result.protocol, ProtocolView::AllOrganisations);
     const std::vector<control::ProtocolRow> rows = protocol();
@@ -110,17 +111,17 @@ TEST_F(Readiness, BranchDataFile)
     insertOrganisation(*db, Branch, Head);
     putRow(*db, Branch, 1, 1, 0, {0});
     leaveEarlierFinding();
-    expectRefusal(CheckOutputXMLforFIL(*db, Branch),
+    expectRefusal(checkBranchDataFileReadiness(*db, Branch),
                   QStringLiteral("Данные для головной образовательной организации не формируются.\n\r"
                                  "Отсутствуют данные по филиалу."));
     EXPECT_EQ(protocol().size(), 1u);
 
     insertFilledOrganisation(*db, 1003, Head);
-    EXPECT_TRUE(CheckOutputXMLforFIL(*db, 1003).passed);
+    EXPECT_TRUE(checkBranchDataFileReadiness(*db, 1003).passed);
     EXPECT_TRUE(protocol().empty());
 
     db->exec(QStringLiteral("UPDATE T_INSTITUTION SET KPP = NULL WHERE ID = 1003"));
-    const output::Readiness result = CheckOutputXMLforFIL(*db, 1003);
+    const output::Readiness result = checkBranchDataFileReadiness(*db, 1003);
     expectRefusal(result, QStringLiteral("Данные для головной образовательной организации не формируются.\n\r"
                                          "Наличие ошибок в протоколе контроля."));
     EXPECT_EQ(result.protocol, ProtocolView::Organisation);

@@ -2,7 +2,7 @@
 // them refuses every one with its message, within bounded memory, and leaves the database as it was.
 
 #include "TestConfig.h"
-#include "output/MergeFixture.h"
+#include "support/MergeFixture.h"
 #include "platform/Settings.h"
 #include "platform/ZipArchive.h"
 #include "support/ProgramFolder.h"

@@ -5,7 +5,7 @@
 #include "app/OrganisationList.h"
 #include "backup/Backup.h"
 #include "output/BranchMerge.h"
-#include "output/MergeFixture.h"
+#include "support/MergeFixture.h"
 #include "platform/Error.h"
 #include "platform/ZipArchive.h"
 

@@ -44,8 +44,6 @@ TEST(RequisiteFields, HeadEditsTheCodesAndABranchItsName)
         EXPECT_EQ(isEditable(field, true), !name) << field.column.toStdString();
         EXPECT_EQ(isEditable(field, false), !code) << field.column.toStdString();
     }
-    EXPECT_TRUE(isHeadOrganisation(5, 5));
-    EXPECT_FALSE(isHeadOrganisation(6, 5));
 }
 
 TEST(RequisiteMessages, AddBranchRefusalNamesTheSupport)

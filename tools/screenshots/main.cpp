@@ -3,15 +3,16 @@
 // It works on a copy of the program folder with the demo organisations and realistic values.
 
 #include "app/Startup.h"
+#include "app/ui/MainWindow.h"
 #include "app/ui/OrganisationChooser.h"
-#include "app/ui/TfrmData.h"
 #include "control/ui/ProtocolPanel.h"
 #include "data/ReportDatabase.h"
-#include "help/TfrmLogo.h"
+#include "entry/BuildingsPage.h"
 #include "entry/SectionGrid.h"
 #include "entry/SectionPage.h"
-#include "entry/BuildingsPage.h"
 #include "entry/rules/SectionDataModel.h"
+#include "help/AboutBox.h"
+#include "platform/ProgramLocale.h"
 #include "platform/RecordingMessageService.h"
 #include "support/FilledOrganisation.h"
 
@@ -50,14 +51,14 @@ void shoot(const QString& folder, const QString& name)
         std::printf("%s\n", qPrintable(path));
 }
 
-void choose(app::TfrmData& window, qlonglong id)
+void choose(app::MainWindow& window, qlonglong id)
 {
-    const auto& list = window.List_Inst()->organisations();
+    const auto& list = window.organisationChooser()->organisations();
     for (int i = 0; i < list.size(); ++i) {
         if (list[i].id == id)
-            window.List_Inst()->setCurrentOrganisation(i);
+            window.organisationChooser()->setCurrentOrganisation(i);
     }
-    window.cxPageControl1Change();
+    window.reloadPage();
 }
 
 } // namespace
@@ -65,6 +66,7 @@ void choose(app::TfrmData& window, qlonglong id)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    setProgramLocale();
     if (argc < 2) {
         std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER\n");
         return 2;
@@ -95,16 +97,16 @@ int main(int argc, char** argv)
         test::setValue(*db, 1002, 13, 1, 4, 1);
     }
 
-    app::TfrmData window(programDir.path());
+    app::MainWindow window(programDir.path());
     window.setGeometry(QApplication::primaryScreen()->availableGeometry());
     window.show();
     settle();
     choose(window, 1001);
 
-    window.cxPageControl1()->setCurrentIndex(2);
+    window.pages()->setCurrentIndex(2);
     shoot(output, QStringLiteral("main-section-1.3.png"));
 
-    window.cxPageControl1()->setCurrentIndex(7);
+    window.pages()->setCurrentIndex(7);
     if (auto* page = qobject_cast<entry::SectionPage*>(window.page(7))) {
         entry::SectionGrid* grid = page->mainGrid();
         const QModelIndex cell = grid->model()->index(grid->dataModel()->rowOf(1), 2);
@@ -116,18 +118,18 @@ int main(int argc, char** argv)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 
-    window.cxPageControl1()->setCurrentIndex(1);
+    window.pages()->setCurrentIndex(1);
     shoot(output, QStringLiteral("buildings-page.png"));
 
     choose(window, 1002);
-    window.cxPageControl1()->setCurrentIndex(0);
-    window.commands().dxBarButtonControl->trigger();
+    window.pages()->setCurrentIndex(0);
+    window.commands().controlAction->trigger();
     // The clerk drags the splitter up to read the protocol.
-    if (auto* splitter = window.findChild<QSplitter*>(QStringLiteral("cxSplitter1")))
+    if (auto* splitter = window.findChild<QSplitter*>(QStringLiteral("pageSplitter")))
         splitter->setSizes({260, 400});
     shoot(output, QStringLiteral("control-protocol.png"));
 
-    help::TfrmLogo about(programDir.path(), &window);
+    help::AboutBox about(programDir.path(), &window);
     about.show();
     shoot(output, QStringLiteral("about-box.png"));
     return 0;

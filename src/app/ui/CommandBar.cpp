@@ -24,7 +24,7 @@ QAction* subMenu(QToolBar* bar, const char* name, const QString& caption, const 
                  const QList<QAction*>& items)
 {
     auto* menu = new QMenu(caption, bar);
-    menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
+    menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Popup"));
     for (QAction* item : items) {
         if (item)
             menu->addAction(item);
@@ -50,7 +50,7 @@ CommandBar CommandBar::build(QWidget* window)
     CommandBar c;
     QStyle* style = window->style();
     c.bar = new QToolBar(QStringLiteral("Команды"), window);
-    c.bar->setObjectName(QStringLiteral("dxBarManager1Bar"));
+    c.bar->setObjectName(QStringLiteral("commandBar"));
     c.bar->setMovable(false);
     c.bar->setFloatable(false);
     c.bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -58,50 +58,48 @@ CommandBar CommandBar::build(QWidget* window)
     const int icon = style->pixelMetric(QStyle::PM_LargeIconSize);
     c.bar->setIconSize(QSize(icon, icon));
 
-    c.dxBarButtonInfo = command(window, "dxBarButtonInfo", QStringLiteral("Реквизиты"));
-    c.dxBarButtonInfo->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
-    c.dxBarButtonMakeXML = command(window, "dxBarButtonMakeXML", QStringLiteral("Сформировать выходной файл"), 2);
-    c.dxBarButtonMakeForMainInst =
-        command(window, "dxBarButtonMakeForMainInst", QStringLiteral("Сформировать данные для головной ОО"), 1);
-    c.dxBarButtonLoadDataFil = command(window, "dxBarButtonLoadDataFil", QStringLiteral("Загрузить данные филиала"));
-    c.dxBarButton_MakeBackup = command(window, "dxBarButton_MakeBackup", QStringLiteral("Создать резервную копию БД"), 4);
-    c.dxBarButtonLoadFromBackup =
-        command(window, "dxBarButtonLoadFromBackup", QStringLiteral("Восстановть резервную копию БД"));
-    c.dxBarButtonEmptyReport = command(window, "dxBarButtonEmptyReport", QStringLiteral("Пустой бланк"));
-    c.dxBarButtonReport = command(window, "dxBarButtonReport", QStringLiteral("Отчет"));
-    c.dxBarButtonControl = command(window, "dxBarButtonControl", QStringLiteral("Протокол контроля"));
-    c.dxBarButtonHelp = command(window, "dxBarButtonHelp", QStringLiteral("Содержание"));
-    c.dxBarLargeButton1 = command(window, "dxBarLargeButton1", QStringLiteral("Указания по заполнению формы"));
-    c.dxBarButtonAbout = command(window, "dxBarButtonAbout", QStringLiteral("О Программе"));
-    c.dxBarLargeButton2 = command(window, "dxBarLargeButton2", QStringLiteral("Обновление"));
-    c.dxBarLargeButton2->setIcon(style->standardIcon(QStyle::SP_BrowserReload));
-    c.dxBarLargeButton9 = command(window, "dxBarLargeButton9", QStringLiteral("Выйти"));
-    c.dxBarLargeButton9->setIcon(style->standardIcon(QStyle::SP_DialogCloseButton));
+    c.requisitesAction = command(window, "requisitesAction", QStringLiteral("Реквизиты"));
+    c.requisitesAction->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
+    c.makeOutputFileAction = command(window, "makeOutputFileAction", QStringLiteral("Сформировать выходной файл"), 2);
+    c.makeBranchDataFileAction =
+        command(window, "makeBranchDataFileAction", QStringLiteral("Сформировать данные для головной ОО"), 1);
+    c.loadBranchDataAction = command(window, "loadBranchDataAction", QStringLiteral("Загрузить данные филиала"));
+    c.makeBackupAction = command(window, "makeBackupAction", QStringLiteral("Создать резервную копию БД"), 4);
+    c.restoreBackupAction = command(window, "restoreBackupAction", QStringLiteral("Восстановть резервную копию БД"));
+    c.emptyBlankAction = command(window, "emptyBlankAction", QStringLiteral("Пустой бланк"));
+    c.reportAction = command(window, "reportAction", QStringLiteral("Отчет"));
+    c.controlAction = command(window, "controlAction", QStringLiteral("Протокол контроля"));
+    c.helpContentsAction = command(window, "helpContentsAction", QStringLiteral("Содержание"));
+    c.fillingInstructionsAction =
+        command(window, "fillingInstructionsAction", QStringLiteral("Указания по заполнению формы"));
+    c.aboutAction = command(window, "aboutAction", QStringLiteral("О Программе"));
+    c.updateAction = command(window, "updateAction", QStringLiteral("Обновление"));
+    c.updateAction->setIcon(style->standardIcon(QStyle::SP_BrowserReload));
+    c.exitAction = command(window, "exitAction", QStringLiteral("Выйти"));
+    c.exitAction->setIcon(style->standardIcon(QStyle::SP_DialogCloseButton));
 
     c.bar->addSeparator();
-    c.bar->addAction(c.dxBarButtonInfo);
+    c.bar->addAction(c.requisitesAction);
     c.bar->addSeparator();
-    c.dxBarSubItem5 = subMenu(c.bar, "dxBarSubItem5", QStringLiteral("Выходной файл"),
-                              style->standardIcon(QStyle::SP_DialogSaveButton), {c.dxBarButtonMakeXML});
+    c.outputFileMenu = subMenu(c.bar, "outputFileMenu", QStringLiteral("Выходной файл"),
+                               style->standardIcon(QStyle::SP_DialogSaveButton), {c.makeOutputFileAction});
     c.bar->addSeparator();
-    c.dxBarSubItem1 = subMenu(c.bar, "dxBarSubItem1", QStringLiteral("Сервис"),
-                              style->standardIcon(QStyle::SP_DirIcon),
-                              {c.dxBarButtonMakeForMainInst, c.dxBarButtonLoadDataFil, nullptr,
-                               c.dxBarButton_MakeBackup, c.dxBarButtonLoadFromBackup});
+    c.serviceMenu = subMenu(
+        c.bar, "serviceMenu", QStringLiteral("Сервис"), style->standardIcon(QStyle::SP_DirIcon),
+        {c.makeBranchDataFileAction, c.loadBranchDataAction, nullptr, c.makeBackupAction, c.restoreBackupAction});
     c.bar->addSeparator();
-    c.dxBarSubItem2 = subMenu(c.bar, "dxBarSubItem2", QStringLiteral("Печатные формы"),
-                              style->standardIcon(QStyle::SP_FileIcon), {c.dxBarButtonEmptyReport, c.dxBarButtonReport});
+    c.printedFormsMenu = subMenu(c.bar, "printedFormsMenu", QStringLiteral("Печатные формы"),
+                                 style->standardIcon(QStyle::SP_FileIcon), {c.emptyBlankAction, c.reportAction});
     c.bar->addSeparator();
-    c.dxBarSubItem3 = subMenu(c.bar, "dxBarSubItem3", QStringLiteral("Контроль"),
-                              style->standardIcon(QStyle::SP_DialogApplyButton), {c.dxBarButtonControl});
+    c.controlMenu = subMenu(c.bar, "controlMenu", QStringLiteral("Контроль"),
+                            style->standardIcon(QStyle::SP_DialogApplyButton), {c.controlAction});
     c.bar->addSeparator();
-    c.dxBarSubItem4 = subMenu(c.bar, "dxBarSubItem4", QStringLiteral("Справка"),
-                              style->standardIcon(QStyle::SP_DialogHelpButton),
-                              {c.dxBarButtonHelp, c.dxBarLargeButton1, c.dxBarButtonAbout});
+    c.helpMenu = subMenu(c.bar, "helpMenu", QStringLiteral("Справка"), style->standardIcon(QStyle::SP_DialogHelpButton),
+                         {c.helpContentsAction, c.fillingInstructionsAction, c.aboutAction});
     c.bar->addSeparator();
-    c.bar->addAction(c.dxBarLargeButton2);
+    c.bar->addAction(c.updateAction);
     c.bar->addSeparator();
-    c.bar->addAction(c.dxBarLargeButton9);
+    c.bar->addAction(c.exitAction);
     return c;
 }
 

@@ -15,25 +15,25 @@ struct CommandBar
 {
     QToolBar* bar = nullptr;
 
-    QAction* dxBarButtonInfo = nullptr;             // "Реквизиты"
-    QAction* dxBarSubItem5 = nullptr;               // the sub-menu "Выходной файл" (its place on the bar)
-    QAction* dxBarButtonMakeXML = nullptr;          // "Сформировать выходной файл"
-    QAction* dxBarSubItem1 = nullptr;               // "Сервис"
-    QAction* dxBarButtonMakeForMainInst = nullptr;  // "Сформировать данные для головной ОО"
-    QAction* dxBarButtonLoadDataFil = nullptr;      // "Загрузить данные филиала"
-    QAction* dxBarButton_MakeBackup = nullptr;      // "Создать резервную копию БД"
-    QAction* dxBarButtonLoadFromBackup = nullptr;   // "Восстановть резервную копию БД"
-    QAction* dxBarSubItem2 = nullptr;               // "Печатные формы"
-    QAction* dxBarButtonEmptyReport = nullptr;      // "Пустой бланк"
-    QAction* dxBarButtonReport = nullptr;           // "Отчет"
-    QAction* dxBarSubItem3 = nullptr;               // "Контроль"
-    QAction* dxBarButtonControl = nullptr;          // "Протокол контроля"
-    QAction* dxBarSubItem4 = nullptr;               // "Справка"
-    QAction* dxBarButtonHelp = nullptr;             // "Содержание"
-    QAction* dxBarLargeButton1 = nullptr;           // "Указания по заполнению формы"
-    QAction* dxBarButtonAbout = nullptr;            // "О Программе"
-    QAction* dxBarLargeButton2 = nullptr;           // "Обновление"
-    QAction* dxBarLargeButton9 = nullptr;           // "Выйти"
+    QAction* requisitesAction = nullptr;         // "Реквизиты"
+    QAction* outputFileMenu = nullptr;           // the sub-menu "Выходной файл" (its place on the bar)
+    QAction* makeOutputFileAction = nullptr;     // "Сформировать выходной файл"
+    QAction* serviceMenu = nullptr;              // "Сервис"
+    QAction* makeBranchDataFileAction = nullptr; // "Сформировать данные для головной ОО"
+    QAction* loadBranchDataAction = nullptr;     // "Загрузить данные филиала"
+    QAction* makeBackupAction = nullptr;         // "Создать резервную копию БД"
+    QAction* restoreBackupAction = nullptr;      // "Восстановть резервную копию БД"
+    QAction* printedFormsMenu = nullptr;         // "Печатные формы"
+    QAction* emptyBlankAction = nullptr;         // "Пустой бланк"
+    QAction* reportAction = nullptr;             // "Отчет"
+    QAction* controlMenu = nullptr;              // "Контроль"
+    QAction* controlAction = nullptr;            // "Протокол контроля"
+    QAction* helpMenu = nullptr;                 // "Справка"
+    QAction* helpContentsAction = nullptr;       // "Содержание"
+    QAction* fillingInstructionsAction = nullptr; // "Указания по заполнению формы"
+    QAction* aboutAction = nullptr;               // "О Программе"
+    QAction* updateAction = nullptr;              // "Обновление"
+    QAction* exitAction = nullptr;                // "Выйти"
 
     static CommandBar build(QWidget* window);
 };

@@ -21,7 +21,7 @@ OrganisationChooser::OrganisationChooser(QWidget* parent)
     , m_popup(new QWidget(this, Qt::Popup))
     , m_tree(new QTreeWidget(m_popup))
 {
-    setObjectName(QStringLiteral("List_Inst"));
+    setObjectName(QStringLiteral("organisationChooser"));
     setEditable(false);
     auto* layout = new QVBoxLayout(m_popup);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,7 +9,7 @@ class QTreeWidgetItem;
 
 namespace zorv::app {
 
-// The organisation chooser `List_Inst`: a drop-down tree of head organisations with their branches under them.
+// The organisation chooser: a drop-down tree of head organisations with their branches under them.
 // Heads and branches can both be chosen; the tree is read-only and shows ten rows when dropped down.
 class OrganisationChooser : public QComboBox
 {
@@ -31,9 +31,9 @@ public:
     QTreeWidget* tree() const { return m_tree; }
 
 Q_SIGNALS:
-    // The drop-down closed, whether or not the choice changed (List_InstCloseUp).
+    // The drop-down closed, whether or not the choice changed.
     void closedUp();
-    // The chooser got the focus (List_InstEnter).
+    // The chooser got the focus.
     void entered();
 
 protected:

@@ -1,8 +1,8 @@
 #include "app/ui/ProgramStart.h"
 
 #include "app/Startup.h"
-#include "app/ui/TfrmAddFil.h"
-#include "app/ui/TfrmData.h"
+#include "app/ui/AddBranchDialog.h"
+#include "app/ui/MainWindow.h"
 
 namespace zorv::app {
 
@@ -12,8 +12,10 @@ std::unique_ptr<QWidget> createFirstWindow(const QString& programDir)
     if (result.failure)
         messageService().showMessage(*result.failure);
     switch (result.window) {
-    case FirstWindow::MainWindow: return std::make_unique<TfrmData>(programDir);
-    case FirstWindow::AddBranch: return std::make_unique<TfrmAddFil>(programDir);
+    case FirstWindow::MainWindow:
+        return std::make_unique<MainWindow>(programDir);
+    case FirstWindow::AddBranch:
+        return std::make_unique<AddBranchDialog>(programDir);
     case FirstWindow::None: break;
     }
     return nullptr;

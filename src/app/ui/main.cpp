@@ -1,5 +1,7 @@
+#include "app/ui/MainWindow.h"
 #include "app/ui/ProgramStart.h"
-#include "app/ui/TfrmData.h"
+#include "platform/ProgramLocale.h"
+#include "platform/QtTranslations.h"
 #include "platform/ui/DialogMessageService.h"
 
 #include <QApplication>
@@ -8,13 +10,15 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    zorv::setProgramLocale();
+    zorv::installQtRussianTranslations();
     zorv::DialogMessageService dialogs;
     zorv::setMessageService(&dialogs);
 
     const std::unique_ptr<QWidget> window = zorv::app::createFirstWindow(QApplication::applicationDirPath());
     if (!window)
         return 0;
-    if (qobject_cast<zorv::app::TfrmData*>(window.get())) {
+    if (qobject_cast<zorv::app::MainWindow*>(window.get())) {
         // Without a window manager "maximised" means nothing: cover the screen's work area first.
         if (const QScreen* screen = window->screen())
             window->setGeometry(screen->availableGeometry());

@@ -1,6 +1,6 @@
 #include "control/ui/ProtocolPanel.h"
 
-#include "control/ui/ProtocolDataSet.h"
+#include "control/ProtocolDataSet.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -50,29 +50,29 @@ std::unique_ptr<reports::Report> protocolReport(const QString& programDir, const
 ProtocolPanel::ProtocolPanel(QWidget* parent)
     : QFrame(parent)
 {
-    setObjectName(QStringLiteral("Panel_ReportVerification"));
+    setObjectName(QStringLiteral("protocolPanel"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
 
     m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolBar->setIconSize(QSize(16, 16));
     QStyle* look = style();
-    connect(addButton(m_toolBar, QStringLiteral("ToolButton1"), QStringLiteral("Печать"),
+    connect(addButton(m_toolBar, QStringLiteral("printButton"), QStringLiteral("Печать"),
                       QIcon::fromTheme(QStringLiteral("document-print"), look->standardIcon(QStyle::SP_FileIcon))),
-            &QAction::triggered, this, &ProtocolPanel::ToolButton1Click);
-    connect(addButton(m_toolBar, QStringLiteral("ToolButton6"), QStringLiteral("Экспорт"),
-                      QIcon::fromTheme(QStringLiteral("document-save-as"),
-                                       look->standardIcon(QStyle::SP_DialogSaveButton))),
-            &QAction::triggered, this, &ProtocolPanel::ToolButton6Click);
-    connect(addButton(m_toolBar, QStringLiteral("ToolButton4"), QStringLiteral("Закрыть"),
-                      QIcon::fromTheme(QStringLiteral("window-close"),
-                                       look->standardIcon(QStyle::SP_DialogCloseButton))),
-            &QAction::triggered, this, &ProtocolPanel::ToolButton4Click);
+            &QAction::triggered, this, &ProtocolPanel::printProtocol);
+    connect(addButton(
+                m_toolBar, QStringLiteral("exportButton"), QStringLiteral("Экспорт"),
+                QIcon::fromTheme(QStringLiteral("document-save-as"), look->standardIcon(QStyle::SP_DialogSaveButton))),
+            &QAction::triggered, this, &ProtocolPanel::exportProtocol);
+    connect(
+        addButton(m_toolBar, QStringLiteral("closeButton"), QStringLiteral("Закрыть"),
+                  QIcon::fromTheme(QStringLiteral("window-close"), look->standardIcon(QStyle::SP_DialogCloseButton))),
+        &QAction::triggered, this, &ProtocolPanel::closePanel);
     m_toolBar->addSeparator();
 
     m_preview = new reports::ReportPreview(this);
-    m_preview->setObjectName(QStringLiteral("frxPreview1"));
+    m_preview->setObjectName(QStringLiteral("preview"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -85,20 +85,20 @@ ProtocolPanel::ProtocolPanel(QWidget* parent)
 
 ProtocolPanel::~ProtocolPanel() = default;
 
-bool ProtocolPanel::Report_Err(data::Connection& db, qlonglong organisation, const QString& programDir)
+bool ProtocolPanel::showProtocol(data::Connection& db, qlonglong organisation, const QString& programDir)
 {
-    return showProtocol(db, QStringLiteral("Q_Err_Rep"),
-                        {organisation, QString::number(data::ReportDatabase::FormId)}, programDir);
+    return showSavedQuery(db, QStringLiteral("Q_Err_Rep"),
+                          {organisation, QString::number(data::ReportDatabase::FormId)}, programDir);
 }
 
 bool ProtocolPanel::showProtocolAll(data::Connection& db, const QString& programDir)
 {
-    return showProtocol(db, QStringLiteral("Q_Err_Rep_All_OU"), {QString::number(data::ReportDatabase::FormId)},
-                        programDir);
+    return showSavedQuery(db, QStringLiteral("Q_Err_Rep_All_OU"), {QString::number(data::ReportDatabase::FormId)},
+                          programDir);
 }
 
-bool ProtocolPanel::showProtocol(data::Connection& db, const QString& savedQuery, const QVariantList& parameters,
-                                 const QString& programDir)
+bool ProtocolPanel::showSavedQuery(data::Connection& db, const QString& savedQuery, const QVariantList& parameters,
+                                   const QString& programDir)
 {
     std::unique_ptr<reports::Report> report;
     try {
@@ -118,12 +118,12 @@ bool ProtocolPanel::showProtocol(data::Connection& db, const QString& savedQuery
     return true;
 }
 
-void ProtocolPanel::ToolButton1Click()
+void ProtocolPanel::printProtocol()
 {
     m_preview->print();
 }
 
-void ProtocolPanel::ToolButton6Click()
+void ProtocolPanel::exportProtocol()
 {
     const reports::Report* report = m_preview->report();
     if (!report)
@@ -145,7 +145,7 @@ void ProtocolPanel::ToolButton6Click()
     messageService().openPath(path);
 }
 
-void ProtocolPanel::ToolButton4Click()
+void ProtocolPanel::closePanel()
 {
     closeProtocol();
 }

@@ -15,10 +15,9 @@ class ReportPreview;
 
 namespace zorv::control {
 
-// The control-protocol panel at the bottom of the main window (`Panel_ReportVerification`): the tool bar
-// `ToolBar1` with print, export and close, and the report preview `frxPreview1` of the protocol. Hidden until
-// a protocol with findings is shown; protocolVisibilityChanged tells the main window to show or hide the
-// splitter above it.
+// The control-protocol panel at the bottom of the main window: a tool bar with print, export and close, and the
+// report preview of the protocol. Hidden until a protocol with findings is shown; protocolVisibilityChanged
+// tells the main window to show or hide the splitter above it.
 class ProtocolPanel : public QFrame
 {
     Q_OBJECT
@@ -33,26 +32,26 @@ public:
     // Shows the protocol of one organisation (saved query Q_Err_Rep) and returns true; with no findings shows
     // the message, hides the panel and returns false. A missing template or a database error throws
     // zorv::Error with the panel hidden, so that it never shows the protocol of an earlier run.
-    bool Report_Err(data::Connection& db, qlonglong organisation, const QString& programDir);
+    bool showProtocol(data::Connection& db, qlonglong organisation, const QString& programDir);
     // The same for the findings of every organisation (saved query Q_Err_Rep_All_OU).
     bool showProtocolAll(data::Connection& db, const QString& programDir);
 
     // Print: the print dialog, then the pages shown.
-    void ToolButton1Click();
+    void printProtocol();
     // Export: asks for a file, writes the protocol as text (PDF when the name ends in ".pdf") and opens it.
-    void ToolButton6Click();
+    void exportProtocol();
     // Close: hides the panel and releases the protocol.
-    void ToolButton4Click();
+    void closePanel();
 
-    QToolBar* ToolBar1() const { return m_toolBar; }
-    reports::ReportPreview* frxPreview1() const { return m_preview; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    reports::ReportPreview* preview() const { return m_preview; }
 
 signals:
     void protocolVisibilityChanged(bool visible);
 
 private:
-    bool showProtocol(data::Connection& db, const QString& savedQuery, const QVariantList& parameters,
-                      const QString& programDir);
+    bool showSavedQuery(data::Connection& db, const QString& savedQuery, const QVariantList& parameters,
+                        const QString& programDir);
     void closeProtocol();
     void setProtocolVisible(bool visible);
 

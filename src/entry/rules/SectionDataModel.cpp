@@ -45,7 +45,6 @@ void SectionDataModel::load(data::Connection& db, qlonglong organisation, int fo
     const CellLists cells = m_appendix ? CellLists{} : readCellLists(db, formId, m_section);
     const QHash<QString, FieldPictures> pictures = readFieldPictures(db, formId, m_section, m_appendix);
     const RowLookup lookup = readRowLookup(db, formId, m_section);
-    const RowRange range = gridRowRange(m_section, m_appendix);
     QList<DataRow> rows;
     data::Statement query = db.prepare(QStringLiteral("SELECT * FROM T_DATA WHERE ID = ? AND ID_FORM = ? AND "
                                                       "ID_SECTION = ? ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW, "
@@ -59,7 +58,7 @@ void SectionDataModel::load(data::Connection& db, qlonglong organisation, int fo
     while (query.next()) {
         DataRow row;
         row.idRow = query.value(rowColumn).toInt();
-        if (!range.contains(row.idRow))
+        if (!m_grid.rows.contains(row.idRow))
             continue;
         row.dicVal = query.value(dicColumn).toLongLong();
         for (int i = 0; i < 11; ++i)

@@ -29,7 +29,6 @@ public:
     bool isLoaded() const { return m_db != nullptr; }
 
     int section() const { return m_section; }
-    bool isAppendix() const { return m_appendix; }
     const GridTemplate& grid() const { return m_grid; }
     // ID_ROW of a row of the model; the model row showing an ID_ROW, -1 when none does.
     int rowNumber(int row) const { return m_rows.at(row).idRow; }

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zorv::entry {
 
 namespace {
@@ -96,6 +98,12 @@ QList<SectionTemplate> readSectionTemplates(data::Connection& db, int formId)
             GridTemplate grid = readGrid(db, formId, number, true);
             grid.caption = appendices.value(QStringLiteral("CAPTION")).toString();
             grid.unit = appendices.value(QStringLiteral("OKEI")).toString();
+            // The lower grid begins with the first row of SECTION_TYPE 2; the upper grid ends before it.
+            if (!grid.rowNumbers.keys.isEmpty()) {
+                const int firstLower = *std::ranges::min_element(grid.rowNumbers.keys);
+                section.main.rows = {INT_MIN, firstLower - 1};
+                grid.rows = {firstLower, INT_MAX};
+            }
             section.appendix = grid;
         }
     }
@@ -108,20 +116,6 @@ QString sectionShortName(data::Connection& db, int formId, int section)
         .scalar(QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_FORM = ? AND ID_SECTION = ?"),
                 {formId, section})
         .toString();
-}
-
-RowRange gridRowRange(int section, bool appendix)
-{
-    switch (section) {
-    case 3:
-        return appendix ? RowRange{16, INT_MAX} : RowRange{INT_MIN, 15};
-    case 13:
-        return appendix ? RowRange{10, INT_MAX} : RowRange{INT_MIN, 9};
-    case 14:
-        return appendix ? RowRange{20, INT_MAX} : RowRange{INT_MIN, 19};
-    default:
-        return {};
-    }
 }
 
 CellLists readCellLists(data::Connection& db, int formId, int section)

@@ -32,6 +32,15 @@ struct ColumnTemplate
     int valueColumn() const;
 };
 
+// The rows of a section a grid shows (ID_ROW).
+struct RowRange
+{
+    int first = INT_MIN;
+    int last = INT_MAX;
+
+    bool contains(int rowNumber) const { return rowNumber >= first && rowNumber <= last; }
+};
+
 // The row-number column's key list (ID_ROW_NUM) and pick list (ID_ROW_NUM_Display).
 struct RowNumberList
 {
@@ -49,6 +58,8 @@ struct GridTemplate
     QList<ColumnTemplate> columns; // in ID_COLUMN_NUM order, numbered without gaps
     RowNumberList rowNumbers;
     int frozenColumns = 0; // the columns up to the last descriptive one stay in view
+    // A section shown in two grids divides its rows between them as its template's SECTION_TYPE does.
+    RowRange rows;
 };
 
 // A section that gets a generated page; `appendix` for the sections shown in two grids.
@@ -68,17 +79,6 @@ QList<SectionTemplate> readSectionTemplates(data::Connection& db, int formId);
 
 // NAME_SHORT of a section, empty when the template lacks it.
 QString sectionShortName(data::Connection& db, int formId, int section);
-
-// The rows of a section a grid shows: sections 3, 13 and 14 divide theirs between the main grid and the
-// appendix grid.
-struct RowRange
-{
-    int first = INT_MIN;
-    int last = INT_MAX;
-
-    bool contains(int rowNumber) const { return rowNumber >= first && rowNumber <= last; }
-};
-RowRange gridRowRange(int section, bool appendix);
 
 // Crossed-out (ID_TYPE_CELL 2) and protected (ID_TYPE_CELL 1) cells of a section as (row, column) pairs.
 struct CellLists

@@ -53,11 +53,6 @@ QString DialogMessageService::saveFileName(const QString& caption, const QString
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, path, filter);
 }
 
-QString DialogMessageService::chooseFolder(const QString& caption, const QString& folder)
-{
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
-}
-
 } // namespace zorv
 
 namespace zorv {

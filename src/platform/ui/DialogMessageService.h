@@ -15,7 +15,6 @@ public:
     bool askYesNo(const Message& question) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& path, const QString& filter) override;
-    QString chooseFolder(const QString& caption, const QString& folder) override;
     void openPath(const QString& path) override;
     void openUrl(const QString& url) override;
 };

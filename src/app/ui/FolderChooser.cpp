@@ -1,0 +1,107 @@
+#include "app/ui/FolderChooser.h"
+
+#include "platform/Error.h"
+#include "platform/MessageService.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace zorv::app {
+
+FolderChooser::FolderChooser(const QString& programDir, Operation operation, Write write, QWidget* parent)
+    : QDialog(parent)
+    , m_write(std::move(write))
+    , m_model(new QFileSystemModel(this))
+    , m_tree(new QTreeView(this))
+{
+    setObjectName(QStringLiteral("folderChooser"));
+    m_model->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
+    m_model->setReadOnly(true);
+    m_model->setRootPath(QDir::rootPath());
+    m_tree->setObjectName(QStringLiteral("folderTree"));
+    m_tree->setModel(m_model);
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        m_tree->hideColumn(column);
+    m_tree->setHeaderHidden(true);
+    m_tree->setContextMenuPolicy(Qt::NoContextMenu);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Branches open as the user moves through the tree.
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { m_tree->expand(current); });
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("okButton"));
+    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("cancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tree, 1);
+    layout->addWidget(buttons);
+    resize(336, 361);
+    if (const QScreen* screen = parent ? parent->screen() : this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    const QDir program(programDir);
+    const QString name = defaultFolderName(operation);
+    if (!program.mkpath(name))
+        showMessage(captions::Error,
+                    QStringLiteral("Не удалось создать папку ") + QDir::toNativeSeparators(program.filePath(name)),
+                    MessageIcon::Error);
+    selectFolder(program.filePath(name));
+    setWindowTitle(QDir::toNativeSeparators(selectedFolder()));
+}
+
+QString FolderChooser::defaultFolderName(Operation operation)
+{
+    switch (operation) {
+    case BranchDataFile:
+        return QStringLiteral("SubmitData");
+    case OutputFile:
+        return QStringLiteral("Outputdata");
+    case Backup:
+        return QStringLiteral("Copy");
+    }
+    return {};
+}
+
+QString FolderChooser::selectedFolder() const
+{
+    return m_model->filePath(m_tree->currentIndex());
+}
+
+void FolderChooser::selectFolder(const QString& path)
+{
+    const QModelIndex index = m_model->index(QDir(path).absolutePath());
+    if (!index.isValid())
+        return;
+    m_tree->setCurrentIndex(index);
+    m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void FolderChooser::accept()
+{
+    const QString folder = selectedFolder();
+    if (folder.isEmpty())
+        return;
+    try {
+        if (const std::optional<QString> done = m_write(folder)) {
+            showMessage(captions::Notice, *done, MessageIcon::Information);
+            messageService().openPath(folder);
+        }
+    } catch (const Error& error) {
+        // The file was not written: say why and let the clerk choose again.
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+        return;
+    }
+    QDialog::accept();
+}
+
+} // namespace zorv::app

@@ -1,0 +1,485 @@
+#include "app/ui/MainWindow.h"
+
+#include "app/Startup.h"
+#include "app/ui/FolderChooser.h"
+#include "app/ui/OrganisationChooser.h"
+#include "backup/Backup.h"
+#include "control/ControlRun.h"
+#include "control/ui/ProtocolPanel.h"
+#include "data/ReportDatabase.h"
+#include "entry/EntryPage.h"
+#include "help/AboutBox.h"
+#include "help/HelpCommands.h"
+#include "output/OutputXml.h"
+#include "output/ReadinessChecks.h"
+#include "output/ui/BranchMergeWindow.h"
+#include "platform/Error.h"
+#include "platform/Settings.h"
+#include "reports/ui/ReportPreview.h"
+#include "requisites/ui/RequisitesDialog.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace zorv::app {
+
+namespace {
+
+// A label that reports clicks, for "Выбрать ОO".
+class ClickableLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    std::function<void()> clicked;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (clicked)
+            clicked();
+    }
+};
+
+} // namespace
+
+MainWindow::MainWindow(const QString& programDir, QWidget* parent)
+    : QMainWindow(parent)
+    , m_programDir(programDir)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(data::CurrentForm.windowTitle.toString());
+    buildLayout();
+    connectCommands();
+}
+
+MainWindow::~MainWindow()
+{
+    // The pages hold models over the connection: they go first.
+    for (entry::EntryPage* page : m_entryPages)
+        page->unload();
+}
+
+void MainWindow::buildLayout()
+{
+    m_commands = CommandBar::build(this);
+    addToolBar(Qt::TopToolBarArea, m_commands.bar);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* chooserPanel = new QWidget(central);
+    chooserPanel->setObjectName(QStringLiteral("chooserPanel"));
+    chooserPanel->setMinimumHeight(41);
+    auto* chooserLayout = new QHBoxLayout(chooserPanel);
+    chooserLayout->setContentsMargins(8, 4, 8, 4);
+    auto* chooseLabel = new ClickableLabel(QStringLiteral("Выбрать ОO"), chooserPanel);
+    chooseLabel->setObjectName(QStringLiteral("chooseLabel"));
+    chooseLabel->setCursor(Qt::PointingHandCursor);
+    QFont bold = chooseLabel->font();
+    bold.setBold(true);
+    chooseLabel->setFont(bold);
+    m_chooser = new OrganisationChooser(chooserPanel);
+    m_chooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    chooseLabel->setBuddy(m_chooser);
+    chooseLabel->clicked = [this] { m_chooser->showPopup(); };
+    chooserLayout->addWidget(chooseLabel);
+    chooserLayout->addWidget(m_chooser, 1);
+    layout->addWidget(chooserPanel);
+
+    auto* infoPanel = new QWidget(central);
+    infoPanel->setObjectName(QStringLiteral("informationPanel"));
+    infoPanel->setMinimumHeight(35);
+    auto* infoLayout = new QHBoxLayout(infoPanel);
+    infoLayout->setContentsMargins(8, 2, 8, 2);
+    m_information = new QLabel(infoPanel);
+    m_information->setObjectName(QStringLiteral("informationLabel"));
+    m_information->setWordWrap(true);
+    m_information->setStyleSheet(QStringLiteral("color: maroon;"));
+    infoLayout->addWidget(m_information);
+    layout->addWidget(infoPanel);
+
+    auto* splitter = new QSplitter(Qt::Vertical, central);
+    splitter->setObjectName(QStringLiteral("pageSplitter"));
+    splitter->setChildrenCollapsible(false);
+    m_pages = new QTabWidget(splitter);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->setUsesScrollButtons(true);
+    m_protocolPanel = new control::ProtocolPanel(splitter);
+    m_protocolPanel->setMinimumHeight(80);
+    splitter->addWidget(m_pages);
+    splitter->addWidget(m_protocolPanel);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({400, 192});
+    layout->addWidget(splitter, 1);
+    setCentralWidget(central);
+
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { reloadPage(); });
+    connect(m_chooser, &OrganisationChooser::closedUp, this, [this] { reloadPage(); });
+    connect(m_chooser, &OrganisationChooser::entered, this, [this] {
+        // Organisations added meanwhile appear; the choice stays on the same organisation.
+        if (!m_db || m_chooser->isPoppedUp())
+            return;
+        try {
+            const qlonglong current = currentOrganisation() ? currentOrganisation()->id : 0;
+            const QList<Organisation> list = readOrganisations(*m_db);
+            m_chooser->setOrganisations(list);
+            m_chooser->setCurrentOrganisation(initialOrganisationIndex(list, current));
+        } catch (const Error& error) {
+            showMessage(captions::Error, error.message(), MessageIcon::Warning);
+        }
+    });
+}
+
+void MainWindow::connectCommands()
+{
+    const CommandBar& c = m_commands;
+    connect(c.controlAction, &QAction::triggered, this, [this] { runControl(); });
+    for (QAction* action : {c.makeBranchDataFileAction, c.makeOutputFileAction, c.makeBackupAction})
+        connect(action, &QAction::triggered, this, [this, action] { runFileCommand(action->data().toInt()); });
+    connect(c.restoreBackupAction, &QAction::triggered, this, [this] { restoreBackup(); });
+    connect(c.loadBranchDataAction, &QAction::triggered, this, [this] { loadBranchData(); });
+    connect(c.requisitesAction, &QAction::triggered, this, [this] { openRequisites(); });
+    connect(c.helpContentsAction, &QAction::triggered, this,
+            [this] { runCommand([this] { help::openHelp(m_programDir); }); });
+    connect(c.fillingInstructionsAction, &QAction::triggered, this,
+            [this] { runCommand([this] { help::openInstructions(m_programDir); }); });
+    connect(c.aboutAction, &QAction::triggered, this, [this] {
+        runCommand([this] {
+            help::AboutBox about(m_programDir, this);
+            about.exec();
+        });
+    });
+    // Commands whose windows are not part of this release only post the pending edit.
+    for (QAction* action : {c.emptyBlankAction, c.reportAction})
+        connect(action, &QAction::triggered, this, [this] { runCommand([] {}); });
+    connect(c.updateAction, &QAction::triggered, this, [this] { runCommand([] {}, false); });
+    connect(c.exitAction, &QAction::triggered, this, [this] { close(); });
+}
+
+void MainWindow::runCommand(const std::function<void()>& handler, bool checkBrowse)
+{
+    try {
+        if (checkBrowse && !postPendingEdit())
+            return;
+        handler();
+    } catch (const Error& error) {
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        firstShow();
+    }
+}
+
+void MainWindow::firstShow()
+{
+    m_protocolPanel->hide();
+    reconnect();
+    buildPages();
+    m_pages->setCurrentIndex(0);
+    reloadPage();
+}
+
+void MainWindow::buildPages()
+{
+    // Built once; a window that opened without its database builds them on the first good reconnection.
+    if (!m_db || !m_entryPages.isEmpty())
+        return;
+    try {
+        m_entryPages = entry::buildEntryPages(*m_db, data::ReportDatabase::FormId, m_pages);
+    } catch (const Error& error) {
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    }
+    const QSignalBlocker blocker(m_pages);
+    for (entry::EntryPage* page : m_entryPages)
+        m_pages->addTab(page, page->caption());
+}
+
+void MainWindow::reconnect()
+{
+    disconnectDb();
+    try {
+        m_db = data::ReportDatabase::open(m_programDir);
+        const QList<Organisation> list = readOrganisations(*m_db);
+        m_chooser->setOrganisations(list);
+        m_chooser->setCurrentOrganisation(initialOrganisationIndex(list, rememberedOrganisation(m_programDir)));
+    } catch (const Error& error) {
+        showMessage(captions::Error, messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
+    }
+}
+
+void MainWindow::disconnectDb()
+{
+    for (entry::EntryPage* page : m_entryPages)
+        page->unload();
+    m_db.reset();
+}
+
+const Organisation* MainWindow::currentOrganisation() const
+{
+    return m_chooser->currentOrganisation();
+}
+
+entry::EntryPage* MainWindow::page(int index) const
+{
+    return index >= 0 && index < m_entryPages.size() ? m_entryPages[index] : nullptr;
+}
+
+void MainWindow::applyAccess(const WorkingAccess& access)
+{
+    const CommandBar& c = m_commands;
+    c.makeBranchDataFileAction->setVisible(access.makeBranchDataFile);
+    c.loadBranchDataAction->setVisible(access.loadBranchData);
+    c.outputFileMenu->setVisible(access.outputFileMenu);
+    if (!access.pagesEnabled)
+        m_pages->setCurrentIndex(0);
+    m_pages->setEnabled(access.pagesEnabled);
+    m_information->setText(access.information);
+}
+
+void MainWindow::reloadPage()
+{
+    if (m_reloading)
+        return;
+    m_reloading = true;
+    // The page is hidden while it reloads, so that the clerk never sees half a page.
+    m_pages->setUpdatesEnabled(false);
+    const Organisation* organisation = currentOrganisation();
+    if (organisation) {
+        applyAccess(workingAccess(*organisation));
+    } else {
+        applyAccess(WorkingAccess{false, {}, false, false, false});
+    }
+    entry::EntryPage* current = page(m_pages->currentIndex());
+    if (current && organisation && m_db) {
+        try {
+            current->load(*m_db, organisation->id, data::ReportDatabase::FormId);
+        } catch (const Error& error) {
+            showMessage(captions::Error, error.message(), MessageIcon::Error);
+        }
+    }
+    m_pages->setUpdatesEnabled(true);
+    m_reloading = false;
+}
+
+bool MainWindow::postPendingEdit()
+{
+    entry::EntryPage* current = page(m_pages->currentIndex());
+    return !current || current->commitEdit();
+}
+
+bool MainWindow::checkDatabaseFree()
+{
+    if (!backup::databaseInUse(m_programDir))
+        return true;
+    showMessage(captions::Notice, backup::messages::BackupRefused, MessageIcon::Error);
+    reconnect();
+    reloadPage();
+    return false;
+}
+
+void MainWindow::reconnectAndReload()
+{
+    reconnect();
+    buildPages();
+    reloadPage();
+}
+
+void MainWindow::runControl()
+{
+    runCommand([this] {
+        const Organisation* organisation = currentOrganisation();
+        if (!m_db || !organisation)
+            return;
+        const control::ControlRunResult result = control::runControl(*m_db, organisation->id);
+        if (result.refusal) {
+            // The protocol panel keeps what it showed.
+            messageService().showMessage(*result.refusal);
+            return;
+        }
+        m_protocolPanel->showProtocol(*m_db, organisation->id, m_programDir);
+    });
+}
+
+void MainWindow::runFileCommand(int tag)
+{
+    runCommand([this, tag] {
+        const Organisation* organisation = currentOrganisation();
+        if (!m_db || !organisation)
+            return;
+        FolderChooser::Write write;
+        FolderChooser::Operation operation = FolderChooser::Backup;
+        if (tag == FolderChooser::BranchDataFile || tag == FolderChooser::OutputFile) {
+            const output::Readiness readiness = tag == FolderChooser::BranchDataFile
+                                                    ? output::checkBranchDataFileReadiness(*m_db, organisation->id)
+                                                    : output::checkOutputFileReadiness(*m_db, organisation->id);
+            if (!readiness.passed) {
+                if (readiness.refusal)
+                    messageService().showMessage(*readiness.refusal);
+                if (readiness.protocol == output::ProtocolView::AllOrganisations)
+                    m_protocolPanel->showProtocolAll(*m_db, m_programDir);
+                else if (readiness.protocol == output::ProtocolView::Organisation)
+                    m_protocolPanel->showProtocol(*m_db, organisation->id, m_programDir);
+                return;
+            }
+            operation = static_cast<FolderChooser::Operation>(tag);
+            if (operation == FolderChooser::BranchDataFile)
+                write = [this](const QString& folder) { return writeBranchDataFile(folder); };
+            else
+                write = [this, readiness](const QString& folder) {
+                    return writeOutputFile(folder, readiness.headWithoutData);
+                };
+        } else if (tag == FolderChooser::Backup) {
+            write = [this](const QString& folder) { return writeBackup(folder); };
+        } else {
+            return;
+        }
+        FolderChooser chooser(m_programDir, operation, write, this);
+        chooser.exec();
+    });
+}
+
+namespace {
+
+QString fileWrittenText(const QString& firstLine, const QString& fileName, const QString& folder)
+{
+    return firstLine + QStringLiteral("\r\nПроверьте наличие файла ") + fileName + QStringLiteral(" в папке\r\n") +
+           QDir::toNativeSeparators(folder);
+}
+
+} // namespace
+
+std::optional<QString> MainWindow::writeBranchDataFile(const QString& folder)
+{
+    const Organisation* organisation = currentOrganisation();
+    if (!m_db || !organisation)
+        return std::nullopt;
+    const output::OutputFile file = output::createBranchDataFile(
+        *m_db, folder, organisation->id, Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
+    return fileWrittenText(QStringLiteral("Данные для головной образовательной организации сформированы."),
+                           file.name + QStringLiteral(".zip"), folder);
+}
+
+std::optional<QString> MainWindow::writeOutputFile(const QString& folder, bool headWithoutData)
+{
+    const Organisation* organisation = currentOrganisation();
+    if (!m_db || !organisation)
+        return std::nullopt;
+    const output::OutputFile file =
+        output::createOutputFile(*m_db, folder, organisation->id, headWithoutData,
+                                 Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
+    return fileWrittenText(QStringLiteral("Данные для Ормадер сформированы."), file.name + QStringLiteral(".zip"),
+                           folder);
+}
+
+std::optional<QString> MainWindow::writeBackup(const QString& folder)
+{
+    // The database file is copied whole: the main connection is closed meanwhile and reopened afterwards.
+    disconnectDb();
+    if (!checkDatabaseFree())
+        return std::nullopt; // refused, reconnected
+    backup::Outcome outcome;
+    try {
+        outcome = backup::MakeBackup(m_programDir, folder);
+    } catch (...) {
+        reconnectAndReload();
+        throw;
+    }
+    for (const Message& message : outcome.messages)
+        messageService().showMessage(message);
+    reconnectAndReload();
+    if (!outcome.done)
+        return std::nullopt;
+    return fileWrittenText(QStringLiteral("Копия БД ЗОРВ сформирована."), QStringLiteral("dbzorv.zip"), folder);
+}
+
+void MainWindow::openRequisites()
+{
+    runCommand([this] {
+        const Organisation* organisation = currentOrganisation();
+        if (!organisation)
+            return;
+        requisites::RequisitesDialog::run(m_programDir, organisation->id, this);
+        // The dialog saved through its own connection; the chooser shows the names as they are now.
+        reconnectAndReload();
+    });
+}
+
+void MainWindow::loadBranchData()
+{
+    runCommand([this] {
+        const Organisation* organisation = currentOrganisation();
+        if (!organisation)
+            return;
+        output::BranchMergeWindow::run(m_programDir, organisation->parentId, this);
+        // The merge changed the database through its own connection.
+        reconnectAndReload();
+    });
+}
+
+void MainWindow::restoreBackup()
+{
+    runCommand([this] {
+        const QString archive = messageService().openFileName(
+            QString(), QDir(m_programDir).filePath(backup::CopyFolderName), QStringLiteral("Архив ZIP (dbzorv.zip)"));
+        if (archive.isEmpty())
+            return;
+        disconnectDb();
+        backup::Outcome outcome;
+        try {
+            outcome = backup::restoreDatabase(m_programDir, archive);
+        } catch (...) {
+            reconnectAndReload();
+            throw;
+        }
+        // The restored database is open before the clerk reads that it is back.
+        reconnectAndReload();
+        for (const Message& message : outcome.messages)
+            messageService().showMessage(message);
+    });
+}
+
+void MainWindow::wheelEvent(QWheelEvent* event)
+{
+    // A wheel turn that no focused control used scrolls the control protocol.
+    if (m_protocolPanel->isVisible()) {
+        m_protocolPanel->preview()->scrollByWheel(event->angleDelta());
+        event->accept();
+        return;
+    }
+    QMainWindow::wheelEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (const Organisation* organisation = currentOrganisation()) {
+        try {
+            rememberOrganisation(m_programDir, organisation->id);
+        } catch (const Error& error) {
+            showMessage(captions::Error, error.message(), MessageIcon::Error);
+        }
+    }
+    disconnectDb();
+    event->accept();
+    Q_EMIT closed();
+}
+
+} // namespace zorv::app

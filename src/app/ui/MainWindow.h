@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/WorkingState.h"
+#include "app/ui/CommandBar.h"
+#include "data/Connection.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QTabWidget;
+
+namespace zorv::entry {
+class EntryPage;
+}
+namespace zorv::control {
+class ProtocolPanel;
+}
+
+namespace zorv::app {
+
+class OrganisationChooser;
+
+// The main window: the report database connection, the organisation chooser, the section pages,
+// the control-protocol panel and the command bar.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(const QString& programDir, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // (Re)connects to the report database and re-reads the organisations; chooses the remembered organisation.
+    void reconnect();
+    // Reloads the current page for the current organisation.
+    void reloadPage();
+    // Posts a pending edit of the current page; false when the typed text was refused.
+    bool postPendingEdit();
+    // Before a backup or restore, with the connection closed: false (after a message) while another
+    // connection holds the database.
+    bool checkDatabaseFree();
+    void disconnectDb();
+
+    data::Connection* connection() const { return m_db.get(); }
+    const Organisation* currentOrganisation() const;
+    const QString& programDir() const { return m_programDir; }
+
+    // Widgets, for the commands of other windows and for tests.
+    OrganisationChooser* organisationChooser() const { return m_chooser; }
+    QTabWidget* pages() const { return m_pages; }
+    QLabel* informationLabel() const { return m_information; }
+    control::ProtocolPanel* protocolPanel() const { return m_protocolPanel; }
+    const CommandBar& commands() const { return m_commands; }
+    entry::EntryPage* page(int index) const;
+
+    // Command handlers.
+    void runControl();
+    // The three commands that end in a file, told apart by the tag of their button: 1 the branch data file,
+    // 2 the output file, 4 the database backup.
+    void runFileCommand(int tag);
+    void restoreBackup();
+    void loadBranchData();
+    void openRequisites();
+
+Q_SIGNALS:
+    // The window has closed and remembered the current organisation.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void firstShow();
+    void buildPages();
+    void buildLayout();
+    void connectCommands();
+    void applyAccess(const WorkingAccess& access);
+    void reconnectAndReload();
+    std::optional<QString> writeBranchDataFile(const QString& folder);
+    std::optional<QString> writeOutputFile(const QString& folder, bool headWithoutData);
+    std::optional<QString> writeBackup(const QString& folder);
+    // Runs a command's handler after posting the pending edit; the handler's errors are shown, never lost.
+    void runCommand(const std::function<void()>& handler, bool checkBrowse = true);
+
+    QString m_programDir;
+    std::unique_ptr<data::Connection> m_db;
+    CommandBar m_commands;
+    OrganisationChooser* m_chooser = nullptr;
+    QLabel* m_information = nullptr;
+    QTabWidget* m_pages = nullptr;
+    control::ProtocolPanel* m_protocolPanel = nullptr;
+    QList<entry::EntryPage*> m_entryPages;
+    bool m_shown = false;
+    bool m_reloading = false;
+};
+
+} // namespace zorv::app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "data/Connection.h"
+
+#include <QList>
+#include <QString>
+
+namespace zorv::data {
+
+// A T_DATA row counts as filled when the sum of its values GR3 … GR13 is positive. The control's data-presence
+// test, the output file, its readiness checks, the data hash and the branch merge all select rows by this
+// condition. `alias` is the table's alias in the query.
+QString filledRowCondition(const QString& alias = {});
+
+// The organisations that have a T_INSTITUTION row and at least one filled row of the form, by ascending ID.
+QList<qlonglong> organisationsWithData(data::Connection& db);
+
+} // namespace zorv::data

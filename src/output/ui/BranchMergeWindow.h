@@ -1,0 +1,79 @@
+#pragma once
+
+#include "output/BranchMerge.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QAction;
+class QFrame;
+class QTableView;
+class QToolBar;
+
+namespace zorv::data {
+class Connection;
+}
+
+namespace zorv::output {
+
+class BranchOrganisationModel;
+
+// The branch data merge window: reads a branch data file and replaces that branch's requisites and
+// values in the head organisation's database. Works on a connection of its own, open while the
+// window is; the main window reconnects and reloads its page after the window has closed.
+class BranchMergeWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // headId: the head organisation, the PARENT_ID of the main window's current organisation.
+    BranchMergeWindow(const QString& programDir, qlonglong headId, QWidget* parent = nullptr);
+    ~BranchMergeWindow() override;
+
+    // Shows the window modally and returns when it has closed.
+    static void run(const QString& programDir, qlonglong headId, QWidget* parent = nullptr);
+
+    static inline const QString Caption = QStringLiteral("Объединение данных филиала");
+    // The file dialog lists the branch data file whatever the letter case of its name.
+    static inline const QString FileFilter = QStringLiteral("Архив ZIP (dbzorvf.zip)");
+    static inline const QString DefaultFileName = QStringLiteral("dbzorvf.zip");
+
+    // On show: connects anew and reads the database's branches.
+    void reloadBranches();
+    // "Выбрать файл".
+    void selectFile();
+    // "Загрузить данные филиала".
+    void loadData();
+
+    QToolBar* toolBar() const { return m_toolBar; }
+    QAction* selectFileAction() const { return m_selectFile; }
+    QAction* loadDataAction() const { return m_loadData; }
+    QAction* exitAction() const { return m_exit; }
+    QFrame* gridPanel() const { return m_gridPanel; }
+    QTableView* grid() const { return m_grid; }
+    const BranchMerge& merge() const { return m_merge; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    // Shows the file's organisations and whether the load command is enabled.
+    void showFile();
+
+    QString m_programDir;
+    std::unique_ptr<data::Connection> m_db;
+    BranchMerge m_merge;
+    bool m_shown = false;
+
+    QToolBar* m_toolBar = nullptr;
+    QAction* m_selectFile = nullptr;
+    QAction* m_loadData = nullptr;
+    QAction* m_exit = nullptr;
+    QFrame* m_gridPanel = nullptr;
+    QTableView* m_grid = nullptr;
+    BranchOrganisationModel* m_model = nullptr;
+};
+
+} // namespace zorv::output

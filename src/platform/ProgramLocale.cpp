@@ -1,0 +1,14 @@
+#include "platform/ProgramLocale.h"
+
+#include <QLocale>
+
+namespace zorv {
+
+void setProgramLocale()
+{
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(russian);
+}
+
+} // namespace zorv

@@ -1,0 +1,79 @@
+// The rules of the stored data that every window and command asks: kinds of organisation and installation,
+// which rows of T_DATA count as filled, and the edition of the form.
+
+#include "data/FilledRows.h"
+#include "data/FormEdition.h"
+#include "data/Organisations.h"
+#include "support/FilledOrganisation.h"
+#include "support/ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::data;
+
+TEST(InstallationKind, OnlyTheBranchValueMarksABranchInstallation)
+{
+    const struct
+    {
+        QVariant kind;
+        bool branch;
+    } cases[] = {
+        {QVariant(), false},               // empty T_TYPE_DB or NULL
+        {0, false},                        // head-organisation installation
+        {1, true},                         // branch installation
+        {2, false},                        // unknown kind
+        {QStringLiteral("1"), true},       // the same value stored as text
+        {QStringLiteral("филиал"), false}, // not a number
+        {QVariant::fromValue(qlonglong(1)), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isBranchInstallation(c.kind), c.branch) << c.kind.toString().toStdString();
+}
+
+TEST(OrganisationKind, HeadIsItsOwnParentAndHigherEducationIsMarkedVpo)
+{
+    EXPECT_TRUE(isHeadOrganisation(5, 5));
+    EXPECT_FALSE(isHeadOrganisation(6, 5));
+    EXPECT_TRUE(isHigherEducation(QStringLiteral("ВПО")));
+    EXPECT_FALSE(isHigherEducation(QStringLiteral("СПО")));
+    EXPECT_FALSE(isHigherEducation(QString()));
+
+    test::ProgramFolder folder;
+    const auto db = folder.open();
+    test::insertOrganisation(*db, 10, 10);
+    test::insertOrganisation(*db, 11, 10);
+    EXPECT_TRUE(isHeadOrganisation(*db, 10));
+    EXPECT_FALSE(isHeadOrganisation(*db, 11));
+    EXPECT_FALSE(isHeadOrganisation(*db, 4242)) << "an ID that is not stored";
+}
+
+TEST(FilledRows, ARowWithAPositiveSumIsFilled)
+{
+    test::ProgramFolder folder;
+    const auto db = folder.open();
+    for (qlonglong id : {10, 11, 12})
+        test::insertOrganisation(*db, id, 10);
+    test::writeRows(*db, 10, {{1, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5}}}); // GR13, the last value, counts
+    test::writeRows(*db, 11, {{1, 1, {0, 0}}});                              // a row of zeros is not filled
+    test::writeRows(*db, 12, {{1, 1, {2, -2}}});                             // nor one whose values cancel out
+    EXPECT_EQ(organisationsWithData(*db), QList<qlonglong>{10});
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA AS D WHERE ") + filledRowCondition(QStringLiteral("D")))
+            .toInt(),
+        1);
+}
+
+TEST(FormEdition, EveryPartNamesTheYearAndTheDatabaseHoldsItsTemplate)
+{
+    const QString year = QString::number(CurrentForm.year);
+    for (QStringView part :
+         {CurrentForm.windowTitle, CurrentForm.shortTitle, CurrentForm.codeTemplate, CurrentForm.fileNameYear})
+        EXPECT_TRUE(part.contains(year)) << part.toString().toStdString();
+
+    test::ProgramFolder folder;
+    EXPECT_GT(folder.open()
+                  ->scalar(QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM = ?"), {CurrentForm.id})
+                  .toInt(),
+              0);
+}

@@ -1,0 +1,226 @@
+#include "requisites/ui/RequisitesDialog.h"
+
+#include "data/ReportDatabase.h"
+#include "platform/RecordingMessageService.h"
+#include "platform/Settings.h"
+#include "support/FilledOrganisation.h"
+#include "support/ProgramFolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace zorv::requisites {
+namespace {
+
+class RequisitesDialogTest : public ::testing::Test
+{
+protected:
+    explicit RequisitesDialogTest(
+        test::ProgramFolder::Installation installation = test::ProgramFolder::Installation::Head)
+        : folder(installation)
+    {
+        auto db = folder.open();
+        // Inserted out of order: the dialog must look for ID 1, not take the first row.
+        test::insertOrganisation(*db, 3, 1);
+        test::insertOrganisation(*db, 1, 1);
+        test::insertOrganisation(*db, 2, 1);
+    }
+
+    // The dialog as the user sees it: shown, active, with the stored values read.
+    std::unique_ptr<RequisitesDialog> openDialog()
+    {
+        auto dialog = std::make_unique<RequisitesDialog>(folder.path());
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        dialog->load();
+        return dialog;
+    }
+
+    QVariant stored(qlonglong id, const QString& column)
+    {
+        auto db = folder.open();
+        return db->scalar(QStringLiteral("SELECT * FROM T_INSTITUTION WHERE ID = ?").replace(u'*', column), {id});
+    }
+
+    template <typename Editor> Editor* editorOf(RequisitesDialog& dialog, const char* column)
+    {
+        auto* editor = qobject_cast<Editor*>(dialog.editor(QString::fromLatin1(column)));
+        EXPECT_NE(editor, nullptr) << column;
+        return editor;
+    }
+
+    // Types into an editor and leaves it for another one, as the user does with the mouse.
+    void typeAndLeave(RequisitesDialog& dialog, QWidget* editor, const QString& keys)
+    {
+        editor->setFocus();
+        QTest::keyClicks(editor, keys);
+        dialog.editor(QStringLiteral("Email"))->setFocus();
+        if (editor == dialog.editor(QStringLiteral("Email")))
+            dialog.editor(QStringLiteral("Website"))->setFocus();
+    }
+
+    ScopedRecordingMessages messages;
+    test::ProgramFolder folder;
+};
+
+TEST_F(RequisitesDialogTest, OpensOnTheRememberedOrganisationOrElseOnTheFirstId)
+{
+    EXPECT_EQ(openDialog()->selectedOrganisation(), 1);
+    QFile temp(folder.file(QStringLiteral("Temp.txt")));
+    ASSERT_TRUE(temp.open(QIODevice::WriteOnly));
+    temp.write("3");
+    temp.close();
+    auto dialog = openDialog();
+    EXPECT_EQ(dialog->selectedOrganisation(), 3);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Реквизиты"));
+    EXPECT_EQ(dialog->chooserButton()->text(), QStringLiteral("Организация 1.Организация 3"));
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(RequisitesDialogTest, LeavingAnEditorSavesItsFilteredText)
+{
+    auto dialog = openDialog();
+    auto* okpo = editorOf<QLineEdit>(*dialog, "OKPO");
+    okpo->clear();
+    typeAndLeave(*dialog, okpo, QStringLiteral("12a3(4"));
+    EXPECT_EQ(stored(1, QStringLiteral("OKPO")).toString(), QStringLiteral("1234"));
+
+    auto* phone = editorOf<QLineEdit>(*dialog, "Leader_Tel");
+    typeAndLeave(*dialog, phone, QStringLiteral("(495) 12-3x"));
+    EXPECT_EQ(stored(1, QStringLiteral("Leader_Tel")).toString(), QStringLiteral("(495) 12-3"));
+
+    auto* post = editorOf<QPlainTextEdit>(*dialog, "POST");
+    post->setFocus();
+    QTest::keyClicks(post, QStringLiteral("Tula"));
+    QTest::keyClick(post, Qt::Key_Return);
+    QTest::keyClicks(post, QStringLiteral(", Mira 1"));
+    dialog->editor(QStringLiteral("Email"))->setFocus();
+    EXPECT_EQ(stored(1, QStringLiteral("POST")).toString(), QStringLiteral("Tula, Mira 1"));
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(RequisitesDialogTest, HeadEditsTheCodesAndABranchItsName)
+{
+    auto dialog = openDialog();
+    const QStringList codes{QStringLiteral("OKOPF"),  QStringLiteral("OKFS"),    QStringLiteral("OKOGU"),
+                            QStringLiteral("VID_OU"), QStringLiteral("TYPE_OU"), QStringLiteral("KAT_OU")};
+    for (const bool head : {true, false}) {
+        dialog->selectOrganisation(head ? 1 : 2);
+        EXPECT_EQ(dialog->editor(QStringLiteral("NAME"))->isEnabled(), !head);
+        for (const QString& code : codes) {
+            EXPECT_EQ(dialog->editor(code)->isEnabled(), head) << code.toStdString();
+            EXPECT_EQ(dialog->caption(code)->isEnabled(), head) << code.toStdString();
+        }
+        EXPECT_TRUE(dialog->editor(QStringLiteral("INN"))->isEnabled());
+        EXPECT_TRUE(dialog->addBranchAction()->isVisible());
+        EXPECT_EQ(dialog->deleteBranchAction()->isVisible(), !head);
+    }
+}
+
+TEST_F(RequisitesDialogTest, ClearedBranchNameIsRefusedAndTheRecordReverts)
+{
+    auto dialog = openDialog();
+    dialog->selectOrganisation(2);
+    auto* name = editorOf<QLineEdit>(*dialog, "NAME");
+    auto* inn = editorOf<QLineEdit>(*dialog, "INN");
+    inn->setFocus();
+    QTest::keyClicks(inn, QStringLiteral("9"));
+    name->setFocus(); // leaving INN writes it
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    dialog->editor(QStringLiteral("Email"))->setFocus();
+
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages().first(),
+              (Message{QStringLiteral("Ошибка"),
+                       QStringLiteral("Наименование образовательного учреждения не введено.\r\n"
+                                      "Введите наименование образовательного учреждения."),
+                       MessageIcon::Error}));
+    EXPECT_EQ(stored(2, QStringLiteral("NAME")).toString(), QStringLiteral("Организация 2"));
+    EXPECT_EQ(name->text(), QStringLiteral("Организация 2"));
+    EXPECT_EQ(stored(2, QStringLiteral("INN")).toString(), test::validCodes::INN + QStringLiteral("9"));
+}
+
+TEST_F(RequisitesDialogTest, ChosenCodeIsWrittenWhenTheDialogCloses)
+{
+    auto dialog = openDialog();
+    auto* okfs = editorOf<QComboBox>(*dialog, "OKFS");
+    const int index = okfs->findData(14);
+    ASSERT_GE(index, 0);
+    okfs->setCurrentIndex(index);
+    emit okfs->activated(index);
+    EXPECT_TRUE(stored(1, QStringLiteral("OKFS")).isNull());
+    dialog->accept();
+    EXPECT_EQ(stored(1, QStringLiteral("OKFS")).toLongLong(), 14);
+}
+
+TEST_F(RequisitesDialogTest, BranchCommandsOnlyRefuse)
+{
+    auto dialog = openDialog();
+    dialog->addBranchAction()->trigger();
+    dialog->selectOrganisation(2);
+    dialog->deleteBranchAction()->trigger();
+    const Settings settings(folder.path());
+    ASSERT_EQ(messages.messages().size(), 2);
+    EXPECT_EQ(messages.messages()[0].text,
+              QStringLiteral("Запрещено добавление (удаление) филиала(ов).\r\n"
+                             "В случае отсутствия филиала(ов) в списке - звонить в ЛУРМА по тел.%1\r\n"
+                             "или отправить письмо на эл.адрес %2.")
+                  .arg(settings.supportPhone(), settings.supportMail()));
+    EXPECT_FALSE(settings.supportPhone().isEmpty());
+    EXPECT_EQ(messages.messages()[1],
+              (Message{QStringLiteral("Сообщение"), QStringLiteral("Запрещено удаление филиала из списка."),
+                       MessageIcon::Warning}));
+    EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT COUNT(*) FROM T_INSTITUTION")).toInt(), 3);
+}
+
+TEST_F(RequisitesDialogTest, TreeChoosesAnOrganisationAndShowsLinesOnlyForSeveral)
+{
+    auto dialog = openDialog();
+    QTest::mouseClick(dialog->chooserButton(), Qt::LeftButton);
+    QTreeWidget* tree = dialog->tree();
+    ASSERT_TRUE(tree->isVisible());
+    EXPECT_TRUE(tree->rootIsDecorated());
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* branch = tree->topLevelItem(0)->child(1);
+    ASSERT_NE(branch, nullptr);
+    emit tree->itemClicked(branch, 0);
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_EQ(dialog->selectedOrganisation(), branch->data(0, Qt::UserRole).toLongLong());
+
+    folder.open()->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID <> 1"));
+    QTest::mouseClick(dialog->chooserButton(), Qt::LeftButton);
+    EXPECT_FALSE(tree->rootIsDecorated());
+}
+
+class RequisitesDialogBranchInstallationTest : public RequisitesDialogTest
+{
+protected:
+    RequisitesDialogBranchInstallationTest()
+        : RequisitesDialogTest(test::ProgramFolder::Installation::Branch)
+    {
+    }
+};
+
+TEST_F(RequisitesDialogBranchInstallationTest, HidesTheBranchCommands)
+{
+    auto dialog = openDialog();
+    for (const qlonglong id : {1, 2}) {
+        dialog->selectOrganisation(id);
+        EXPECT_FALSE(dialog->addBranchAction()->isVisible());
+        EXPECT_FALSE(dialog->deleteBranchAction()->isVisible());
+    }
+}
+
+} // namespace
+} // namespace zorv::requisites
