@@ -11,6 +11,7 @@ if [ "${1:-}" = --sanitize ]; then
   shift
 fi
 scripts/install-deps.sh
+scripts/format.sh --check
 scripts/build.sh "${build_options[@]}"
 cd "$dir"
 ctest --output-on-failure -j "${ZORV_JOBS:-2}" "$@"

@@ -27,18 +27,21 @@ const QDateTime Now(QDate(2019, 3, 5), QTime(14, 7, 9));
 // Every requisite filled, Cyrillic texts at their usual lengths.
 void fillRequisites(data::Connection& db, qlonglong id)
 {
-    db.exec(QStringLiteral(
-                "UPDATE T_INSTITUTION SET NAME_FULL = ?, POST = ?, Leader_Fio = ?, Leader_Tel = ?, Responsible_Position = ?, "
-                "Responsible_Fio = ?, Responsible_Tel = ?, Bookkeeper_Fio = ?, Data = '2019-02-01', Website = ?, Email = ?, "
-                "OKFS = 13, OKOPF = 75203, OKOGU = 2300223, VID_OU = 1, KAT_OU = 1, STATUS_OU = 1, TYPE_OU = 1, OKIN = 1, "
-                "OKATO = '17701000', ORG_TYPE = 'СПО' WHERE ID = ?"),
-            {QStringLiteral("Государственное бюджетное профессиональное образовательное учреждение Владимирской области "
-                            "«Владимирский технологический колледж», филиал № %1").arg(id),
-             QStringLiteral("600017, Владимирская обл., г. Владимир, ул. Горького, д. 14"),
-             QStringLiteral("Смирнова Ирина Николаевна"), QStringLiteral("(4922) 32-45-17"),
-             QStringLiteral("Заместитель директора по учебной работе"), QStringLiteral("Петрова Ольга Викторовна"),
-             QStringLiteral("(4922) 32-45-21"), QStringLiteral("Кузнецова Татьяна Ивановна"),
-             QStringLiteral("http://vtk.vladimir.example"), QStringLiteral("priem@vtk.vladimir.example"), id});
+    db.exec(
+        QStringLiteral(
+            "UPDATE T_INSTITUTION SET NAME_FULL = ?, POST = ?, Leader_Fio = ?, Leader_Tel = ?, "
+            "Responsible_Position = ?, Responsible_Fio = ?, Responsible_Tel = ?, Bookkeeper_Fio = ?, "
+            "Data = '2019-02-01', Website = ?, Email = ?, "
+            "OKFS = 13, OKOPF = 75203, OKOGU = 2300223, VID_OU = 1, KAT_OU = 1, STATUS_OU = 1, TYPE_OU = 1, OKIN = 1, "
+            "OKATO = '17701000', ORG_TYPE = 'СПО' WHERE ID = ?"),
+        {QStringLiteral("Государственное бюджетное профессиональное образовательное учреждение Владимирской области "
+                        "«Владимирский технологический колледж», филиал № %1")
+             .arg(id),
+         QStringLiteral("600017, Владимирская обл., г. Владимир, ул. Горького, д. 14"),
+         QStringLiteral("Смирнова Ирина Николаевна"), QStringLiteral("(4922) 32-45-17"),
+         QStringLiteral("Заместитель директора по учебной работе"), QStringLiteral("Петрова Ольга Викторовна"),
+         QStringLiteral("(4922) 32-45-21"), QStringLiteral("Кузнецова Татьяна Ивановна"),
+         QStringLiteral("http://vtk.vladimir.example"), QStringLiteral("priem@vtk.vladimir.example"), id});
 }
 
 struct Fixture
@@ -125,7 +128,8 @@ void BM_ArchiveWithZipCommand(benchmark::State& state)
         QFile::remove(archive);
         QProcess zip;
         zip.setWorkingDirectory(target.path());
-        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-P"), f.password, archive, f.name + QStringLiteral(".xml")});
+        zip.start(QStringLiteral("zip"),
+                  {QStringLiteral("-q"), QStringLiteral("-P"), f.password, archive, f.name + QStringLiteral(".xml")});
         if (!zip.waitForFinished() || zip.exitCode() != 0)
             state.SkipWithError("zip failed");
     }

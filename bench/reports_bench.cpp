@@ -21,10 +21,11 @@ ReportDataSet protocol(int findings)
                        QStringLiteral("err_value")},
                       {}};
     for (int i = 0; i < findings; ++i) {
-        set.rows.append({i / 60, QStringLiteral("Колледж %1").arg(i / 60), i / 7,
-                         QStringLiteral("Раздел %1").arg(i / 7), QStringLiteral("05"),
-                         QStringLiteral("Строка 01 графа 3 = Сумме строк (02+03+07+08+09) графы 3 ").repeated(i % 2 + 1),
-                         QStringLiteral("48210,7 = 30112,5+15870,2+1200,0+0+0")});
+        set.rows.append(
+            {i / 60, QStringLiteral("Колледж %1").arg(i / 60), i / 7, QStringLiteral("Раздел %1").arg(i / 7),
+             QStringLiteral("05"),
+             QStringLiteral("Строка 01 графа 3 = Сумме строк (02+03+07+08+09) графы 3 ").repeated(i % 2 + 1),
+             QStringLiteral("48210,7 = 30112,5+15870,2+1200,0+0+0")});
     }
     return set;
 }

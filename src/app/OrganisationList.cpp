@@ -35,9 +35,10 @@ int loadOrganisationList(data::Connection& connection, const QString& xmlPath)
             if (value.isNull())
                 continue;
             // A field named twice takes its last value.
-            const qsizetype known = std::find_if(set.cbegin(), set.cend(),
-                                                 [&](const TableColumns::Column& c) { return c.name == column->name; })
-                                    - set.cbegin();
+            const qsizetype known =
+                std::find_if(set.cbegin(), set.cend(),
+                             [&](const TableColumns::Column& c) { return c.name == column->name; }) -
+                set.cbegin();
             if (known < set.size()) {
                 values[known] = value;
             } else {

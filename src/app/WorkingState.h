@@ -43,10 +43,10 @@ int initialOrganisationIndex(const QList<Organisation>& organisations, std::opti
 struct WorkingAccess
 {
     bool pagesEnabled = true;
-    QString information;        // the information panel's text; empty when there is nothing to say
-    bool makeBranchDataFile = false;  // "Сформировать данные для головной ОО"
-    bool loadBranchData = false;      // "Загрузить данные филиала"
-    bool outputFileMenu = false;   // the "Выходной файл" sub-menu
+    QString information;             // the information panel's text; empty when there is nothing to say
+    bool makeBranchDataFile = false; // "Сформировать данные для головной ОО"
+    bool loadBranchData = false;     // "Загрузить данные филиала"
+    bool outputFileMenu = false;     // the "Выходной файл" sub-menu
 };
 WorkingAccess workingAccess(const Organisation& current);
 

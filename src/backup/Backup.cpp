@@ -175,7 +175,8 @@ Outcome restoreDatabase(const QString& programDir, const QString& archivePath)
 
     const QDir program(programDir);
     if (!program.mkpath(CopyFolderName))
-        throw Error(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(program.filePath(CopyFolderName))));
+        throw Error(QStringLiteral("Не удалось создать папку %1")
+                        .arg(QDir::toNativeSeparators(program.filePath(CopyFolderName))));
     const QDir copyFolder(program.filePath(CopyFolderName));
     const QString copyPath = copyFolder.filePath(FileName);
     // A copy left by an earlier attempt, or its journal, must never be taken for this archive's database.
@@ -188,7 +189,8 @@ Outcome restoreDatabase(const QString& programDir, const QString& archivePath)
     const QString password = Settings(programDir).databasePassword();
     const bool accepted = opened && copyAccepted(copyPath, password, testMessages);
     if (!opened)
-        testMessages.append(error(messages::CopyConnectionFailedPrefix + QStringLiteral("unable to open database file")));
+        testMessages.append(
+            error(messages::CopyConnectionFailedPrefix + QStringLiteral("unable to open database file")));
     outcome.messages.append(testMessages);
 
     if (!accepted) {

@@ -15,13 +15,18 @@ namespace zorv::cli {
 int runCommand(Context& context, const QString& command, const QStringList& args)
 {
     static const std::map<QString, std::function<int(Context&, const QStringList&)>> commands = {
-        {QStringLiteral("init"), cmdInit},   {QStringLiteral("orgs"), cmdOrgs}, {QStringLiteral("org"), cmdOrg},
-        {QStringLiteral("values"), cmdValues}, {QStringLiteral("put"), cmdPut},
+        {QStringLiteral("init"), cmdInit},
+        {QStringLiteral("orgs"), cmdOrgs},
+        {QStringLiteral("org"), cmdOrg},
+        {QStringLiteral("values"), cmdValues},
+        {QStringLiteral("put"), cmdPut},
         {QStringLiteral("control"), cmdControl},
-        {QStringLiteral("hash"), cmdHash},     {QStringLiteral("output"), cmdOutput},
+        {QStringLiteral("hash"), cmdHash},
+        {QStringLiteral("output"), cmdOutput},
         {QStringLiteral("branch-file"), cmdBranchFile},
         {QStringLiteral("merge"), cmdMerge},
-        {QStringLiteral("backup"), cmdBackup},   {QStringLiteral("restore"), cmdRestore},
+        {QStringLiteral("backup"), cmdBackup},
+        {QStringLiteral("restore"), cmdRestore},
     };
     const auto found = commands.find(command);
     if (found == commands.end()) {
@@ -41,7 +46,8 @@ qlonglong organisationArgument(const QStringList& args, int index)
     bool ok = false;
     const qlonglong id = args.value(index).toLongLong(&ok);
     if (!ok)
-        throw Error(QStringLiteral("zorvctl: the organisation ID must be a whole number, not \"%1\"").arg(args.value(index)));
+        throw Error(
+            QStringLiteral("zorvctl: the organisation ID must be a whole number, not \"%1\"").arg(args.value(index)));
     return id;
 }
 

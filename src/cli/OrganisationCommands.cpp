@@ -20,8 +20,8 @@ int cmdInit(Context& context, const QStringList&)
         context.err << result.failure->text << Qt::endl;
         return result.failure->text.startsWith(app::messages::ConnectionFailedPrefix) ? Failed : Refused;
     }
-    const QString window = result.window == app::FirstWindow::AddBranch ? QStringLiteral("add-branch")
-                                                                         : QStringLiteral("main");
+    const QString window =
+        result.window == app::FirstWindow::AddBranch ? QStringLiteral("add-branch") : QStringLiteral("main");
     context.out << window << '\t' << result.organisationsLoaded << Qt::endl;
     return Done;
 }
@@ -69,8 +69,7 @@ int cmdOrg(Context& context, const QStringList& args)
     data::Transaction transaction(*db);
     for (const QString& pair : args.mid(1)) {
         const qsizetype equals = pair.indexOf(QLatin1Char('='));
-        const std::optional<TableColumns::Column> column =
-            equals > 0 ? columns.find(pair.left(equals)) : std::nullopt;
+        const std::optional<TableColumns::Column> column = equals > 0 ? columns.find(pair.left(equals)) : std::nullopt;
         if (!column)
             throw data::DbError(QStringLiteral("zorvctl: no field %1 in T_INSTITUTION").arg(pair.left(equals)));
         db->exec(QStringLiteral("UPDATE T_INSTITUTION SET [%1] = ? WHERE ID = ?").arg(column->name),

@@ -106,12 +106,14 @@ int cmdPut(Context& context, const QStringList& args)
     const auto db = data::ReportDatabase::open(context.programDir);
     data::Transaction transaction(*db);
     // Dic_Val left out takes the column's default.
-    data::Statement withKind = db->prepare(QStringLiteral(
-        "INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, "
-        "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    data::Statement withoutKind = db->prepare(QStringLiteral(
-        "INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, "
-        "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    data::Statement withKind =
+        db->prepare(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, "
+                                   "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) VALUES (?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    data::Statement withoutKind =
+        db->prepare(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, "
+                                   "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) VALUES (?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const InputRow& row : input) {
         data::Statement& insert = row.kind ? withKind : withoutKind;
         insert.reset();

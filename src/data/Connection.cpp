@@ -1,9 +1,9 @@
 #include "data/Connection.h"
 
 #include "data/DbError.h"
-#include "data/SqlDialect.h"
 #include "data/LockFile.h"
 #include "data/ReportDatabase.h"
+#include "data/SqlDialect.h"
 #include "data/SqlFunctions.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -33,8 +33,8 @@ Connection::Connection(const QString& databasePath, const QString& password, Mod
     // before it finished would write into the replaced file.
     if (locking == Locking::Shared)
         m_lock = std::make_unique<LockFile>(QFileInfo(databasePath).dir().filePath(ReportDatabase::LockFileName));
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX
-                      | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(databasePath.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         sqlite3_close(m_db);
@@ -133,7 +133,8 @@ bool Connection::hasSavedQuery(const QString& name)
 
 bool Connection::hasTable(const QString& name)
 {
-    Statement lookup(m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    Statement lookup(m_db,
+                     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     lookup.bind(1, name);
     return lookup.next();
 }

@@ -24,8 +24,12 @@ QString systemError()
 
 bool sameFile(int fd, const QByteArray& path)
 {
-    struct stat opened {};
-    struct stat named {};
+    struct stat opened
+    {
+    };
+    struct stat named
+    {
+    };
     if (fstat(fd, &opened) != 0 || stat(path.constData(), &named) != 0)
         return false;
     return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;

@@ -29,10 +29,11 @@ void checkSchemaVersion(Connection& connection)
     const int stored = connection.scalar(QStringLiteral("PRAGMA user_version")).toInt();
     const int version = stored == 0 ? 1 : stored;
     if (version != SchemaVersion)
-        throw DbError(QStringLiteral("база данных %1 другой версии (версия структуры %2, программа работает с версией %3)")
-                          .arg(FileName)
-                          .arg(version)
-                          .arg(SchemaVersion));
+        throw DbError(
+            QStringLiteral("база данных %1 другой версии (версия структуры %2, программа работает с версией %3)")
+                .arg(FileName)
+                .arg(version)
+                .arg(SchemaVersion));
 }
 
 QVariant installationKind(Connection& connection)

@@ -131,9 +131,9 @@ QString translateIIf(const QList<Token>& tokens, qsizetype open, qsizetype& inde
     if (close < 0 || commas.size() != 2)
         throw DbError(QStringLiteral("IIf требует трёх аргументов"));
     index = close + 1;
-    return QStringLiteral("(CASE WHEN ") + translateTokens(tokens, open + 1, commas[0]).trimmed()
-           + QStringLiteral(" THEN ") + translateTokens(tokens, commas[0] + 1, commas[1]).trimmed()
-           + QStringLiteral(" ELSE ") + translateTokens(tokens, commas[1] + 1, close).trimmed() + QStringLiteral(" END)");
+    return QStringLiteral("(CASE WHEN ") + translateTokens(tokens, open + 1, commas[0]).trimmed() +
+           QStringLiteral(" THEN ") + translateTokens(tokens, commas[0] + 1, commas[1]).trimmed() +
+           QStringLiteral(" ELSE ") + translateTokens(tokens, commas[1] + 1, close).trimmed() + QStringLiteral(" END)");
 }
 
 QString translateTokens(const QList<Token>& tokens, qsizetype begin, qsizetype end)

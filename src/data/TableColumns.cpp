@@ -14,7 +14,8 @@ TableColumns::Type typeOf(const QString& declared)
     const QString upper = declared.toUpper();
     if (upper.contains(QLatin1String("INT")))
         return TableColumns::Type::Integer;
-    if (upper.contains(QLatin1String("REAL")) || upper.contains(QLatin1String("DOUB")) || upper.contains(QLatin1String("FLOA")))
+    if (upper.contains(QLatin1String("REAL")) || upper.contains(QLatin1String("DOUB")) ||
+        upper.contains(QLatin1String("FLOA")))
         return TableColumns::Type::Real;
     if (upper.contains(QLatin1String("DATE")))
         return TableColumns::Type::Date;
@@ -36,7 +37,8 @@ TableColumns TableColumns::read(Connection& connection, const QString& table)
     // The table name is the program's own, never outside input; pragma arguments cannot be bound.
     Statement info = connection.prepare(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')'));
     while (info.next())
-        result.m_columns.append({info.value(QStringLiteral("name")).toString(), typeOf(info.value(QStringLiteral("type")).toString())});
+        result.m_columns.append(
+            {info.value(QStringLiteral("name")).toString(), typeOf(info.value(QStringLiteral("type")).toString())});
     if (result.m_columns.isEmpty())
         throw DbError(QStringLiteral("no such table: ") + table);
     return result;
@@ -81,7 +83,8 @@ QVariant TableColumns::fromText(const Column& column, const QString& text)
             throw DbError(QStringLiteral("значение «%1» поля %2 не является датой").arg(value, column.name));
         return date.toString(QStringLiteral("yyyy-MM-dd"));
     }
-    case Type::Text: return value;
+    case Type::Text:
+        return value;
     }
     return value;
 }
@@ -94,8 +97,8 @@ QString TableColumns::insertSql(const QList<Column>& columns) const
         names << quoted(column.name);
         marks << QStringLiteral("?");
     }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(m_table), names.join(QStringLiteral(", ")),
-                                                             marks.join(QStringLiteral(", ")));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quoted(m_table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 } // namespace zorv::data

@@ -86,8 +86,8 @@ FormLayout readLayout(data::Connection& db)
     while (sections.next())
         layout.sections << sections.value(0).toInt();
 
-    data::Statement columns = db.prepare(QStringLiteral(
-        "SELECT ID_SECTION, Field FROM T_FORM_COL WHERE ID_FORM = ? AND ID_Type_Col = 2 ORDER BY ID_SECTION, ID_COLUMN_NUM"));
+    data::Statement columns = db.prepare(QStringLiteral("SELECT ID_SECTION, Field FROM T_FORM_COL WHERE ID_FORM = ? "
+                                                        "AND ID_Type_Col = 2 ORDER BY ID_SECTION, ID_COLUMN_NUM"));
     columns.bind(1, FormId);
     while (columns.next()) {
         const QString field = columns.value(1).toString().trimmed().toUpper();
@@ -130,8 +130,8 @@ public:
     {
     }
 
-    QByteArray build(const QString& name, const std::optional<QString>& serviceHash, const QList<Institution>& institutions,
-                     const QList<qlonglong>& withData, const QDateTime& now)
+    QByteArray build(const QString& name, const std::optional<QString>& serviceHash,
+                     const QList<Institution>& institutions, const QList<qlonglong>& withData, const QDateTime& now)
     {
         m_xml.begin(QStringLiteral("Report"));
 
@@ -163,8 +163,8 @@ public:
 private:
     void writeInstitution(const Institution& institution)
     {
-        data::Statement row = m_db.prepare(QStringLiteral("SELECT [") + Requisites.join(QStringLiteral("], ["))
-                                           + QStringLiteral("] FROM T_INSTITUTION WHERE ID = ?"));
+        data::Statement row = m_db.prepare(QStringLiteral("SELECT [") + Requisites.join(QStringLiteral("], [")) +
+                                           QStringLiteral("] FROM T_INSTITUTION WHERE ID = ?"));
         row.bind(1, institution.id);
         if (!row.next())
             throw Error(QStringLiteral("Организация с кодом %1 не найдена в базе данных").arg(institution.id));

@@ -21,14 +21,19 @@ QString fileValueText(const QVariant& value)
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: return numberText(value.toDouble());
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::Float:
+        return numberText(value.toDouble());
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
         const QString date = moment.date().toString(QStringLiteral("dd.MM.yyyy"));
-        return moment.time() == QTime(0, 0) ? date : date + QLatin1Char(' ') + moment.time().toString(QStringLiteral("H:mm:ss"));
+        return moment.time() == QTime(0, 0)
+                   ? date
+                   : date + QLatin1Char(' ') + moment.time().toString(QStringLiteral("H:mm:ss"));
     }
-    default: break;
+    default:
+        break;
     }
     QString text = value.toString();
     for (QChar& c : text) {

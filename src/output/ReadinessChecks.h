@@ -17,12 +17,14 @@ inline const QString NoData = OutputNotFormed + QStringLiteral("\n\rОтсутс
 inline const QString NoHeadData =
     OutputNotFormed + QStringLiteral("\n\rОтсутствуют данные по головной образовательной организации.");
 // Followed by LF CR and the short names of the sections, joined by ", ".
-inline const QString SectionsNotFilled = OutputNotFormed + QStringLiteral(
-    "\n\rНе заполнены следующие разделы по головной образовательной организации:");
+inline const QString SectionsNotFilled =
+    OutputNotFormed + QStringLiteral("\n\rНе заполнены следующие разделы по головной образовательной организации:");
 inline const QString ProtocolNotEmpty = OutputNotFormed + QStringLiteral("\n\rНаличие ошибок в протоколе контроля.");
-inline const QString BranchNotFormed = QStringLiteral("Данные для головной образовательной организации не формируются.");
+inline const QString BranchNotFormed =
+    QStringLiteral("Данные для головной образовательной организации не формируются.");
 inline const QString NoBranchData = BranchNotFormed + QStringLiteral("\n\rОтсутствуют данные по филиалу.");
-inline const QString BranchProtocolNotEmpty = BranchNotFormed + QStringLiteral("\n\rНаличие ошибок в протоколе контроля.");
+inline const QString BranchProtocolNotEmpty =
+    BranchNotFormed + QStringLiteral("\n\rНаличие ошибок в протоколе контроля.");
 } // namespace messages
 
 // Which control protocol the protocol panel shows after a refusal.

@@ -32,7 +32,8 @@ QString nativePath(const QString& path)
 
 [[noreturn]] void damagedArchive(const QString& archivePath, const QString& reason)
 {
-    throw Error(QStringLiteral("Архив повреждён или не является zip-архивом: %1 (%2)").arg(nativePath(archivePath), reason));
+    throw Error(
+        QStringLiteral("Архив повреждён или не является zip-архивом: %1 (%2)").arg(nativePath(archivePath), reason));
 }
 
 [[noreturn]] void wrongPassword(const QString& archivePath)
@@ -69,8 +70,8 @@ bool isPlainFileName(const QString& name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('/') || c == QLatin1Char('\\')
-            || c == QLatin1Char(':'))
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+            c == QLatin1Char(':'))
             return false;
     }
     return true;
@@ -176,7 +177,8 @@ public:
     {
         const QFileInfo target(path);
         requireWritableFolder(target.absolutePath());
-        QTemporaryFile temporary(QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+        QTemporaryFile temporary(
+            QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
         if (!temporary.open())
             writeFailed(path, temporary.errorString());
         read(entry, [&](const char* data, qint64 size) {
@@ -263,10 +265,10 @@ void addAndClose(Archive archive, const QString& archivePath, const QString& ent
         writeFailed(archivePath, QString::fromLocal8Bit(zip_strerror(archive.get())));
     // A replaced entry does not inherit the encryption of the old one: set it for the new data every time.
     const QByteArray secret = password.toUtf8();
-    const int encrypted = password.isEmpty()
-                              ? zip_file_set_encryption(archive.get(), static_cast<zip_uint64_t>(index), ZIP_EM_NONE, nullptr)
-                              : zip_file_set_encryption(archive.get(), static_cast<zip_uint64_t>(index),
-                                                        ZIP_EM_TRAD_PKWARE, secret.constData());
+    const int encrypted = password.isEmpty() ? zip_file_set_encryption(archive.get(), static_cast<zip_uint64_t>(index),
+                                                                       ZIP_EM_NONE, nullptr)
+                                             : zip_file_set_encryption(archive.get(), static_cast<zip_uint64_t>(index),
+                                                                       ZIP_EM_TRAD_PKWARE, secret.constData());
     if (encrypted != 0)
         writeFailed(archivePath, QString::fromLocal8Bit(zip_strerror(archive.get())));
     // libzip writes a temporary file beside the archive and renames it over the archive.
@@ -277,11 +279,13 @@ void addAndClose(Archive archive, const QString& archivePath, const QString& ent
 
 } // namespace
 
-void writeEntry(const QString& archivePath, const QString& entryName, const QByteArray& content, const QString& password)
+void writeEntry(const QString& archivePath, const QString& entryName, const QByteArray& content,
+                const QString& password)
 {
     requireBareEntryName(entryName);
     Archive archive = openForWriting(archivePath);
-    zip_source_t* source = zip_source_buffer(archive.get(), content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
+    zip_source_t* source =
+        zip_source_buffer(archive.get(), content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
     addAndClose(std::move(archive), archivePath, entryName, source, password);
 }
 
@@ -308,7 +312,8 @@ QStringList extractAll(const QString& archivePath, const QString& folder, const 
     return written;
 }
 
-QString extractEntry(const QString& archivePath, const QString& entryName, const QString& folder, const QString& password)
+QString extractEntry(const QString& archivePath, const QString& entryName, const QString& folder,
+                     const QString& password)
 {
     requireBareEntryName(entryName);
     const ReadArchive archive(archivePath, password);

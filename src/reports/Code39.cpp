@@ -28,8 +28,8 @@ QImage code39Image(const QString& text)
     symbol->scale = PixelsPerModule / 2.0f;
 
     const QByteArray data = text.toUtf8();
-    const int result = ZBarcode_Encode_and_Buffer(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
-                                                  int(data.size()), 0);
+    const int result = ZBarcode_Encode_and_Buffer(
+        symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()), 0);
     if (result >= ZINT_ERROR || !symbol->bitmap) {
         throw Error(QStringLiteral("Невозможно построить штрихкод Code 39 для текста \"%1\": %2")
                         .arg(text, QString::fromUtf8(symbol->errtxt)));

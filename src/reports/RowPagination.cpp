@@ -60,7 +60,7 @@ void padRow(QTextTable* table, int row, qreal extra)
         if (added == 0 && extra == 0)
             continue;
         const qreal padding = format.hasProperty(QTextFormat::TableCellBottomPadding) ? format.bottomPadding()
-                                                                                       : table->format().cellPadding();
+                                                                                      : table->format().cellPadding();
         format.setBottomPadding(padding - added + extra);
         format.setProperty(AddedPadding, extra);
         cell.setFormat(format);
@@ -90,8 +90,8 @@ bool pushFirstBrokenRow(QTextDocument& document, const QList<QTextTable*>& table
                 continue;
             const int page = pageOf(extent.top, pageHeight);
             const bool split = pageOf(extent.bottom - 1, pageHeight) != page;
-            const bool orphanHeading = isHeading(table, row) && row + 1 < table->rows()
-                && pageOf(rowExtent(document, table, row + 1).top, pageHeight) != page;
+            const bool orphanHeading = isHeading(table, row) && row + 1 < table->rows() &&
+                                       pageOf(rowExtent(document, table, row + 1).top, pageHeight) != page;
             if (!split && !orphanHeading)
                 continue;
             // The row's text then starts below the page end, which makes the layout move the whole row to the
@@ -111,7 +111,7 @@ bool pushFirstBrokenRow(QTextDocument& document, const QList<QTextTable*>& table
 struct Move
 {
     QTextTable* table;
-    int row;        // the row above the one that moves
+    int row; // the row above the one that moves
     qreal padding;
 };
 
@@ -144,8 +144,8 @@ QList<Move> planMoves(QTextDocument& document, const QList<QTextTable*>& tables,
         if (headerRows >= table->rows())
             continue;
         const qreal opening = openings[index] >= 0
-            ? openings[index]
-            : rows[headerRows].top - document.documentLayout()->frameBoundingRect(table).top();
+                                  ? openings[index]
+                                  : rows[headerRows].top - document.documentLayout()->frameBoundingRect(table).top();
         // A row's text must end this far above the page end: the cell's bottom padding and border. The gap
         // between the texts of two rows is a little more, which errs on the safe side.
         qreal reserve = pageHeight;

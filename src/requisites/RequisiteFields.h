@@ -9,9 +9,9 @@ namespace zorv::requisites {
 // Which typed characters an editor of the requisites takes.
 enum class KeyFilter {
     Any,
-    Digits,   // registration and territory codes: digits, space, backspace
-    Phone,    // telephone numbers: digits, space, backspace, "(", ")", "-"
-    NoEnter,  // postal address and full name: everything but Enter
+    Digits,  // registration and territory codes: digits, space, backspace
+    Phone,   // telephone numbers: digits, space, backspace, "(", ")", "-"
+    NoEnter, // postal address and full name: everything but Enter
 };
 
 // How the window edits a column of T_INSTITUTION.
@@ -22,12 +22,12 @@ enum class EditableFor { Both, HeadOnly, BranchOnly };
 
 struct RequisiteField
 {
-    QString column;     // as T_INSTITUTION declares it
+    QString column; // as T_INSTITUTION declares it
     QString caption;
     EditorKind kind = EditorKind::Line;
     KeyFilter keys = KeyFilter::Any;
     EditableFor editable = EditableFor::Both;
-    int maxLength = 0;  // characters; 0 for none
+    int maxLength = 0; // characters; 0 for none
 };
 
 // The edited requisites in the order the window shows them.

@@ -27,8 +27,9 @@ TEST(Help, DocumentsAreHandedToTheDesktopAndTheAboutBoxShowsTheVersion)
     // The files are absent: the desktop is asked anyway and the program says nothing.
     window.commands().helpContentsAction->trigger();
     window.commands().fillingInstructionsAction->trigger();
-    EXPECT_EQ(messages.openedPaths(), (QStringList{folder.file(QStringLiteral("ZORVHELP.CHM")),
-                                                   folder.file(QStringLiteral("Указания по заполнению формы ЗОРВ.doc"))}));
+    EXPECT_EQ(messages.openedPaths(),
+              (QStringList{folder.file(QStringLiteral("ZORVHELP.CHM")),
+                           folder.file(QStringLiteral("Указания по заполнению формы ЗОРВ.doc"))}));
     EXPECT_TRUE(messages.messages().isEmpty());
 
     QString version;

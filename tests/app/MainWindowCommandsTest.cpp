@@ -100,9 +100,9 @@ TEST_F(MainWindowCommands, ControlShowsFindingsAndACleanRunHidesThem)
     window->commands().controlAction->trigger();
     EXPECT_FALSE(window->protocolPanel()->isVisible());
     ASSERT_EQ(messages.messages().size(), 1);
-    EXPECT_EQ(messages.messages()[0], (Message{QStringLiteral("Сообщение"),
-                                               QStringLiteral("Ошибки в протоколе контроля отсутствуют."),
-                                               MessageIcon::Information}));
+    EXPECT_EQ(messages.messages()[0],
+              (Message{QStringLiteral("Сообщение"), QStringLiteral("Ошибки в протоколе контроля отсутствуют."),
+                       MessageIcon::Information}));
 }
 
 TEST_F(MainWindowCommands, ControlWithoutDataKeepsThePanel)
@@ -133,7 +133,8 @@ TEST_F(MainWindowCommands, BranchDataFileIsRefusedWithoutDataAndWrittenWithIt)
     QApplication::processEvents();
     EXPECT_FALSE(chooserSeen);
     ASSERT_EQ(messages.messages().size(), 1);
-    EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral("Данные для головной образовательной организации не формируются.")));
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(
+        QStringLiteral("Данные для головной образовательной организации не формируются.")));
 
     messages.clear();
     choose(Branch);
@@ -146,7 +147,8 @@ TEST_F(MainWindowCommands, BranchDataFileIsRefusedWithoutDataAndWrittenWithIt)
     EXPECT_EQ(messages.messages()[0],
               (Message{QStringLiteral("Сообщение"),
                        QStringLiteral("Данные для головной образовательной организации сформированы.\r\n"
-                                      "Проверьте наличие файла DBZORVf.zip в папке\r\n") + target,
+                                      "Проверьте наличие файла DBZORVf.zip в папке\r\n") +
+                           target,
                        MessageIcon::Information}));
     EXPECT_EQ(messages.openedPaths(), QStringList{target});
     EXPECT_TRUE(QFile::exists(QDir(target).filePath(QStringLiteral("DBZORVf.zip"))));
@@ -166,8 +168,10 @@ TEST_F(MainWindowCommands, BackupOpensTheChooserAtOnceAndCancelWritesNothing)
     window->commands().makeBackupAction->trigger();
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Копия БД ЗОРВ сформирована.\r\n"
-                                                          "Проверьте наличие файла dbzorv.zip в папке\r\n") + copy);
-    EXPECT_EQ(zip::entryNames(QDir(copy).filePath(QStringLiteral("DBZORV.zip"))), QStringList{QStringLiteral("DBZORV.mdb")});
+                                                          "Проверьте наличие файла dbzorv.zip в папке\r\n") +
+                                               copy);
+    EXPECT_EQ(zip::entryNames(QDir(copy).filePath(QStringLiteral("DBZORV.zip"))),
+              QStringList{QStringLiteral("DBZORV.mdb")});
     EXPECT_NE(window->connection(), nullptr);
     EXPECT_EQ(window->currentOrganisation()->id, Head);
 }
@@ -184,8 +188,9 @@ TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
     messages.setNextFileName(archive);
     window->commands().restoreBackupAction->trigger();
     ASSERT_EQ(messages.messages().size(), 1);
-    EXPECT_EQ(messages.messages()[0], (Message{QStringLiteral("Сообщение"), QStringLiteral("Резервная копия БД восстановлена"),
-                                               MessageIcon::Information}));
+    EXPECT_EQ(messages.messages()[0],
+              (Message{QStringLiteral("Сообщение"), QStringLiteral("Резервная копия БД восстановлена"),
+                       MessageIcon::Information}));
     EXPECT_EQ(messages.fileFilters(), QStringList{QStringLiteral("Архив ZIP (dbzorv.zip)")});
     ASSERT_NE(window->connection(), nullptr);
     EXPECT_GT(
@@ -231,7 +236,8 @@ TEST_F(MainWindowCommands, OutputFileOfTheHeadOrganisation)
     ASSERT_EQ(messages.messages().size(), 1);
     const Message& done = messages.messages()[0];
     EXPECT_EQ(done.caption, QStringLiteral("Сообщение"));
-    EXPECT_TRUE(done.text.startsWith(QStringLiteral("Данные для Ормадер сформированы.\r\nПроверьте наличие файла ZORV_za2018_")));
+    EXPECT_TRUE(done.text.startsWith(
+        QStringLiteral("Данные для Ормадер сформированы.\r\nПроверьте наличие файла ZORV_za2018_")));
     EXPECT_TRUE(done.text.endsWith(QStringLiteral(".zip в папке\r\n") + target));
     EXPECT_EQ(QDir(target).entryList({QStringLiteral("*.zip")}, QDir::Files).size(), 1);
     EXPECT_EQ(messages.openedPaths(), QStringList{target});

@@ -1,5 +1,5 @@
-#include "app/OrganisationList.h"
 #include "app/Startup.h"
+#include "app/OrganisationList.h"
 #include "data/ReportDatabase.h"
 #include "support/ProgramFolder.h"
 
@@ -43,7 +43,8 @@ TEST(Startup, DecisionsByInstallationKindAndOrganisations)
         {QVariant(), 0, StartupStep::LoadOrganisationList}, // an empty T_TYPE_DB is a head installation
     };
     for (const auto& c : cases)
-        EXPECT_EQ(decideStartupStep(c.kind, c.organisations), c.step) << c.kind.toString().toStdString() << "/" << c.organisations;
+        EXPECT_EQ(decideStartupStep(c.kind, c.organisations), c.step)
+            << c.kind.toString().toStdString() << "/" << c.organisations;
 }
 
 TEST(Startup, HeadInstallationLoadsTheDemoListOnce)
@@ -56,15 +57,16 @@ TEST(Startup, HeadInstallationLoadsTheDemoListOnce)
     EXPECT_EQ(result.organisationsLoaded, 4);
     {
         auto db = folder.open();
-        data::Statement list = db->prepare(QStringLiteral("SELECT ID, PARENT_ID, INN, Data, OKIN FROM T_INSTITUTION ORDER BY rowid"));
+        data::Statement list =
+            db->prepare(QStringLiteral("SELECT ID, PARENT_ID, INN, Data, OKIN FROM T_INSTITUTION ORDER BY rowid"));
         QStringList ids;
         while (list.next()) {
             ids << list.value(0).toString() + QLatin1Char('/') + list.value(1).toString();
             EXPECT_EQ(list.value(2).toString().size(), 10);
             EXPECT_TRUE(list.value(3).toString().startsWith(QStringLiteral("20")));
         }
-        EXPECT_EQ(ids, (QStringList{QStringLiteral("1001/1001"), QStringLiteral("1002/1001"), QStringLiteral("1003/1001"),
-                                    QStringLiteral("1004/1001")}));
+        EXPECT_EQ(ids, (QStringList{QStringLiteral("1001/1001"), QStringLiteral("1002/1001"),
+                                    QStringLiteral("1003/1001"), QStringLiteral("1004/1001")}));
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA")).toInt(), 0);
     }
     // Once organisations exist the file is never read again, even when it is gone.
@@ -97,11 +99,10 @@ TEST(Startup, MissingListEndsWithItsMessageAndTriesAgainNextTime)
     StartupResult result = runStartup(folder.path());
     EXPECT_EQ(result.window, FirstWindow::None);
     ASSERT_TRUE(result.failure);
-    EXPECT_EQ(*result.failure,
-              (Message{QStringLiteral("Ошибка"),
-                       QStringLiteral("Не найден файл со списком образовательных организаций\r\n"
-                                      "Обратитесь к разработчикам программного обеспечения."),
-                       MessageIcon::Error}));
+    EXPECT_EQ(*result.failure, (Message{QStringLiteral("Ошибка"),
+                                        QStringLiteral("Не найден файл со списком образовательных организаций\r\n"
+                                                       "Обратитесь к разработчикам программного обеспечения."),
+                                        MessageIcon::Error}));
     // A file whose name differs only in letter case is found.
     folder.addFixture(QStringLiteral("orglist/three_orgs.xml"), QStringLiteral("infoscriptgenerate.XML"));
     result = runStartup(folder.path());
@@ -157,7 +158,8 @@ TEST(Startup, AFailedLoadLeavesTheTableEmptyWithTheConnectionMessage)
         EXPECT_EQ(result.failure->caption, QStringLiteral("Ошибка"));
         EXPECT_EQ(result.failure->icon, MessageIcon::Warning);
         EXPECT_TRUE(result.failure->text.startsWith(QStringLiteral("Ошибка подключения к БД - ")));
-        EXPECT_TRUE(result.failure->text.contains(QString::fromUtf8(c.messageContains))) << result.failure->text.toStdString();
+        EXPECT_TRUE(result.failure->text.contains(QString::fromUtf8(c.messageContains)))
+            << result.failure->text.toStdString();
         EXPECT_EQ(organisations(folder), 0);
     }
 }

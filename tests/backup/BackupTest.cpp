@@ -44,7 +44,8 @@ void fill(const ProgramFolder& folder, const QString& name, double value)
     auto db = folder.open();
     db->exec(QStringLiteral("DELETE FROM T_INSTITUTION"));
     db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, ?)"), {name});
-    db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 447, 1, 1, ?)"), {value});
+    db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 447, 1, 1, ?)"),
+             {value});
 }
 
 QString integrityOf(const QString& programDir)
@@ -105,7 +106,8 @@ TEST(Backup, BackupThenRestoreGivesBackTheSameContent)
 
     outcome = restoreDatabase(folder.path(), archive);
     EXPECT_TRUE(outcome.done);
-    EXPECT_EQ(outcome.messages, (QList<Message>{notice(QStringLiteral("Резервная копия БД восстановлена"), MessageIcon::Information)}));
+    EXPECT_EQ(outcome.messages,
+              (QList<Message>{notice(QStringLiteral("Резервная копия БД восстановлена"), MessageIcon::Information)}));
     EXPECT_EQ(contentOf(folder), saved);
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Copy/DBZORV.mdb"))));
 
@@ -155,7 +157,8 @@ TEST(Backup, RestoreRefusesWhatIsNoReportDatabaseAndKeepsTheLiveOne)
 
     // No such file.
     Outcome outcome = restoreDatabase(folder.path(), QDir(target.path()).filePath(QStringLiteral("nothing.zip")));
-    EXPECT_EQ(outcome.messages, (QList<Message>{notice(QStringLiteral("Файл DBZORV.zip не выбран."), MessageIcon::Information)}));
+    EXPECT_EQ(outcome.messages,
+              (QList<Message>{notice(QStringLiteral("Файл DBZORV.zip не выбран."), MessageIcon::Information)}));
 
     // An archive without "DBZORV.mdb": the copy cannot be opened.
     zip::writeEntry(archive, QStringLiteral("readme.txt"), "not a database");
@@ -164,7 +167,8 @@ TEST(Backup, RestoreRefusesWhatIsNoReportDatabaseAndKeepsTheLiveOne)
     ASSERT_EQ(outcome.messages.size(), 2);
     EXPECT_TRUE(outcome.messages[0].text.startsWith(
         QStringLiteral("Ошибка подключения к резервной БД. Резервная БД не восстановлена. - ")));
-    EXPECT_EQ(outcome.messages[1], failure(QStringLiteral("Невозможно восстановить резервную копию БД. Резервная БД не восстановлена.")));
+    EXPECT_EQ(outcome.messages[1],
+              failure(QStringLiteral("Невозможно восстановить резервную копию БД. Резервная БД не восстановлена.")));
     EXPECT_EQ(contentOf(folder), live);
 
     // A database without form 447: only the second message; the tested copy is removed.
@@ -174,7 +178,7 @@ TEST(Backup, RestoreRefusesWhatIsNoReportDatabaseAndKeepsTheLiveOne)
     zip::writeFile(archive, otherForm.databasePath());
     outcome = restoreDatabase(folder.path(), archive);
     EXPECT_EQ(outcome.messages, (QList<Message>{failure(QStringLiteral("Невозможно восстановить резервную копию БД. "
-                                                                        "Резервная БД не восстановлена."))}));
+                                                                       "Резервная БД не восстановлена."))}));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Copy/DBZORV.mdb"))));
     EXPECT_EQ(contentOf(folder), live);
 

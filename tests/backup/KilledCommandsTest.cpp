@@ -51,7 +51,8 @@ QString restoredState(const QString& archive)
 {
     ProgramFolder scratch;
     const backup::Outcome outcome = backup::restoreDatabase(scratch.path(), archive);
-    EXPECT_TRUE(outcome.done) << (outcome.messages.isEmpty() ? std::string() : outcome.messages.last().text.toStdString());
+    EXPECT_TRUE(outcome.done) << (outcome.messages.isEmpty() ? std::string()
+                                                             : outcome.messages.last().text.toStdString());
     EXPECT_EQ(integrityOf(scratch.path()), QStringLiteral("ok"));
     return stateOf(scratch.path());
 }
@@ -83,7 +84,8 @@ struct CommandRun
 microseconds timeOf(const QString& programDir, const CommandRun& run)
 {
     const auto start = steady_clock::now();
-    EXPECT_EQ(waitForZorvctl(spawnZorvctl(programDir, run.args, run.input)), 0) << run.args.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(waitForZorvctl(spawnZorvctl(programDir, run.args, run.input)), 0)
+        << run.args.join(QLatin1Char(' ')).toStdString();
     return duration_cast<microseconds>(steady_clock::now() - start);
 }
 
@@ -196,7 +198,8 @@ TEST(KilledCommands, RestoreKeepsTheStateBeforeOrAfter)
         const QString target = QDir(archives.path()).filePath(QString::number(i));
         ASSERT_TRUE(QDir().mkpath(target));
         ASSERT_TRUE(backup::MakeBackup(folder.path(), target).done);
-        runs[i] = {{QStringLiteral("restore"), QDir(target).filePath(backup::BackupArchiveName)}, {}, stateOf(folder.path())};
+        runs[i] = {
+            {QStringLiteral("restore"), QDir(target).filePath(backup::BackupArchiveName)}, {}, stateOf(folder.path())};
     }
     microseconds runTime{0};
     for (const CommandRun& run : runs)
@@ -252,15 +255,17 @@ TEST(BackupWithWriters, AWriterDuringARestoreIsNeverLost)
         // Time for the writer to reach the database while the restore still works.
         std::this_thread::sleep_for(milliseconds(500));
     });
-    const backup::Outcome outcome = backup::restoreDatabase(folder.path(), QDir(target.path()).filePath(backup::BackupArchiveName));
+    const backup::Outcome outcome =
+        backup::restoreDatabase(folder.path(), QDir(target.path()).filePath(backup::BackupArchiveName));
     backup::setBeforeReplaceHook({});
     ASSERT_TRUE(outcome.done);
     ASSERT_NE(writer, 0);
     const int writerStatus = waitForZorvctl(writer);
 
-    const double written = data::ReportDatabase::open(folder.path())
-                               ->scalar(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID = 1 AND ID_SECTION = 1 AND ID_ROW = 1"))
-                               .toDouble();
+    const double written =
+        data::ReportDatabase::open(folder.path())
+            ->scalar(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID = 1 AND ID_SECTION = 1 AND ID_ROW = 1"))
+            .toDouble();
     if (writerStatus == 0)
         EXPECT_EQ(written, 4470) << "the writer reported success, so its value must be in the restored database";
     else
@@ -281,7 +286,8 @@ TEST(BackupWithWriters, BackupsDuringWritesAreWholeOrRefused)
     std::atomic<bool> stop{false};
     std::thread writer([&] {
         for (int i = 0; !stop; ++i) {
-            waitForZorvctl(spawnZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("1")}, inputFiles[i % 2]));
+            waitForZorvctl(
+                spawnZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("1")}, inputFiles[i % 2]));
             std::this_thread::sleep_for(milliseconds(20));
         }
     });
@@ -293,13 +299,16 @@ TEST(BackupWithWriters, BackupsDuringWritesAreWholeOrRefused)
             continue;
         ++whole;
         ProgramFolder scratch;
-        ASSERT_TRUE(backup::restoreDatabase(scratch.path(), QDir(target.path()).filePath(backup::BackupArchiveName)).done);
+        ASSERT_TRUE(
+            backup::restoreDatabase(scratch.path(), QDir(target.path()).filePath(backup::BackupArchiveName)).done);
         EXPECT_EQ(integrityOf(scratch.path()), QStringLiteral("ok"));
         const auto db = scratch.open();
         const QString distinct = db->scalar(QStringLiteral("SELECT count(*) || '|' || count(DISTINCT GR3) || '|' || "
                                                            "count(DISTINCT GR13) FROM T_DATA WHERE ID = 1"))
                                      .toString();
-        EXPECT_TRUE(distinct == QStringLiteral("0|0|0") || distinct == QString::number(PutRows) + QStringLiteral("|1|1")) << distinct.toStdString();
+        EXPECT_TRUE(distinct == QStringLiteral("0|0|0") ||
+                    distinct == QString::number(PutRows) + QStringLiteral("|1|1"))
+            << distinct.toStdString();
     }
     stop = true;
     writer.join();

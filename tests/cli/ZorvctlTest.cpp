@@ -83,7 +83,8 @@ TEST(Zorvctl, PutAndValuesRoundTrip)
     // Values that are no numbers of the form, whatever the reading of the text.
     for (const char* value : {"nan", "NaN", "-nan", "inf", "-inf", "Infinity", "1e999"}) {
         SCOPED_TRACE(value);
-        run = runZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("1001")}, QByteArray("5\t1\t\t") + value + "\n");
+        run = runZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("1001")},
+                         QByteArray("5\t1\t\t") + value + "\n");
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.err.contains(QStringLiteral("GR3 is not a number"))) << run.err.toStdString();
     }

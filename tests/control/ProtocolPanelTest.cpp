@@ -40,13 +40,15 @@ protected:
 
     void addFinding(qlonglong id, int section, int strk, const QString& name, const QString& err)
     {
-        db->exec(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?, 447, ?, ?, ?, ?)"),
+        db->exec(QStringLiteral(
+                     "INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?, 447, ?, ?, ?, ?)"),
                  {id, section, strk, name, err});
     }
 
     void addFindings()
     {
-        addFinding(1, 0, 1, QStringLiteral("Код ИНН"), QStringLiteral("Не заполнено поле ИНН в реквизитах организации"));
+        addFinding(1, 0, 1, QStringLiteral("Код ИНН"),
+                   QStringLiteral("Не заполнено поле ИНН в реквизитах организации"));
         addFinding(1, 1, 5, QStringLiteral("Графа 3 строка 05 >=  Графа 4 строка 05"), QStringLiteral("2,0 >= 3,0"));
         addFinding(1, 1, 0, QStringLiteral("Строка 03 графа 4 >= Сумме строк (04+05) графы 4"),
                    QStringLiteral("5,0 >= 3,0+3,0"));
@@ -80,7 +82,8 @@ TEST_F(Panel, StartsHiddenWithItsToolBar)
     EXPECT_FALSE(panel->isVisible());
     QStringList layout;
     for (QAction* action : panel->toolBar()->actions())
-        layout.append(action->isSeparator() ? QStringLiteral("|") : action->objectName() + QLatin1Char(':') + action->text());
+        layout.append(action->isSeparator() ? QStringLiteral("|")
+                                            : action->objectName() + QLatin1Char(':') + action->text());
     EXPECT_EQ(layout.join(QLatin1Char(' ')),
               QStringLiteral("| printButton:Печать | exportButton:Экспорт | closeButton:Закрыть |"));
 }
@@ -100,15 +103,14 @@ TEST_F(Panel, FindingsAreShownByOrganisationAndSection)
     const QStringList lines = text.split(QLatin1Char('\n'));
     EXPECT_EQ(lines.at(0), QStringLiteral("Протокол контроля"));
     EXPECT_TRUE(lines.at(2).endsWith(QStringLiteral("Найдено ошибок: 3")));
-    EXPECT_EQ(lines.mid(3), QStringList({
-        QStringLiteral("Строка\tОшибка\tЗначения"),
-        QStringLiteral("Колледж"),
-        QStringLiteral("Реквизиты организации"),
-        QStringLiteral("\tКод ИНН\tНе заполнено поле ИНН в реквизитах организации"),
-        QStringLiteral("Раздел 1.1. Наличие основных фондов"),
-        QStringLiteral("05\tГрафа 3 строка 05 >=  Графа 4 строка 05\t2,0 >= 3,0"),
-        QStringLiteral("\tСтрока 03 графа 4 >= Сумме строк (04+05) графы 4\t5,0 >= 3,0+3,0"),
-        QString()})); // the branch's finding belongs to another protocol
+    EXPECT_EQ(lines.mid(3),
+              QStringList({QStringLiteral("Строка\tОшибка\tЗначения"), QStringLiteral("Колледж"),
+                           QStringLiteral("Реквизиты организации"),
+                           QStringLiteral("\tКод ИНН\tНе заполнено поле ИНН в реквизитах организации"),
+                           QStringLiteral("Раздел 1.1. Наличие основных фондов"),
+                           QStringLiteral("05\tГрафа 3 строка 05 >=  Графа 4 строка 05\t2,0 >= 3,0"),
+                           QStringLiteral("\tСтрока 03 графа 4 >= Сумме строк (04+05) графы 4\t5,0 >= 3,0+3,0"),
+                           QString()})); // the branch's finding belongs to another protocol
 }
 
 TEST_F(Panel, ProtocolOfEveryOrganisationPutsBranchesAfterTheirHead)

@@ -41,13 +41,15 @@ TEST(Connection, ShippedFileIsEncryptedAndOpensOnlyWithThePassword)
 
     auto db = folder.open();
     EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA cipher_version")).toString(), QStringLiteral("3.4.1"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Selfname FROM T_FORMS WHERE ID = 447")).toString(), QStringLiteral("ZORV"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Selfname FROM T_FORMS WHERE ID = 447")).toString(),
+              QStringLiteral("ZORV"));
 }
 
 TEST(Connection, FailuresCarryTheEnginesMessage)
 {
     ProgramFolder folder;
-    EXPECT_EQ(openError(folder.databasePath(), QStringLiteral("wrong")), QStringLiteral("file is encrypted or is not a database"));
+    EXPECT_EQ(openError(folder.databasePath(), QStringLiteral("wrong")),
+              QStringLiteral("file is encrypted or is not a database"));
     EXPECT_EQ(openError(folder.file(QStringLiteral("missing.mdb")), QStringLiteral("qowmt")),
               QStringLiteral("unable to open database file"));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("missing.mdb"))));
@@ -56,7 +58,8 @@ TEST(Connection, FailuresCarryTheEnginesMessage)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write(QByteArray(4096, 'x'));
     damaged.close();
-    EXPECT_EQ(openError(damaged.fileName(), QStringLiteral("qowmt")), QStringLiteral("file is encrypted or is not a database"));
+    EXPECT_EQ(openError(damaged.fileName(), QStringLiteral("qowmt")),
+              QStringLiteral("file is encrypted or is not a database"));
 
     // A failed open leaves no lock file behind.
     EXPECT_FALSE(QFile::exists(ReportDatabase::lockFilePath(folder.path())));
@@ -80,7 +83,8 @@ TEST(Connection, NamedAndPositionalParametersOfTheSameText)
 {
     ProgramFolder folder;
     auto db = folder.open();
-    const QString sql = QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM=:ID_FORM AND ID_SECTION=:ID_SECTION");
+    const QString sql =
+        QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM=:ID_FORM AND ID_SECTION=:ID_SECTION");
     Statement byName = db->prepare(sql);
     byName.bind(QStringLiteral(":ID_FORM"), 447).bind(QStringLiteral(":ID_SECTION"), 3);
     ASSERT_TRUE(byName.next());
@@ -99,10 +103,13 @@ TEST(Connection, DeletingAnOrganisationDeletesItsValues)
 {
     ProgramFolder folder;
     auto db = folder.open();
-    db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Колледж'), (2, 1, 'Филиал')"));
-    db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 447, 1, 1, 5), (2, 447, 1, 1, 7)"));
+    db->exec(
+        QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Колледж'), (2, 1, 'Филиал')"));
+    db->exec(QStringLiteral(
+        "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 447, 1, 1, 5), (2, 447, 1, 1, 7)"));
     // Two buildings of different kinds in the same row are two rows.
-    db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) VALUES (1, 447, 2, 1, 1), (1, 447, 2, 1, 2)"));
+    db->exec(QStringLiteral(
+        "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) VALUES (1, 447, 2, 1, 1), (1, 447, 2, 1, 2)"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = 1")).toInt(), 3);
 
     db->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = 1"));
@@ -110,7 +117,9 @@ TEST(Connection, DeletingAnOrganisationDeletesItsValues)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = 2")).toInt(), 1);
 
     // Values of an organisation that does not exist are refused.
-    EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW) VALUES (99, 447, 1, 1)")), DbError);
+    EXPECT_THROW(
+        db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW) VALUES (99, 447, 1, 1)")),
+        DbError);
 }
 
 TEST(Connection, ValueColumnsDefaultToZeroAndRefuseText)
@@ -119,7 +128,9 @@ TEST(Connection, ValueColumnsDefaultToZeroAndRefuseText)
     auto db = folder.open();
     db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Колледж')"));
     db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 447, 1, 1, 5)"));
-    Statement row = db->prepare(QStringLiteral("SELECT Dic_Val, GR4, GR13, ([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 FROM T_DATA"));
+    Statement row = db->prepare(
+        QStringLiteral("SELECT Dic_Val, GR4, GR13, "
+                       "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 FROM T_DATA"));
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.value(0).toInt(), 0);
     EXPECT_EQ(row.value(1).toDouble(), 0.0);
@@ -169,6 +180,7 @@ TEST(Connection, ReportDatabaseOfAnotherLayoutVersionIsRefused)
         FAIL() << "a database of layout version 2 was opened";
     } catch (const DbError& error) {
         EXPECT_EQ(error.message(),
-                  QStringLiteral("база данных DBZORV.mdb другой версии (версия структуры 2, программа работает с версией 1)"));
+                  QStringLiteral(
+                      "база данных DBZORV.mdb другой версии (версия структуры 2, программа работает с версией 1)"));
     }
 }

@@ -1,5 +1,5 @@
-#include "data/Connection.h"
 #include "data/LockFile.h"
+#include "data/Connection.h"
 #include "data/ReportDatabase.h"
 #include "support/ProgramFolder.h"
 
@@ -60,8 +60,9 @@ TEST(LockFile, AnotherProcessKeepsTheFileAfterOurClose)
 
     // Another process holds the lock file as an open connection does.
     QProcess holder;
-    holder.start(QStringLiteral("flock"), {QStringLiteral("--shared"), QStringLiteral("--close"), lock, QStringLiteral("sh"),
-                                           QStringLiteral("-c"), QStringLiteral("echo holding; sleep 30")});
+    holder.start(QStringLiteral("flock"),
+                 {QStringLiteral("--shared"), QStringLiteral("--close"), lock, QStringLiteral("sh"),
+                  QStringLiteral("-c"), QStringLiteral("echo holding; sleep 30")});
     ASSERT_TRUE(holder.waitForReadyRead(10000));
 
     db.reset();

@@ -49,10 +49,10 @@ TEST_F(DataHash, OrganisationHashRunsTheValueTextsTogetherInKeyOrder)
 
     const QString zeros9 = QStringLiteral("000000000");
     const QString zeros10 = QStringLiteral("0000000000");
-    EXPECT_EQ(GetHash(*db, 1002, false), QStringLiteral("12,5") + zeros9              // section 1, row 1
-                                             + QStringLiteral("12") + zeros10         // section 2, row 1, kind 3
+    EXPECT_EQ(GetHash(*db, 1002, false), QStringLiteral("12,5") + zeros9      // section 1, row 1
+                                             + QStringLiteral("12") + zeros10 // section 2, row 1, kind 3
                                              + QStringLiteral("1987") + zeros9 + QStringLiteral("1E-7") // kind 7
-                                             + QStringLiteral("0,25") + zeros10);     // section 3, row 13
+                                             + QStringLiteral("0,25") + zeros10); // section 3, row 13
 }
 
 TEST_F(DataHash, RowsSummingToZeroLeaveTheDigestUnchanged)
@@ -75,8 +75,8 @@ TEST_F(DataHash, ConsolidatedHashSumsTheHeadAndItsBranchesPerRowAndKind)
     putRow(*db, 2001, 1, 1, 0, {100}); // head organisation of another family
 
     const QString zeros9 = QStringLiteral("000000000");
-    EXPECT_EQ(GetHash(*db, 1001, true), QStringLiteral("71,5") + zeros9 + QStringLiteral("100") + zeros9
-                                            + QStringLiteral("200") + zeros9);
+    EXPECT_EQ(GetHash(*db, 1001, true),
+              QStringLiteral("71,5") + zeros9 + QStringLiteral("100") + zeros9 + QStringLiteral("200") + zeros9);
     EXPECT_EQ(GetHash(*db, 2001, true), QStringLiteral("1000") + zeros9);
     // A branch is no head: nothing has it as PARENT_ID.
     EXPECT_EQ(GetHash(*db, 1002, true), QString());

@@ -33,8 +33,8 @@ TEST(OutputCommands, HashPrintsTheTextAndItsDigest)
     const QString zeros9 = QStringLiteral("000000000");
     ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1001")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("12,5") + zeros9 + QLatin1Char('\n') + output::MD5(QStringLiteral("12,5") + zeros9)
-                           + QLatin1Char('\n'));
+    EXPECT_EQ(run.out, QStringLiteral("12,5") + zeros9 + QLatin1Char('\n') +
+                           output::MD5(QStringLiteral("12,5") + zeros9) + QLatin1Char('\n'));
     run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1001"), QStringLiteral("--consolidated")});
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("22,5") + zeros9 + QLatin1Char('\n')));
     run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1003")});
@@ -62,7 +62,8 @@ TEST(OutputCommands, OutputRunsTheReadinessCheckFirst)
     folder.open()->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = ? WHERE ID = 1002"), {validCodes::INN});
     run = runZorvctl(folder.path(), {QStringLiteral("output"), QStringLiteral("1001"), target.path()});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    const QString name = QStringLiteral("ZORV_za2018_%1_%2").arg(validCodes::INN, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    const QString name = QStringLiteral("ZORV_za2018_%1_%2")
+                             .arg(validCodes::INN, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     EXPECT_EQ(run.out, QDir(target.path()).filePath(name + QStringLiteral(".zip\n")));
     EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), QDir(target.path()).filePath(name + QStringLiteral(".zip"))}).output,
               name.toUtf8() + ".xml\n");
@@ -114,7 +115,8 @@ TEST(OutputCommands, ArchivesNeedTheArchivePassword)
             (QStringLiteral("[Database]\nPassword=") + databasePassword + QLatin1Char('\n') + archiveSection).toUtf8());
         ini.close();
 
-        ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("output"), QStringLiteral("1001"), target.path()});
+        ZorvctlResult run =
+            runZorvctl(folder.path(), {QStringLiteral("output"), QStringLiteral("1001"), target.path()});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, refusal);
         run = runZorvctl(folder.path(), {QStringLiteral("branch-file"), QStringLiteral("1002"), target.path()});

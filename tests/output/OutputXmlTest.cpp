@@ -26,14 +26,35 @@ const QDateTime Now(QDate(2019, 3, 5), QTime(14, 7, 9));
 const QString HeadName = QStringLiteral("ГБПОУ «Владимирский технологический колледж» №1");
 
 const QStringList RequisiteOrder = {
-    QStringLiteral("ID"), QStringLiteral("PARENT_ID"), QStringLiteral("NAME"), QStringLiteral("NAME_FULL"),
-    QStringLiteral("OKPO"), QStringLiteral("TER"), QStringLiteral("POST"), QStringLiteral("Leader_Fio"),
-    QStringLiteral("Leader_Tel"), QStringLiteral("Responsible_Position"), QStringLiteral("Responsible_Fio"),
-    QStringLiteral("Responsible_Tel"), QStringLiteral("Bookkeeper_Fio"), QStringLiteral("Data"),
-    QStringLiteral("Website"), QStringLiteral("Email"), QStringLiteral("OKFS"), QStringLiteral("OKOPF"),
-    QStringLiteral("OKOGU"), QStringLiteral("VID_OU"), QStringLiteral("KAT_OU"), QStringLiteral("STATUS_OU"),
-    QStringLiteral("TYPE_OU"), QStringLiteral("OKIN"), QStringLiteral("OKATO"), QStringLiteral("INN"),
-    QStringLiteral("KPP"), QStringLiteral("OGRN"), QStringLiteral("ORG_TYPE"),
+    QStringLiteral("ID"),
+    QStringLiteral("PARENT_ID"),
+    QStringLiteral("NAME"),
+    QStringLiteral("NAME_FULL"),
+    QStringLiteral("OKPO"),
+    QStringLiteral("TER"),
+    QStringLiteral("POST"),
+    QStringLiteral("Leader_Fio"),
+    QStringLiteral("Leader_Tel"),
+    QStringLiteral("Responsible_Position"),
+    QStringLiteral("Responsible_Fio"),
+    QStringLiteral("Responsible_Tel"),
+    QStringLiteral("Bookkeeper_Fio"),
+    QStringLiteral("Data"),
+    QStringLiteral("Website"),
+    QStringLiteral("Email"),
+    QStringLiteral("OKFS"),
+    QStringLiteral("OKOPF"),
+    QStringLiteral("OKOGU"),
+    QStringLiteral("VID_OU"),
+    QStringLiteral("KAT_OU"),
+    QStringLiteral("STATUS_OU"),
+    QStringLiteral("TYPE_OU"),
+    QStringLiteral("OKIN"),
+    QStringLiteral("OKATO"),
+    QStringLiteral("INN"),
+    QStringLiteral("KPP"),
+    QStringLiteral("OGRN"),
+    QStringLiteral("ORG_TYPE"),
 };
 
 QStringList childNames(const XmlElement& element)
@@ -57,8 +78,9 @@ protected:
     {
         QDir().mkpath(target);
         addOrganisation(*db, 1001, 1001, HeadName, QStringLiteral("3328680962"));
-        db->exec(QStringLiteral("UPDATE T_INSTITUTION SET NAME_FULL = ?, Data = '2019-02-01', OKFS = 13 WHERE ID = 1001"),
-                 {QStringLiteral("Полное имя ✓")});
+        db->exec(
+            QStringLiteral("UPDATE T_INSTITUTION SET NAME_FULL = ?, Data = '2019-02-01', OKFS = 13 WHERE ID = 1001"),
+            {QStringLiteral("Полное имя ✓")});
         addOrganisation(*db, 1002, 1001, QStringLiteral("Филиал в г. Муроме"), QStringLiteral("3328680962"));
         addOrganisation(*db, 1003, 1001, QStringLiteral("Филиал без данных"), QStringLiteral("3328680962"));
         putRow(*db, 1003, 1, 1, 0, {}); // rows, but none filled
@@ -71,7 +93,8 @@ protected:
     {
         EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), archivePath}).output, entryName.toUtf8() + '\n');
         EXPECT_NE(runUnzip({QStringLiteral("-p"), archivePath}).status, 0) << "opens without the password";
-        const UnzipResult unzip = runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password(), archivePath, entryName});
+        const UnzipResult unzip =
+            runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password(), archivePath, entryName});
         EXPECT_EQ(unzip.status, 0);
         QXmlStreamReader reader(unzip.output);
         EXPECT_EQ(reader.readNext(), QXmlStreamReader::StartDocument);
@@ -91,10 +114,10 @@ protected:
 TEST_F(OutputFile, HeadWithDataAndTwoBranchesOfWhichOneHasNone)
 {
     putRow(*db, 1001, 1, 1, 0, {2.5, 15});
-    putRow(*db, 1001, 1, 2, 0, {});     // not filled, still written
+    putRow(*db, 1001, 1, 2, 0, {}); // not filled, still written
     putRow(*db, 1001, 2, 1, 3, {1987, 2});
     putRow(*db, 1002, 17, 1, 0, {7});
-    putRow(*db, 1002, 18, 1, 0, {1});   // no such section in the template
+    putRow(*db, 1002, 18, 1, 0, {1}); // no such section in the template
 
     const output::OutputFile file = output::createOutputFile(*db, target, 1001, false, password(), Now);
     EXPECT_EQ(file.name, QStringLiteral("ZORV_za2018_3328680962_20190305"));
@@ -102,7 +125,8 @@ TEST_F(OutputFile, HeadWithDataAndTwoBranchesOfWhichOneHasNone)
     const XmlElement report = readBack(file.archivePath, file.name + QStringLiteral(".xml"));
 
     EXPECT_EQ(report.name, QStringLiteral("Report"));
-    EXPECT_EQ(childNames(report), (QStringList{QStringLiteral("Service"), QStringLiteral("Institutions"), QStringLiteral("Data")}));
+    EXPECT_EQ(childNames(report),
+              (QStringList{QStringLiteral("Service"), QStringLiteral("Institutions"), QStringLiteral("Data")}));
 
     const XmlElement& service = report.children[0];
     EXPECT_EQ(childNames(service), (QStringList{QStringLiteral("ReportName"), QStringLiteral("CodeTemplate"),
@@ -131,7 +155,8 @@ TEST_F(OutputFile, HeadWithDataAndTwoBranchesOfWhichOneHasNone)
 
     const XmlElement& data = report.children[2];
     ASSERT_EQ(data.children.size(), 2);
-    EXPECT_EQ(data.children[0].attributes, (QList<std::pair<QString, QString>>{{QStringLiteral("INSTITUTION_ID"), QStringLiteral("1001")}}));
+    EXPECT_EQ(data.children[0].attributes,
+              (QList<std::pair<QString, QString>>{{QStringLiteral("INSTITUTION_ID"), QStringLiteral("1001")}}));
     EXPECT_EQ(data.children[1].attribute(QStringLiteral("INSTITUTION_ID")), QStringLiteral("1002"));
     for (const XmlElement& sections : data.children) {
         ASSERT_EQ(sections.children.size(), 17);
@@ -190,8 +215,9 @@ TEST_F(OutputFile, WrittenTwiceOnOneDayReplacesTheEntry)
 
     EXPECT_EQ(second.archivePath, first.archivePath);
     EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), second.archivePath}).output, first.name.toUtf8() + ".xml\nnote.txt\n");
-    const XmlElement report = parseXmlDocument(
-        runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password(), second.archivePath, first.name + QStringLiteral(".xml")}).output);
+    const XmlElement report = parseXmlDocument(runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password(),
+                                                         second.archivePath, first.name + QStringLiteral(".xml")})
+                                                   .output);
     EXPECT_EQ(report.children[2].children[0].children[0].children[0].children[0].text, QStringLiteral("2"));
 }
 
@@ -221,15 +247,16 @@ TEST(BranchDataFile, HoldsTheOneBranchWithoutHashes)
     EXPECT_EQ(file.name, QStringLiteral("DBZORVf"));
     EXPECT_EQ(file.archivePath, QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip")));
     EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), file.archivePath}).output, "DBZORVf.xml\n");
-    const QByteArray bytes =
-        runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password, file.archivePath, QStringLiteral("DBZORVf.xml")}).output;
+    const QByteArray bytes = runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password, file.archivePath,
+                                       QStringLiteral("DBZORVf.xml")})
+                                 .output;
     EXPECT_FALSE(bytes.contains("Hash"));
     const XmlElement report = parseXmlDocument(bytes);
 
     const XmlElement& service = report.children[0];
-    EXPECT_EQ(childNames(service), (QStringList{QStringLiteral("ReportName"), QStringLiteral("CodeTemplate"),
-                                                QStringLiteral("VersionTemplate"), QStringLiteral("Type_DB"),
-                                                QStringLiteral("Date")}));
+    EXPECT_EQ(childNames(service),
+              (QStringList{QStringLiteral("ReportName"), QStringLiteral("CodeTemplate"),
+                           QStringLiteral("VersionTemplate"), QStringLiteral("Type_DB"), QStringLiteral("Date")}));
     EXPECT_EQ(text(service, QStringLiteral("ReportName")), QStringLiteral("DBZORVf"));
     EXPECT_EQ(text(service, QStringLiteral("Type_DB")), QStringLiteral("1"));
     ASSERT_EQ(report.children[1].children.size(), 1);
@@ -237,5 +264,6 @@ TEST(BranchDataFile, HoldsTheOneBranchWithoutHashes)
     EXPECT_EQ(text(report.children[1].children[0], QStringLiteral("NAME")), QStringLiteral("Муромский филиал"));
     ASSERT_EQ(report.children[2].children.size(), 1);
     EXPECT_EQ(report.children[2].children[0].attribute(QStringLiteral("INSTITUTION_ID")), QStringLiteral("999000"));
-    EXPECT_EQ(report.children[2].children[0].children[2].children[0].attribute(QStringLiteral("ID")), QStringLiteral("13"));
+    EXPECT_EQ(report.children[2].children[0].children[2].children[0].attribute(QStringLiteral("ID")),
+              QStringLiteral("13"));
 }

@@ -64,7 +64,8 @@ TEST(OutputXmlWriter, DocumentIsWindows1251AndKeepsEveryCharacter)
 
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"));
     EXPECT_TRUE(bytes.contains("\xca\xee\xeb\xeb\xe5\xe4\xe6")); // Колледж
-    EXPECT_TRUE(bytes.contains("\xb9" "1"));                      // №1
+    EXPECT_TRUE(bytes.contains("\xb9"
+                               "1")); // №1
     EXPECT_TRUE(bytes.contains("&#x2713;"));
     EXPECT_TRUE(bytes.contains("&#x1F600;"));
     EXPECT_FALSE(bytes.contains('\x1a'));

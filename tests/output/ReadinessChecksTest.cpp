@@ -33,7 +33,8 @@ protected:
     // A protocol row left by an earlier control run.
     void leaveEarlierFinding()
     {
-        db->exec(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (1, 447, 1, 1, 'a', 'b')"));
+        db->exec(QStringLiteral(
+            "INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (1, 447, 1, 1, 'a', 'b')"));
     }
 
     ProgramFolder folder;

@@ -1,5 +1,5 @@
-#include "platform/Error.h"
 #include "platform/XmlTree.h"
+#include "platform/Error.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -11,10 +11,10 @@ using namespace zorv;
 TEST(XmlTree, ReadsTheDeclaredEncodingAndKeepsOrder)
 {
     QStringEncoder cp1251("windows-1251");
-    const QByteArray bytes = cp1251(QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<List><!-- comment -->\n"
-        "  <Institution><ID>1</ID><NAME>Колледж №1 «Северный»</NAME><OKPO/></Institution>\n"
-        "  <Institution a=\"x\" b=\"y\"><ID>2</ID></Institution>\n</List>"));
+    const QByteArray bytes =
+        cp1251(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<List><!-- comment -->\n"
+                              "  <Institution><ID>1</ID><NAME>Колледж №1 «Северный»</NAME><OKPO/></Institution>\n"
+                              "  <Institution a=\"x\" b=\"y\"><ID>2</ID></Institution>\n</List>"));
     const XmlElement root = parseXmlDocument(bytes);
     EXPECT_EQ(root.name, QStringLiteral("List"));
     ASSERT_EQ(root.children.size(), 2);

@@ -1,8 +1,8 @@
 // Zip archives written and read through the archive adapter, checked with the real unzip and with
 // archives built directly with libzip.
 
-#include "platform/Error.h"
 #include "platform/ZipArchive.h"
+#include "platform/Error.h"
 #include "support/ZipTools.h"
 
 #include <zip.h>
@@ -49,12 +49,12 @@ void buildArchive(const QString& path, const QList<std::pair<QByteArray, QByteAr
 
 QStringList filesIn(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 // What the adapter throws, or an empty text when it throws nothing.
-template<typename Call>
-QString errorOf(Call call)
+template <typename Call> QString errorOf(Call call)
 {
     try {
         call();
@@ -103,8 +103,9 @@ TEST(ZipArchive, WritingAgainReplacesTheEntryAndKeepsTheOthers)
     zip::writeEntry(archive, QStringLiteral("report.xml"), "second", Password);
 
     EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), archive}).output, "readme.txt\nreport.xml\n");
-    EXPECT_EQ(runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), Password, archive, QStringLiteral("report.xml")}).output,
-              "second");
+    EXPECT_EQ(
+        runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), Password, archive, QStringLiteral("report.xml")}).output,
+        "second");
     // The replaced entry is encrypted again, the kept one stays as it was.
     EXPECT_NE(runUnzip({QStringLiteral("-p"), archive, QStringLiteral("report.xml")}).status, 0);
     EXPECT_EQ(runUnzip({QStringLiteral("-p"), archive, QStringLiteral("readme.txt")}).output, "kept");
@@ -206,7 +207,8 @@ TEST(ZipArchive, AnUnsafeNameRefusesTheWholeArchiveBeforeWriting)
     const QString archive = dir.filePath(QStringLiteral("mixed.zip"));
     buildArchive(archive, {{"good.xml", "good"}, {"..", "evil"}});
     EXPECT_FALSE(errorOf([&] { zip::extractAll(archive, dir.path()); }).isEmpty());
-    EXPECT_FALSE(errorOf([&] { zip::extractFirstEntry(archive, dir.filePath(QStringLiteral("first.xml"))); }).isEmpty());
+    EXPECT_FALSE(
+        errorOf([&] { zip::extractFirstEntry(archive, dir.filePath(QStringLiteral("first.xml"))); }).isEmpty());
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("mixed.zip")});
 }
 
@@ -222,8 +224,9 @@ TEST(ZipArchive, WrongPasswordLeavesNoFile)
 
     for (const QString& password : {QString(), QStringLiteral("wrong"), QStringLiteral("mostovik,plastunok575")}) {
         SCOPED_TRACE(password.toStdString());
-        EXPECT_TRUE(errorOf([&] { zip::extractAll(archive, dir.path(), password); })
-                        .startsWith(QStringLiteral("Неверный пароль архива или архив повреждён")));
+        EXPECT_TRUE(errorOf([&] {
+                        zip::extractAll(archive, dir.path(), password);
+                    }).startsWith(QStringLiteral("Неверный пароль архива или архив повреждён")));
         EXPECT_TRUE(errorOf([&] {
                         zip::readFirstEntry(archive, password, 1024 * 1024);
                     }).startsWith(QStringLiteral("Неверный пароль архива или архив повреждён")));
@@ -273,7 +276,9 @@ TEST(ZipArchive, DamagedAndMissingArchives)
         EXPECT_TRUE(filesIn(target).isEmpty());
     }
     // An existing file that is no archive is not overwritten by writing into it either.
-    EXPECT_TRUE(errorOf([&] { zip::writeEntry(notZip, QStringLiteral("a.xml"), "x"); }).startsWith(QStringLiteral("Архив повреждён")));
+    EXPECT_TRUE(errorOf([&] {
+                    zip::writeEntry(notZip, QStringLiteral("a.xml"), "x");
+                }).startsWith(QStringLiteral("Архив повреждён")));
     EXPECT_EQ(readFile(notZip), "this is no archive at all");
 
     const QString missing = dir.filePath(QStringLiteral("нет такого.zip"));
@@ -290,8 +295,9 @@ TEST(ZipArchive, FoldersThatCannotBeWritten)
     writeBytes(file, "x");
     const QString missing = dir.filePath(QStringLiteral("нет папки"));
 
-    EXPECT_TRUE(errorOf([&] { zip::writeEntry(QDir(missing).filePath(QStringLiteral("b.zip")), QStringLiteral("b.xml"), "x"); })
-                    .startsWith(QStringLiteral("Папка не найдена")));
+    EXPECT_TRUE(errorOf([&] {
+                    zip::writeEntry(QDir(missing).filePath(QStringLiteral("b.zip")), QStringLiteral("b.xml"), "x");
+                }).startsWith(QStringLiteral("Папка не найдена")));
     EXPECT_TRUE(errorOf([&] { zip::extractAll(archive, file); }).startsWith(QStringLiteral("Папка не найдена")));
     EXPECT_TRUE(errorOf([&] { zip::extractAll(archive, missing); }).startsWith(QStringLiteral("Папка не найдена")));
 
@@ -301,8 +307,12 @@ TEST(ZipArchive, FoldersThatCannotBeWritten)
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
     if (geteuid() == 0)
         readOnly = QStringLiteral("/proc/1");
-    EXPECT_TRUE(errorOf([&] { zip::writeEntry(QDir(readOnly).filePath(QStringLiteral("b.zip")), QStringLiteral("b.xml"), "x"); })
-                    .startsWith(QStringLiteral("Нет доступа на запись в папку")));
-    EXPECT_TRUE(errorOf([&] { zip::extractAll(archive, readOnly); }).startsWith(QStringLiteral("Нет доступа на запись в папку")));
-    QFile::setPermissions(dir.filePath(QStringLiteral("только чтение")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(errorOf([&] {
+                    zip::writeEntry(QDir(readOnly).filePath(QStringLiteral("b.zip")), QStringLiteral("b.xml"), "x");
+                }).startsWith(QStringLiteral("Нет доступа на запись в папку")));
+    EXPECT_TRUE(errorOf([&] {
+                    zip::extractAll(archive, readOnly);
+                }).startsWith(QStringLiteral("Нет доступа на запись в папку")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("только чтение")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

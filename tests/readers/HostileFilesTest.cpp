@@ -2,9 +2,9 @@
 // them refuses every one with its message, within bounded memory, and leaves the database as it was.
 
 #include "TestConfig.h"
-#include "support/MergeFixture.h"
 #include "platform/Settings.h"
 #include "platform/ZipArchive.h"
+#include "support/MergeFixture.h"
 #include "support/ProgramFolder.h"
 
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "app/OrganisationList.h"
 #include "backup/Backup.h"
 #include "output/BranchMerge.h"
-#include "support/MergeFixture.h"
 #include "platform/Error.h"
 #include "platform/ZipArchive.h"
+#include "support/MergeFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The embedded report preview: the pages of the report, wheel scrolling without zoom, focus on click.
 
-#include "reports/Report.h"
 #include "reports/ui/ReportPreview.h"
+#include "reports/Report.h"
 
 #include <QApplication>
 #include <QGraphicsView>

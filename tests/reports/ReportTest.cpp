@@ -1,9 +1,9 @@
 // The report engine: templates filled with variables and data bands, laid out into pages, exported.
 
+#include "reports/Report.h"
 #include "TestConfig.h"
 #include "platform/Error.h"
 #include "reports/Code39.h"
-#include "reports/Report.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -25,10 +25,10 @@ namespace {
 // One record per finding: organisation, section, row, text.
 ReportDataSet findings(const QList<QVariantList>& rows)
 {
-    return {QStringLiteral("T_Control"),
-            {QStringLiteral("INSTITUTION"), QStringLiteral("Section"), QStringLiteral("strk"),
-             QStringLiteral("err_name")},
-            rows};
+    return {
+        QStringLiteral("T_Control"),
+        {QStringLiteral("INSTITUTION"), QStringLiteral("Section"), QStringLiteral("strk"), QStringLiteral("err_name")},
+        rows};
 }
 
 const QString BandTable = QStringLiteral(
@@ -124,8 +124,10 @@ TEST(Report, VariablesAreEscapedTextNeverEvaluated)
         report.setVariable(QStringLiteral("value"), c.value); // names are compared without regard to case
         report.setVariable(QStringLiteral("Other"), QStringLiteral("ВЫЧИСЛЕНО"));
         report.setDataSet(findings({{QStringLiteral("ОО"), QStringLiteral("1.1"), 1, QStringLiteral("ВЫЧИСЛЕНО")}}));
-        EXPECT_EQ(preparedText(report), QStringLiteral("Значение: ") + c.shown + QLatin1Char('\n')) << c.value.toStdString();
-        EXPECT_TRUE(report.unresolvedNames().isEmpty()) << report.unresolvedNames().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(preparedText(report), QStringLiteral("Значение: ") + c.shown + QLatin1Char('\n'))
+            << c.value.toStdString();
+        EXPECT_TRUE(report.unresolvedNames().isEmpty())
+            << report.unresolvedNames().join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(report.document()->toHtml().contains(QStringLiteral("font-weight:700")));
     }
 }
@@ -249,14 +251,15 @@ TEST(Report, RowsAreNeitherSplitAcrossPagesNorHeadingsLeftAtAPageEnd)
     // both kinds of row.
     for (int groupSize : {1, 2, 3, 5, 7}) {
         Report report;
-        report.loadFromHtml(QStringLiteral(
-            "<table border=\"1\" width=\"100%\"><thead><tr><th>N</th><th>Текст</th></tr></thead>"
-            "<tr data-band=\"T\" data-group=\"G\"><td colspan=\"2\">Раздел [T.\"G\"]</td></tr>"
-            "<tr data-band=\"T\"><td>[T.\"N\"]</td><td>[T.\"Text\"]</td></tr></table>"));
+        report.loadFromHtml(
+            QStringLiteral("<table border=\"1\" width=\"100%\"><thead><tr><th>N</th><th>Текст</th></tr></thead>"
+                           "<tr data-band=\"T\" data-group=\"G\"><td colspan=\"2\">Раздел [T.\"G\"]</td></tr>"
+                           "<tr data-band=\"T\"><td>[T.\"N\"]</td><td>[T.\"Text\"]</td></tr></table>"));
         ReportDataSet set{QStringLiteral("T"), {QStringLiteral("G"), QStringLiteral("N"), QStringLiteral("Text")}, {}};
         for (int i = 1; i <= 120; ++i) {
-            set.rows.append({i / groupSize, i,
-                             QStringLiteral("Строка 01 графа 3 = Сумме строк (02+06+07+08+09) графы 3 ").repeated(i % 4 + 1)});
+            set.rows.append(
+                {i / groupSize, i,
+                 QStringLiteral("Строка 01 графа 3 = Сумме строк (02+06+07+08+09) графы 3 ").repeated(i % 4 + 1)});
         }
         report.setDataSet(set);
         report.prepare();

@@ -1,5 +1,5 @@
-#include "requisites/RequisiteFields.h"
 #include "platform/Error.h"
+#include "requisites/RequisiteFields.h"
 #include "requisites/RequisitesRecord.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
@@ -20,13 +20,27 @@ TEST(RequisiteKeyFilter, TakesOnlyTheCharactersOfItsField)
         bool accepted;
     };
     const Case cases[] = {
-        {"INN", u'7', true},          {"INN", u'a', false},         {"INN", u' ', true},
-        {"INN", 8, true},             {"INN", u'-', false},         {"OKPO", u'(', false},
-        {"KPP", u'Ж', false},         {"OGRN", u'0', true},         {"OKATO", u'.', false},
-        {"Leader_Tel", u'(', true},   {"Leader_Tel", u')', true},   {"Leader_Tel", u'-', true},
-        {"Leader_Tel", u'+', false},  {"Responsible_Tel", u'x', false}, {"Responsible_Tel", u'9', true},
-        {"POST", 13, false},          {"POST", u'д', true},         {"POST", u',', true},
-        {"NAME", u'!', true},         {"Email", u'@', true},        {"Website", u'/', true},
+        {"INN", u'7', true},
+        {"INN", u'a', false},
+        {"INN", u' ', true},
+        {"INN", 8, true},
+        {"INN", u'-', false},
+        {"OKPO", u'(', false},
+        {"KPP", u'Ж', false},
+        {"OGRN", u'0', true},
+        {"OKATO", u'.', false},
+        {"Leader_Tel", u'(', true},
+        {"Leader_Tel", u')', true},
+        {"Leader_Tel", u'-', true},
+        {"Leader_Tel", u'+', false},
+        {"Responsible_Tel", u'x', false},
+        {"Responsible_Tel", u'9', true},
+        {"POST", 13, false},
+        {"POST", u'д', true},
+        {"POST", u',', true},
+        {"NAME", u'!', true},
+        {"Email", u'@', true},
+        {"Website", u'/', true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(acceptsCharacter(keyFilterFor(QString::fromLatin1(c.column)), QChar(c.typed)), c.accepted)
@@ -36,7 +50,7 @@ TEST(RequisiteKeyFilter, TakesOnlyTheCharactersOfItsField)
 
 TEST(RequisiteFields, HeadEditsTheCodesAndABranchItsName)
 {
-    const QStringList codes{QStringLiteral("OKOPF"), QStringLiteral("OKFS"), QStringLiteral("OKOGU"),
+    const QStringList codes{QStringLiteral("OKOPF"),  QStringLiteral("OKFS"),    QStringLiteral("OKOGU"),
                             QStringLiteral("VID_OU"), QStringLiteral("TYPE_OU"), QStringLiteral("KAT_OU")};
     for (const RequisiteField& field : requisiteFields()) {
         const bool code = codes.contains(field.column);
@@ -51,9 +65,10 @@ TEST(RequisiteMessages, AddBranchRefusalNamesTheSupport)
     const Message refusal = addBranchRefusal(QStringLiteral("8 (800) 1"), QStringLiteral("a@b.ru"));
     EXPECT_EQ(refusal.caption, captions::Error);
     EXPECT_EQ(refusal.icon, MessageIcon::Warning);
-    EXPECT_EQ(refusal.text, QStringLiteral("Запрещено добавление (удаление) филиала(ов).\r\n"
-                                           "В случае отсутствия филиала(ов) в списке - звонить в ЛУРМА по тел.8 (800) 1\r\n"
-                                           "или отправить письмо на эл.адрес a@b.ru."));
+    EXPECT_EQ(refusal.text,
+              QStringLiteral("Запрещено добавление (удаление) филиала(ов).\r\n"
+                             "В случае отсутствия филиала(ов) в списке - звонить в ЛУРМА по тел.8 (800) 1\r\n"
+                             "или отправить письмо на эл.адрес a@b.ru."));
     EXPECT_FALSE(emptyNameRefusal(QStringLiteral("Колледж")).has_value());
     ASSERT_TRUE(emptyNameRefusal(QString()).has_value());
 }
@@ -76,7 +91,8 @@ TEST_F(RequisitesRecordTest, SavesEachKindOfValueAsItsColumnDeclares)
     const auto stored = readRequisites(*db, 1);
     EXPECT_EQ(stored.value(QStringLiteral("OKPO")), QVariant(QStringLiteral("87654321")));
     EXPECT_EQ(stored.value(QStringLiteral("OKFS")).toLongLong(), 14);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT typeof(OKFS) FROM T_INSTITUTION")).toString(), QStringLiteral("integer"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT typeof(OKFS) FROM T_INSTITUTION")).toString(),
+              QStringLiteral("integer"));
     EXPECT_EQ(stored.value(QStringLiteral("Data")).toString(), QStringLiteral("2018-10-05"));
     EXPECT_TRUE(stored.value(QStringLiteral("Email")).isNull());
 }
@@ -85,8 +101,9 @@ TEST_F(RequisitesRecordTest, RefusesColumnsTheWindowDoesNotEditAndKeepsTheRow)
 {
     test::insertOrganisation(*db, 1, 1);
     for (const QString& column : {QStringLiteral("TER"), QStringLiteral("ID"), QStringLiteral("NAME\" = 'x' --")}) {
-        EXPECT_THROW(saveRequisites(*db, 1, {{QStringLiteral("OKPO"), QStringLiteral("1")}, {column, QStringLiteral("2")}}),
-                     Error)
+        EXPECT_THROW(
+            saveRequisites(*db, 1, {{QStringLiteral("OKPO"), QStringLiteral("1")}, {column, QStringLiteral("2")}}),
+            Error)
             << column.toStdString();
     }
     EXPECT_EQ(readRequisites(*db, 1).value(QStringLiteral("OKPO")).toString(), test::validCodes::OKPO);

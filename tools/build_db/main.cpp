@@ -23,7 +23,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: build_db SETTINGS_INI OUTPUT.mdb FILE.sql...\n");
         return 2;
     }
-    const QString password = QSettings(args[0], QSettings::IniFormat).value(QStringLiteral("Database/Password")).toString();
+    const QString password =
+        QSettings(args[0], QSettings::IniFormat).value(QStringLiteral("Database/Password")).toString();
     if (password.isEmpty()) {
         std::fprintf(stderr, "build_db: no Database/Password in %s\n", qPrintable(args[0]));
         return 2;

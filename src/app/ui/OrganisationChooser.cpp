@@ -106,7 +106,8 @@ void OrganisationChooser::showPopup()
     if (m_organisations.isEmpty())
         return;
     const int rowHeight = qMax(m_tree->sizeHintForRow(0), fontMetrics().height() + 4);
-    const int height = rowHeight * qMin(VisibleRows, static_cast<int>(m_organisations.size())) + 2 * m_tree->frameWidth();
+    const int height =
+        rowHeight * qMin(VisibleRows, static_cast<int>(m_organisations.size())) + 2 * m_tree->frameWidth();
     QPoint below = mapToGlobal(QPoint(0, this->height()));
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();

@@ -16,7 +16,8 @@ std::unique_ptr<QWidget> createFirstWindow(const QString& programDir)
         return std::make_unique<MainWindow>(programDir);
     case FirstWindow::AddBranch:
         return std::make_unique<AddBranchDialog>(programDir);
-    case FirstWindow::None: break;
+    case FirstWindow::None:
+        break;
     }
     return nullptr;
 }

@@ -81,8 +81,8 @@ void ReportPreview::scrollByWheel(const QPoint& angleDelta)
         return;
     // Delivered without modifiers, so that it scrolls and never zooms.
     const QPointF centre = QRectF(view->viewport()->rect()).center();
-    QWheelEvent wheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), angleDelta, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(view->viewport(), &wheel);
 }
 
