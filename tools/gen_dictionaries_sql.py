@@ -12,6 +12,8 @@ import argparse
 import sys
 from pathlib import Path
 
+from sql_output import write_or_check
+
 REPO = Path(__file__).resolve().parent.parent
 DEFAULT_OUTPUT = REPO / "db" / "03_dictionaries.sql"
 
@@ -363,26 +365,13 @@ def generate():
     return "\n".join(out) + "\n"
 
 
-def check(path, sql):
-    """0 when the committed file holds exactly the generated SQL, else 1 with the reason."""
-    committed = Path(path).read_text(encoding="utf-8") if Path(path).exists() else None
-    if committed == sql:
-        return 0
-    print(f"{path} is not what {Path(__file__).name} generates: run it and commit the result", file=sys.stderr)
-    return 1
-
-
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("-o", "--output", default=str(DEFAULT_OUTPUT), help="SQL file to write")
     parser.add_argument("--check", action="store_true",
                         help="write nothing; fail when the SQL file differs from what would be written")
     args = parser.parse_args(argv)
-    sql = generate()
-    if args.check:
-        return check(args.output, sql)
-    Path(args.output).write_text(sql, encoding="utf-8", newline="\n")
-    print(f"wrote {args.output}")
+    return write_or_check(args.output, generate(), __file__, args.check)
 
 
 if __name__ == "__main__":

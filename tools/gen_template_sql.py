@@ -13,6 +13,8 @@ import json
 import sys
 from pathlib import Path
 
+from sql_output import write_or_check
+
 REPO = Path(__file__).resolve().parent.parent
 DEFAULT_REFERENCE = REPO / "db" / "form447-reference.json"
 DEFAULT_OUTPUT = REPO / "db" / "02_template_447.sql"
@@ -265,15 +267,6 @@ def generate(reference):
     return "\n".join(out) + "\n", notes
 
 
-def check(path, sql):
-    """0 when the committed file holds exactly the generated SQL, else 1 with the reason."""
-    committed = Path(path).read_text(encoding="utf-8") if Path(path).exists() else None
-    if committed == sql:
-        return 0
-    print(f"{path} is not what {Path(__file__).name} generates: run it and commit the result", file=sys.stderr)
-    return 1
-
-
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("reference", nargs="?", default=str(DEFAULT_REFERENCE),
@@ -285,12 +278,9 @@ def main(argv=None):
     with open(args.reference, encoding="utf-8") as f:
         reference = json.load(f)
     sql, notes = generate(reference)
-    if args.check:
-        return check(args.output, sql)
-    Path(args.output).write_text(sql, encoding="utf-8", newline="\n")
     for note in notes:
         print(note, file=sys.stderr)
-    print(f"wrote {args.output}")
+    return write_or_check(args.output, sql, __file__, args.check)
 
 
 if __name__ == "__main__":
