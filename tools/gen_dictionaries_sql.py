@@ -12,7 +12,7 @@ import argparse
 import sys
 from pathlib import Path
 
-from sql_output import write_or_check
+from sql_output import sql_value, write_or_check
 
 REPO = Path(__file__).resolve().parent.parent
 DEFAULT_OUTPUT = REPO / "db" / "03_dictionaries.sql"
@@ -281,16 +281,6 @@ LIMITS = {
     ("T_TITUL_Position", "NAME"): 50, ("T_TITUL_Position", "KODNAME"): 50,
     ("T_TITUL_OKOPF", "KOD"): 255, ("T_TITUL_OKOPF", "KODNAME"): 50, ("T_TITUL_OKOPF", "NAME"): 255,
 }
-
-
-def sql_value(value):
-    if value is None:
-        return "NULL"
-    if isinstance(value, bool):
-        return "1" if value else "0"
-    if isinstance(value, int):
-        return str(value)
-    return "'" + value.replace("'", "''") + "'"
 
 
 def insert(table, row):

@@ -13,7 +13,7 @@ import json
 import sys
 from pathlib import Path
 
-from sql_output import write_or_check
+from sql_output import sql_text, sql_value, write_or_check
 
 REPO = Path(__file__).resolve().parent.parent
 DEFAULT_REFERENCE = REPO / "db" / "form447-reference.json"
@@ -96,22 +96,6 @@ CELL_CROSSED_OUT = 2
 NAME_ROW_MAX = 200
 NAME_TAB_ROW_MAX = 255
 COLUMN_NAME_MAX = 255
-
-
-def sql_text(value):
-    if value is None:
-        return "NULL"
-    return "'" + str(value).replace("'", "''") + "'"
-
-
-def sql_value(value):
-    if value is None:
-        return "NULL"
-    if isinstance(value, bool):
-        return "1" if value else "0"
-    if isinstance(value, int):
-        return str(value)
-    return sql_text(value)
 
 
 def insert(table, row):

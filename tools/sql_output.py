@@ -1,4 +1,4 @@
-"""Writing or checking the SQL file a generator of tools/ makes."""
+"""SQL literals and the writing or checking of the SQL file a generator of tools/ makes."""
 
 import sys
 from pathlib import Path
@@ -15,3 +15,19 @@ def write_or_check(path, sql, generator, check):
     Path(path).write_text(sql, encoding="utf-8", newline="\n")
     print(f"wrote {path}")
     return 0
+
+
+def sql_text(value):
+    if value is None:
+        return "NULL"
+    return "'" + str(value).replace("'", "''") + "'"
+
+
+def sql_value(value):
+    if value is None:
+        return "NULL"
+    if isinstance(value, bool):
+        return "1" if value else "0"
+    if isinstance(value, int):
+        return str(value)
+    return sql_text(value)
