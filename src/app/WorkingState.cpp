@@ -53,6 +53,16 @@ int initialOrganisationIndex(const QList<Organisation>& organisations, std::opti
     return 0;
 }
 
+int reconnectedOrganisationIndex(const QList<Organisation>& organisations, std::optional<qlonglong> chosen,
+                                 std::optional<qlonglong> remembered)
+{
+    for (int i = 0; chosen && i < organisations.size(); ++i) {
+        if (organisations[i].id == *chosen)
+            return i;
+    }
+    return initialOrganisationIndex(organisations, remembered);
+}
+
 WorkingAccess workingAccess(const Organisation& current)
 {
     WorkingAccess access;

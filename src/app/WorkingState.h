@@ -38,6 +38,10 @@ std::optional<qlonglong> rememberedOrganisation(const QString& programDir);
 // The organisation to choose on (re)connection: the remembered one, else ID 1, else the first of the list.
 // Returns the index in `organisations`, or -1 for an empty list.
 int initialOrganisationIndex(const QList<Organisation>& organisations, std::optional<qlonglong> remembered);
+// The organisation to choose when the window reconnects after a command (backup, restore, a closed dialog):
+// the one the clerk had chosen, while it still exists; else as at start.
+int reconnectedOrganisationIndex(const QList<Organisation>& organisations, std::optional<qlonglong> chosen,
+                                 std::optional<qlonglong> remembered);
 
 // What the main window offers for the current organisation.
 struct WorkingAccess

@@ -202,6 +202,38 @@ TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
+// Backup, a refused backup and restore reconnect the window; the organisation the clerk chose stays current,
+// whatever "Temp.txt" remembers from the last close.
+TEST_F(MainWindowCommands, TheChosenOrganisationStaysCurrentAfterBackupAndRestore)
+{
+    rememberOrganisation(folder.path(), Head);
+    OrganisationChooser* chooser = window->organisationChooser();
+    chooser->setFocus();
+    QTest::keyClick(chooser, Qt::Key_Down);
+    const qlonglong chosen = window->currentOrganisation()->id;
+    ASSERT_NE(chosen, Head);
+
+    answerChooser(true);
+    window->commands().makeBackupAction->trigger();
+    ASSERT_TRUE(QFile::exists(folder.file(QStringLiteral("Copy/DBZORV.zip"))));
+    EXPECT_EQ(window->currentOrganisation()->id, chosen);
+
+    {
+        // Another program holds the database: the backup is refused and the window reconnects.
+        auto other = folder.open();
+        answerChooser(true);
+        window->commands().makeBackupAction->trigger();
+    }
+    ASSERT_FALSE(messages.messages().isEmpty());
+    EXPECT_EQ(window->currentOrganisation()->id, chosen);
+
+    messages.setNextFileName(folder.file(QStringLiteral("Copy/DBZORV.zip")));
+    window->commands().restoreBackupAction->trigger();
+    EXPECT_EQ(messages.messages().last().text, QStringLiteral("Резервная копия БД восстановлена"));
+    EXPECT_EQ(window->currentOrganisation()->id, chosen);
+    EXPECT_EQ(chooser->currentText(), window->currentOrganisation()->name);
+}
+
 TEST_F(MainWindowCommands, ACommandFirstPostsTheCellBeingTyped)
 {
     choose(EmptyBranch);

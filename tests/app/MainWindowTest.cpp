@@ -7,10 +7,13 @@
 #include "support/ProgramFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,46 @@ TEST_F(MainWindowTest, CommandsAndPagesFollowTheChosenOrganisation)
     choose(*window, 6);
     EXPECT_TRUE(window->pages()->isEnabled());
     EXPECT_TRUE(window->informationLabel()->text().isEmpty());
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+// The wheel, the arrow keys and a typed letter change the organisation as the drop-down does: the page, the
+// commands and the higher-education lock follow at once.
+TEST_F(MainWindowTest, EveryWayOfChangingTheOrganisationReloads)
+{
+    auto window = openWindow();
+    const CommandBar& c = window->commands();
+    OrganisationChooser* chooser = window->organisationChooser();
+    ASSERT_EQ(window->currentOrganisation()->id, 1);
+    const auto pageLoadedFor = [&](qlonglong id) {
+        return folder.open()->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {id}).toInt() > 0;
+    };
+    ASSERT_FALSE(pageLoadedFor(2));
+
+    chooser->setFocus();
+    QTest::keyClick(chooser, Qt::Key_Down);
+    ASSERT_EQ(window->currentOrganisation()->id, 2);
+    EXPECT_TRUE(pageLoadedFor(2));
+    EXPECT_TRUE(shown(c.makeBranchDataFileAction));
+    EXPECT_FALSE(shown(c.outputFileMenu));
+
+    QWheelEvent wheelDown(QPointF(5, 5), chooser->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chooser, &wheelDown);
+    ASSERT_EQ(window->currentOrganisation()->id, 5);
+    EXPECT_FALSE(window->pages()->isEnabled()) << "higher education: the pages are locked";
+    EXPECT_TRUE(shown(c.outputFileMenu));
+
+    QTest::keyClick(chooser, Qt::Key_Up);
+    ASSERT_EQ(window->currentOrganisation()->id, 2);
+    EXPECT_TRUE(window->pages()->isEnabled());
+
+    // A typed Cyrillic letter (QTest types ASCII keys only).
+    QKeyEvent letter(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("К"));
+    QApplication::sendEvent(chooser, &letter);
+    EXPECT_NE(window->currentOrganisation()->id, 2);
+    EXPECT_TRUE(window->currentOrganisation()->name.startsWith(QStringLiteral("К")));
+    EXPECT_TRUE(pageLoadedFor(window->currentOrganisation()->id));
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 

@@ -57,4 +57,10 @@ TEST(WorkingState, RememberedOrganisation)
     EXPECT_EQ(initialOrganisationIndex(list, std::nullopt), 1); // no file: the organisation with ID 1
     EXPECT_EQ(initialOrganisationIndex(list, 42), 0);           // gone: the first of the list
     EXPECT_EQ(initialOrganisationIndex({}, 42), -1);
+
+    // After a command the chosen organisation stays while it exists.
+    EXPECT_EQ(reconnectedOrganisationIndex(list, 5, 7), 0);
+    EXPECT_EQ(reconnectedOrganisationIndex(list, 42, 7), 2);
+    EXPECT_EQ(reconnectedOrganisationIndex(list, std::nullopt, 7), 2);
+    EXPECT_EQ(reconnectedOrganisationIndex({}, 5, 7), -1);
 }

@@ -127,7 +127,12 @@ void MainWindow::buildLayout()
     setCentralWidget(central);
 
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { reloadPage(); });
-    connect(m_chooser, &OrganisationChooser::closedUp, this, [this] { reloadPage(); });
+    connect(m_chooser, &OrganisationChooser::closedUp, this, [this] { organisationChanged(); });
+    // Wheel, keys and typed letters change the choice without the drop-down.
+    connect(m_chooser, &QComboBox::activated, this, [this] {
+        if (!m_chooser->isPoppedUp())
+            organisationChanged();
+    });
     connect(m_chooser, &OrganisationChooser::entered, this, [this] {
         // Organisations added meanwhile appear; the choice stays on the same organisation.
         if (!m_db || m_chooser->isPoppedUp())
@@ -215,12 +220,15 @@ void MainWindow::buildPages()
 
 void MainWindow::reconnect()
 {
+    const Organisation* current = currentOrganisation();
+    const std::optional<qlonglong> chosen = current ? std::optional<qlonglong>(current->id) : std::nullopt;
     disconnectDb();
     try {
         m_db = data::ReportDatabase::open(m_programDir);
         const QList<Organisation> list = readOrganisations(*m_db);
         m_chooser->setOrganisations(list);
-        m_chooser->setCurrentOrganisation(initialOrganisationIndex(list, rememberedOrganisation(m_programDir)));
+        m_chooser->setCurrentOrganisation(
+            reconnectedOrganisationIndex(list, chosen, rememberedOrganisation(m_programDir)));
     } catch (const Error& error) {
         showMessage(captions::Error, messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
     }
@@ -253,6 +261,12 @@ void MainWindow::applyAccess(const WorkingAccess& access)
         m_pages->setCurrentIndex(0);
     m_pages->setEnabled(access.pagesEnabled);
     m_information->setText(access.information);
+}
+
+void MainWindow::organisationChanged()
+{
+    postPendingEdit();
+    reloadPage();
 }
 
 void MainWindow::reloadPage()

@@ -76,6 +76,9 @@ protected:
 
 private:
     void firstShow();
+    // The chooser's organisation changed, by the drop-down, the wheel, the arrow keys or a typed letter:
+    // the cell being typed goes to the organisation it was typed for, then everything follows the new one.
+    void organisationChanged();
     void buildPages();
     void buildLayout();
     void connectCommands();
