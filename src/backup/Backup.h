@@ -23,6 +23,8 @@ inline const QString CopyConnectionFailedPrefix =
 inline const QString CopyNotAccepted =
     QStringLiteral("Невозможно восстановить резервную копию БД. Резервная БД не восстановлена.");
 inline const QString Restored = QStringLiteral("Резервная копия БД восстановлена");
+inline const QString ConfirmRestore =
+    QStringLiteral("Текущие данные будут заменены данными резервной копии. Продолжить?");
 } // namespace messages
 
 // Whether a live connection of any process holds the program folder's database. The caller has closed

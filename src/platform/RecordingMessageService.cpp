@@ -13,9 +13,10 @@ bool RecordingMessageService::askYesNo(const Message& question)
     return m_answers.isEmpty() ? false : m_answers.dequeue();
 }
 
-QString RecordingMessageService::openFileName(const QString&, const QString&, const QString& filter)
+QString RecordingMessageService::openFileName(const QString&, const QString& start, const QString& filter)
 {
     m_filters.append(filter);
+    m_starts.append(start);
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
@@ -29,6 +30,7 @@ void RecordingMessageService::clear()
     m_messages.clear();
     m_questions.clear();
     m_filters.clear();
+    m_starts.clear();
     m_opened.clear();
     m_answers.clear();
     m_files.clear();

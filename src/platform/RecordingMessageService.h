@@ -27,6 +27,8 @@ public:
     const QList<Message>& messages() const { return m_messages; }
     const QList<Message>& questions() const { return m_questions; }
     const QStringList& fileFilters() const { return m_filters; }
+    // Where each file dialog opened: the folder or file name it was given.
+    const QStringList& fileDialogStarts() const { return m_starts; }
     const QStringList& openedPaths() const { return m_opened; }
     void clear();
 
@@ -34,6 +36,7 @@ private:
     QList<Message> m_messages;
     QList<Message> m_questions;
     QStringList m_filters;
+    QStringList m_starts;
     QStringList m_opened;
     QQueue<bool> m_answers;
     QQueue<QString> m_files;

@@ -168,7 +168,7 @@ TEST_F(MainWindowCommands, BackupOpensTheChooserAtOnceAndCancelWritesNothing)
     window->commands().makeBackupAction->trigger();
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Копия БД ЗОРВ сформирована.\r\n"
-                                                          "Проверьте наличие файла dbzorv.zip в папке\r\n") +
+                                                          "Проверьте наличие файла DBZORV.zip в папке\r\n") +
                                                copy);
     EXPECT_EQ(zip::entryNames(QDir(copy).filePath(QStringLiteral("DBZORV.zip"))),
               QStringList{QStringLiteral("DBZORV.mdb")});
@@ -184,9 +184,30 @@ TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
     ASSERT_TRUE(QFile::exists(archive));
     window->connection()->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {Branch});
     messages.clear();
+    const Message confirmation{QStringLiteral("Сообщение"),
+                               QStringLiteral("Текущие данные будут заменены данными резервной копии. Продолжить?"),
+                               MessageIcon::Question};
+    const auto branchRows = [&] {
+        return window->connection()
+            ->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {Branch})
+            .toInt();
+    };
+
+    // "Нет" to the question: the current data stay.
+    messages.setNextFileName(archive);
+    messages.setNextAnswer(false);
+    window->commands().restoreBackupAction->trigger();
+    EXPECT_EQ(messages.questions(), QList<Message>{confirmation});
+    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_EQ(branchRows(), 0);
+    // The dialog opens on the archive as the backup writes it.
+    EXPECT_EQ(messages.fileDialogStarts(), QStringList{archive});
+    messages.clear();
 
     messages.setNextFileName(archive);
+    messages.setNextAnswer(true);
     window->commands().restoreBackupAction->trigger();
+    EXPECT_EQ(messages.questions(), QList<Message>{confirmation});
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0],
               (Message{QStringLiteral("Сообщение"), QStringLiteral("Резервная копия БД восстановлена"),
@@ -228,6 +249,7 @@ TEST_F(MainWindowCommands, TheChosenOrganisationStaysCurrentAfterBackupAndRestor
     EXPECT_EQ(window->currentOrganisation()->id, chosen);
 
     messages.setNextFileName(folder.file(QStringLiteral("Copy/DBZORV.zip")));
+    messages.setNextAnswer(true);
     window->commands().restoreBackupAction->trigger();
     EXPECT_EQ(messages.messages().last().text, QStringLiteral("Резервная копия БД восстановлена"));
     EXPECT_EQ(window->currentOrganisation()->id, chosen);

@@ -422,7 +422,8 @@ std::optional<QString> MainWindow::writeBackup(const QString& folder)
     reconnectAndReload();
     if (!outcome.done)
         return std::nullopt;
-    return fileWrittenText(QStringLiteral("Копия БД ЗОРВ сформирована."), QStringLiteral("dbzorv.zip"), folder);
+    // The file as it is written: Linux tells letter cases apart.
+    return fileWrittenText(QStringLiteral("Копия БД ЗОРВ сформирована."), backup::BackupArchiveName, folder);
 }
 
 void MainWindow::openRequisites()
@@ -453,8 +454,11 @@ void MainWindow::restoreBackup()
 {
     runCommand([this] {
         const QString archive = messageService().openFileName(
-            QString(), QDir(m_programDir).filePath(backup::CopyFolderName), QStringLiteral("Архив ZIP (dbzorv.zip)"));
+            QString(), QDir(QDir(m_programDir).filePath(backup::CopyFolderName)).filePath(backup::BackupArchiveName),
+            QStringLiteral("Архив ZIP (dbzorv.zip)"));
         if (archive.isEmpty())
+            return;
+        if (!messageService().askYesNo({captions::Notice, backup::messages::ConfirmRestore, MessageIcon::Question}))
             return;
         disconnectDb();
         backup::Outcome outcome;
