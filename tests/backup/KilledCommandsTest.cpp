@@ -89,6 +89,15 @@ microseconds timeOf(const QString& programDir, const CommandRun& run)
     return duration_cast<microseconds>(steady_clock::now() - start);
 }
 
+// Starts the run and kills it with SIGKILL after the delay (it may have finished by then).
+void killAfter(const QString& programDir, const CommandRun& run, microseconds delay)
+{
+    const pid_t pid = spawnZorvctl(programDir, run.args, run.input);
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    waitForZorvctl(pid);
+}
+
 // Kills the two runs in turn at random moments across the time a whole run takes, and checks the folder
 // after every kill. The schedule is seeded: a failure repeats.
 void killAtRandomMoments(const QString& programDir, const std::array<CommandRun, 2>& runs, microseconds runTime)
@@ -105,10 +114,7 @@ void killAtRandomMoments(const QString& programDir, const std::array<CommandRun,
         SCOPED_TRACE("kill " + std::to_string(kill));
         const CommandRun& run = runs[kill % 2];
         const QString before = stateOf(programDir);
-        const pid_t pid = spawnZorvctl(programDir, run.args, run.input);
-        std::this_thread::sleep_for(microseconds(moment(random)));
-        ::kill(pid, SIGKILL);
-        waitForZorvctl(pid);
+        killAfter(programDir, run, microseconds(moment(random)));
 
         const QString now = stateOf(programDir);
         EXPECT_TRUE(now == before || now == run.after);
@@ -226,10 +232,7 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
                                            "VALUES (1, 447, 1, 1, ?)"),
                             {kill});
         const QString live = stateOf(folder.path());
-        const pid_t pid = spawnZorvctl(folder.path(), run.args);
-        std::this_thread::sleep_for(microseconds(moment(random)));
-        ::kill(pid, SIGKILL);
-        waitForZorvctl(pid);
+        killAfter(folder.path(), run, microseconds(moment(random)));
 
         EXPECT_EQ(stateOf(folder.path()), live);
         EXPECT_EQ(integrityOf(folder.path()), QStringLiteral("ok"));
