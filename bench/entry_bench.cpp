@@ -1,4 +1,4 @@
-// The reload of a section page (grdData: rows checked, read and shown) for the largest section, 1.3 with its
+// The reload of a section page (rows checked, read and shown) for the largest section, 1.3 with its
 // two grids (19 rows × 10 value columns), with every value filled; alone and with the page drawn afterwards.
 
 #include "data/ReportDatabase.h"

@@ -131,14 +131,6 @@ bool Connection::hasSavedQuery(const QString& name)
     return lookup.next();
 }
 
-bool Connection::hasTable(const QString& name)
-{
-    Statement lookup(m_db,
-                     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-    lookup.bind(1, name);
-    return lookup.next();
-}
-
 bool Connection::inTransaction() const
 {
     return !sqlite3_get_autocommit(m_db);

@@ -45,9 +45,6 @@ public:
     int execSavedQuery(const QString& name, const QVariantList& parameters = {});
     bool hasSavedQuery(const QString& name);
 
-    // Whether a table of this name exists (names compared without regard to case for Latin letters).
-    bool hasTable(const QString& name);
-
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
     bool inTransaction() const;

@@ -25,7 +25,7 @@ public:
     // The page's caption in the page control: "Раздел " followed by the short name.
     QString caption() const;
 
-    // grdData: creates the organisation's missing rows of the section and shows its data.
+    // Creates the organisation's missing rows of the section and shows its data.
     virtual void load(data::Connection& db, qlonglong organisation, int formId) = 0;
     // Closes the data and detaches the grids; called before a reconnect.
     virtual void unload() = 0;
