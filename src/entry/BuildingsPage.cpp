@@ -3,6 +3,7 @@
 #include "entry/BuildingKindDialog.h"
 #include "entry/CellDelegate.h"
 #include "entry/GridView.h"
+#include "entry/MultiLevelHeader.h"
 #include "entry/rules/BuildingModel.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
@@ -89,6 +90,8 @@ BuildingsPage::BuildingsPage(const QString& shortName, QWidget* parent)
         const auto& titles = BuildingModel::columnTitles();
         for (int column = 0; column < BuildingModel::ColumnCount; ++column)
             grid->setColumnWidth(column, titles[column].width);
+        grid->titleHeader()->widenColumnsToWords();
+        grid->fitCodeColumns();
         pageLayout->addWidget(grid, 1);
         m_grids[tab] = grid;
         m_tabs->addTab(page, TabCaptions[tab]);
@@ -127,6 +130,11 @@ void BuildingsPage::unload()
         grid->discardEdit();
     m_model->clear();
     m_db = nullptr;
+}
+
+QWidget* BuildingsPage::entryGrid() const
+{
+    return currentGrid();
 }
 
 bool BuildingsPage::commitEdit()

@@ -25,6 +25,7 @@ public:
     void load(data::Connection& db, qlonglong organisation, int formId) override;
     void unload() override;
     bool commitEdit() override;
+    QWidget* entryGrid() const override;
 
     // Opens the building-kind dialog, modal; it stays open for further additions.
     void chooseBuildingKind();

@@ -173,10 +173,13 @@ void CellDelegate::closeOpenEditor(bool revert)
     QWidget* editor = m_editor;
     if (!editor)
         return;
-    // The keyboard stays with the grid, also when the focus was in the editor's drop-down list.
+    // The keyboard stays with the grid, also when the focus was in the editor's drop-down list, and also
+    // while a message box has it for the moment: the window gives the focus back to the grid afterwards.
     bool hadFocus = false;
-    for (QWidget* focus = QApplication::focusWidget(); focus && !hadFocus; focus = focus->parentWidget())
-        hadFocus = focus == editor;
+    for (QWidget* focus : {QApplication::focusWidget(), m_view->window()->focusWidget()}) {
+        for (; focus && !hadFocus; focus = focus->parentWidget())
+            hadFocus = focus == editor;
+    }
     m_editor = nullptr;
     m_index = QPersistentModelIndex();
     emit closeEditor(editor, revert ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
@@ -251,16 +254,16 @@ bool CellDelegate::handleKey(QWidget* editor, QKeyEvent* event)
         break;
     }
 
-    const QString text = event->text();
-    const QChar typed = event->key() == Qt::Key_Backspace ? Backspace : (text.isEmpty() ? QChar() : text.front());
+    const QChar typed = event->key() == Qt::Key_Backspace ? Backspace : typedCharacter(*event);
     if (typed.isNull() || (!typed.isPrint() && typed != Backspace))
         return false;
     const QModelIndex index = m_index;
     switch (m_view->filterKey(index, typed)) {
     case TypedKey::Ignore:
         return true;
-    case TypedKey::CancelEdit:
-        closeOpenEditor(true);
+    case TypedKey::WholeNumbersOnly:
+        // The text typed so far stays; only the decimal mark is refused.
+        m_view->showHint(index, WholeNumbersOnlyHint);
         return true;
     case TypedKey::Keep:
         break;
@@ -271,6 +274,12 @@ bool CellDelegate::handleKey(QWidget* editor, QKeyEvent* event)
         const int position = codes ? codePosition(*codes, digitValue(typed)) : -1;
         if (position >= 0)
             combo->setCurrentIndex(position);
+        return true;
+    }
+    if (typed != Backspace && event->text() != QString(typed)) {
+        // The keypad's decimal key: the comma goes in, whatever the layout would have typed.
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->insert(QString(typed));
         return true;
     }
     return false;
@@ -284,7 +293,7 @@ void CellDelegate::handleFocusOut(QWidget* editor, QFocusEvent* event)
         if (focus == editor)
             return;
     }
-    // _onExit: leaving the grid posts the pending edit.
+    // Leaving the grid posts the pending edit.
     const Commit result = commit();
     closeOpenEditor(result == Commit::Refused || result == Commit::RefusedKeepEditing);
 }

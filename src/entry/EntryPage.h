@@ -32,6 +32,8 @@ public:
     // Posts an open cell editor; false when the typed text was refused (the refusal has
     // then been shown through the message service).
     virtual bool commitEdit() = 0;
+    // The grid that takes the keyboard when the page comes into view.
+    virtual QWidget* entryGrid() const = 0;
 
 private:
     int m_section;

@@ -15,6 +15,15 @@
 
 namespace zorv::entry {
 
+QChar typedCharacter(const QKeyEvent& event)
+{
+    const bool decimalKey = event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma;
+    if ((event.modifiers() & Qt::KeypadModifier) && decimalKey && !event.text().isEmpty())
+        return QLatin1Char(',');
+    const QString text = event.text();
+    return text.isEmpty() ? QChar() : text.front();
+}
+
 GridView::GridView(QWidget* parent)
     : QTableView(parent)
     , m_header(new MultiLevelHeader(this))
@@ -42,6 +51,28 @@ void GridView::fitRowHeights()
     const int height = fontMetrics().height() + 8;
     verticalHeader()->setMinimumSectionSize(height);
     verticalHeader()->setDefaultSectionSize(height);
+}
+
+void GridView::fitCodeColumns()
+{
+    auto* typed = dynamic_cast<TypedCells*>(model());
+    if (!typed)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(0, 0, 100, verticalHeader()->defaultSectionSize());
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        const CodeList* codes = typed->codesOfColumn(column);
+        if (!codes)
+            continue;
+        // A very long code text stays cut (its tool tip and the open list show it whole).
+        int widest = 0;
+        for (const CodeItem& item : *codes)
+            widest = std::max(widest, option.fontMetrics.horizontalAdvance(item.text));
+        widest = std::min(widest, 36 * option.fontMetrics.averageCharWidth());
+        setColumnWidth(column, std::max(columnWidth(column), widest + cellDelegate()->buttonWidth(option) + margins));
+    }
 }
 
 void GridView::showRowIndicator()
@@ -140,15 +171,24 @@ void GridView::keyPressEvent(QKeyEvent* event)
         break;
     }
     // A character typed on a cell passes the key rules before it may start an edit.
-    const QString text = event->text();
-    if (state() != QAbstractItemView::EditingState && currentIndex().isValid() && !text.isEmpty() &&
-        text.front().isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (filterKey(currentIndex(), text.front()) != TypedKey::Keep) {
+    const QChar typed = typedCharacter(*event);
+    if (state() != QAbstractItemView::EditingState && currentIndex().isValid() && typed.isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const TypedKey verdict = filterKey(currentIndex(), typed);
+        if (verdict == TypedKey::WholeNumbersOnly)
+            showHint(currentIndex(), WholeNumbersOnlyHint);
+        if (verdict != TypedKey::Keep) {
             event->accept();
             return;
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+void GridView::showHint(const QModelIndex& index, const QString& text)
+{
+    const QRect cell = visualRect(index);
+    QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), text, viewport(), cell);
 }
 
 void GridView::keyboardSearch(const QString&)

@@ -4,7 +4,13 @@
 
 #include <QTableView>
 
+class QKeyEvent;
+
 namespace zorv::entry {
+
+// The character a key types into a number cell: the keypad's decimal key types the decimal comma whatever
+// the keyboard layout says; a key that types nothing gives a null character.
+QChar typedCharacter(const QKeyEvent& event);
 
 class CellDelegate;
 class MultiLevelHeader;
@@ -22,6 +28,8 @@ public:
     MultiLevelHeader* titleHeader() const { return m_header; }
     CellDelegate* cellDelegate() const { return m_delegate; }
 
+    // Widens every drop-down column to its longest code text (within reason) beside the drop-down button.
+    void fitCodeColumns();
     // A row indicator column at the left: a marker at the current row.
     void showRowIndicator();
     // Line editors take digits only (the buildings' years).
@@ -39,6 +47,8 @@ public:
 
     // What becomes of a character typed into the cell; the section grids apply the form's key rules.
     virtual TypedKey filterKey(const QModelIndex& index, QChar typed);
+    // Shows a short hint as a tool tip at the cell, as when a typed character is refused.
+    void showHint(const QModelIndex& index, const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -16,7 +16,7 @@ namespace zorv::entry {
 
 namespace {
 
-// Titles wrap between words, and inside a word only when the word alone is wider than its column.
+// Titles wrap between words; inside a word only when the clerk narrows a column below its longest word.
 QTextOption titleOption()
 {
     QTextOption option(Qt::AlignCenter);
@@ -84,6 +84,33 @@ void MultiLevelHeader::setCoveredLeft(int width)
     if (width != m_coveredLeft) {
         m_coveredLeft = width;
         viewport()->update();
+    }
+}
+
+void MultiLevelHeader::widenColumnsToWords()
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int pad = padding();
+    // Single columns first, so that a title over several columns sees their final widths.
+    QList<TitleCell> cells = m_titles.cells;
+    std::stable_sort(cells.begin(), cells.end(), [](const TitleCell& a, const TitleCell& b) {
+        return a.lastColumn - a.firstColumn < b.lastColumn - b.firstColumn;
+    });
+    for (const TitleCell& cell : cells) {
+        int longest = 0;
+        for (const QString& word : cell.text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longest = std::max(longest, metrics.horizontalAdvance(word));
+        int width = 0;
+        int last = -1;
+        for (int column = cell.firstColumn; column <= cell.lastColumn && column < count(); ++column) {
+            if (isSectionHidden(column))
+                continue;
+            width += sectionSize(column);
+            last = column;
+        }
+        const int needed = longest + 2 * pad + 2;
+        if (last >= 0 && width < needed)
+            resizeSection(last, sectionSize(last) + needed - width);
     }
 }
 

@@ -34,6 +34,9 @@ public:
     // in the part of its cell that is in view.
     void setCoveredLeft(int width);
 
+    // Widens columns so that every title's longest word fits its cell: titles then wrap only between words.
+    void widenColumnsToWords();
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     QSize sectionSizeFromContents(int logicalIndex) const override;

@@ -6,7 +6,10 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace zorv::entry {
 
@@ -19,8 +22,30 @@ SectionGrid::SectionGrid(SectionDataModel* model, QWidget* parent)
     const GridTemplate& grid = model->grid();
     for (int column = 0; column < grid.columns.size(); ++column)
         setColumnWidth(column, grid.columns[column].width);
+    fitRowNameColumn();
+    titleHeader()->widenColumnsToWords();
+    fitCodeColumns();
     if (grid.frozenColumns > 0 && grid.frozenColumns < grid.columns.size())
         setUpFrozenColumns(grid.frozenColumns);
+}
+
+void SectionGrid::fitRowNameColumn()
+{
+    const GridTemplate& grid = m_model->grid();
+    const auto column = std::find_if(grid.columns.cbegin(), grid.columns.cend(),
+                                     [](const ColumnTemplate& c) { return c.field == QLatin1String("ID_ROW_NAME"); });
+    if (column == grid.columns.cend() || grid.rowNumbers.names.isEmpty())
+        return;
+    // Wide enough for two names in three in one line, but never more than a third of the screen: the rest
+    // stays cut with the full name as its tool tip, and the clerk can widen the column.
+    QList<int> widths;
+    for (const QString& name : grid.rowNumbers.names)
+        widths.append(fontMetrics().horizontalAdvance(name) + 12);
+    std::sort(widths.begin(), widths.end());
+    const int common = widths[std::min(widths.size() - 1, widths.size() * 2 / 3)];
+    const int limit = screen() ? screen()->availableGeometry().width() / 3 : common;
+    const int index = static_cast<int>(column - grid.columns.cbegin());
+    setColumnWidth(index, std::max(columnWidth(index), std::min(common, limit)));
 }
 
 void SectionGrid::setUpFrozenColumns(int count)

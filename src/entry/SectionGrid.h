@@ -30,6 +30,8 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // Widens the row-name column for the common names of the section, within a part of the screen.
+    void fitRowNameColumn();
     void setUpFrozenColumns(int count);
     void updateFrozenGeometry();
     int frozenWidth() const;

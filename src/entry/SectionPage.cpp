@@ -41,8 +41,8 @@ SectionPage::SectionPage(const SectionTemplate& section, QWidget* parent)
     m_splitter->setHandleWidth(8);
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setOpaqueResize(true);
-    auto* lower = new QWidget(m_splitter);
-    auto* lowerLayout = new QVBoxLayout(lower);
+    auto* lowerPart = new QWidget(m_splitter);
+    auto* lowerLayout = new QVBoxLayout(lowerPart);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->setSpacing(0);
     lowerLayout->addWidget(
@@ -50,12 +50,23 @@ SectionPage::SectionPage(const SectionTemplate& section, QWidget* parent)
     m_appendix = buildGrid(*section.appendix, true);
     lowerLayout->addWidget(m_appendix, 1);
     m_splitter->addWidget(m_main);
-    m_splitter->addWidget(lower);
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
-    // The main grid starts 300 pixels high, or more when its titles need it to show a few rows.
-    const int rows = m_main->verticalHeader()->defaultSectionSize();
-    m_splitter->setSizes({std::max(300, m_main->horizontalHeader()->sizeHint().height() + 5 * rows), 300});
+    m_splitter->addWidget(lowerPart);
+    // The two grids share the page by what they hold (titles and rows), now and when the window is resized;
+    // each keeps its titles and a few rows in view.
+    const int rowHeight = m_main->verticalHeader()->defaultSectionSize();
+    const auto heightFor = [rowHeight](const SectionGrid* grid, qsizetype rows) {
+        return grid->horizontalHeader()->sizeHint().height() + static_cast<int>(rows) * rowHeight + 2;
+    };
+    const int lowerTitles = lowerLayout->itemAt(0)->sizeHint().height();
+    const QList<int> full{heightFor(m_main, section.main.rowNumbers.keys.size()),
+                          lowerTitles + heightFor(m_appendix, section.appendix->rowNumbers.keys.size())};
+    const QList<int> least{heightFor(m_main, 2), lowerTitles + heightFor(m_appendix, 2)};
+    for (int part : {0, 1}) {
+        m_splitter->widget(part)->setMinimumHeight(std::min(full[part], least[part]));
+        // Stretch factors run up to 255: shares in hundredths.
+        m_splitter->setStretchFactor(part, std::max(1, 100 * full[part] / (full[0] + full[1])));
+    }
+    m_splitter->setSizes(full);
     layout->addWidget(m_splitter, 1);
 }
 
@@ -122,6 +133,11 @@ void SectionPage::unload()
         grid->discardEdit();
         grid->dataModel()->clear();
     }
+}
+
+QWidget* SectionPage::entryGrid() const
+{
+    return m_main;
 }
 
 bool SectionPage::commitEdit()

@@ -23,6 +23,7 @@ public:
     void load(data::Connection& db, qlonglong organisation, int formId) override;
     void unload() override;
     bool commitEdit() override;
+    QWidget* entryGrid() const override;
 
     SectionGrid* mainGrid() const { return m_main; }
     // Null for a section shown in one grid.

@@ -84,7 +84,7 @@ void saveRequisites(data::Connection& db, qlonglong organisation, const QMap<QSt
 
 std::optional<Message> emptyNameRefusal(const QString& name)
 {
-    if (!name.isEmpty())
+    if (!name.trimmed().isEmpty())
         return std::nullopt;
     return Message{captions::Error,
                    QStringLiteral("Наименование образовательного учреждения не введено.\r\n"

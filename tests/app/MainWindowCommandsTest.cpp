@@ -7,6 +7,8 @@
 #include "entry/SectionGrid.h"
 #include "entry/SectionPage.h"
 #include "entry/rules/SectionDataModel.h"
+#include "entry/rules/TypedCells.h"
+#include "entry/rules/TypedValue.h"
 #include "platform/RecordingMessageService.h"
 #include "platform/ZipArchive.h"
 #include "requisites/ui/RequisitesDialog.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -277,6 +280,63 @@ TEST_F(MainWindowCommands, ACommandFirstPostsTheCellBeingTyped)
     // With data now, the control ran instead of refusing for lack of data.
     for (const Message& message : messages.messages())
         EXPECT_FALSE(message.text.startsWith(QStringLiteral("Невозможно провести проверку")));
+}
+
+// "Выйти" and the close box store the cell being typed; a refused text keeps the window open with its message.
+TEST_F(MainWindowCommands, ClosingStoresTheCellBeingTyped)
+{
+    choose(EmptyBranch);
+    window->pages()->setCurrentIndex(4); // section 1.5
+    auto* grid = qobject_cast<entry::SectionPage*>(window->page(4))->mainGrid();
+    const auto typeIntoRow2 = [&](const char* keys) {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(grid->dataModel()->rowOf(2), 2));
+        for (const char* key = keys; *key; ++key)
+            QTest::keyClick(QApplication::focusWidget(), *key);
+    };
+    const auto stored = [&] {
+        return folder.open()
+            ->scalar(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID = ? AND ID_SECTION = 5 AND ID_ROW = 2"),
+                     {EmptyBranch})
+            .toDouble();
+    };
+
+    typeIntoRow2("12345678901");
+    window->commands().exitAction->trigger();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0].text, entry::messages::ValueTooLong);
+    EXPECT_EQ(stored(), 0);
+
+    typeIntoRow2("37");
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(stored(), 37);
+}
+
+// At start and after a page change the current cell has the keyboard: typing goes straight into it.
+TEST_F(MainWindowCommands, TypingGoesIntoTheCurrentCellAtStartAndAfterAPageChange)
+{
+    const auto typeAndEnter = [](const char* keys) {
+        for (const char* key = keys; *key; ++key)
+            QTest::keyClick(QApplication::focusWidget(), *key);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    };
+    auto* first = qobject_cast<entry::SectionPage*>(window->page(0))->mainGrid();
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    const QModelIndex cell = first->currentIndex();
+    typeAndEnter("50");
+    EXPECT_EQ(cell.data(entry::ValueRole).toDouble(), 50);
+
+    QTabBar* tabs = window->pages()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+    ASSERT_EQ(window->pages()->currentIndex(), 4);
+    auto* fifth = qobject_cast<entry::SectionPage*>(window->page(4))->mainGrid();
+    ASSERT_EQ(QApplication::focusWidget(), fifth);
+    const QModelIndex next = fifth->currentIndex();
+    typeAndEnter("7");
+    EXPECT_EQ(next.data(entry::ValueRole).toDouble(), 7);
+    EXPECT_TRUE(messages.messages().isEmpty());
 }
 
 TEST_F(MainWindowCommands, OutputFileOfTheHeadOrganisation)

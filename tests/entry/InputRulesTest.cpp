@@ -76,12 +76,12 @@ TEST(TypedKeys, FollowTheRulesOfTheSection)
         {',', 1, 1, "0,0", Keep},
         {'.', 1, 1, "0,0", Keep},
         // Section 3 takes fractions in rows 13 to 15 only.
-        {',', 3, 5, "0", CancelEdit},
-        {'.', 3, 12, "0", CancelEdit},
+        {',', 3, 5, "0", WholeNumbersOnly},
+        {'.', 3, 12, "0", WholeNumbersOnly},
         {',', 3, 13, "0", Keep},
         {',', 3, 14, "0", Keep},
         {'.', 3, 15, "0", Keep},
-        {',', 3, 16, "0", CancelEdit},
+        {',', 3, 16, "0", WholeNumbersOnly},
         {'5', 3, 5, "0", Keep},
         // The code-digit rule: once the third column shows one character, only 0, 1, 2 (and Backspace) pass.
         {'5', 9, 1, "0", Ignore},
@@ -101,8 +101,8 @@ TEST(TypedKeys, FollowTheRulesOfTheSection)
         {'5', 14, 20, "0", Ignore},
         {'1', 14, 20, "0", Keep},
         {',', 14, 20, "0", Ignore},
-        {',', 14, 20, "12", CancelEdit},
-        {'.', 14, 20, "12", CancelEdit},
+        {',', 14, 20, "12", WholeNumbersOnly},
+        {'.', 14, 20, "12", WholeNumbersOnly},
         {',', 14, 21, "0", Keep},
         {'5', 14, 19, "0", Keep},
     };

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QToolTip>
 
 using namespace zorv;
 using namespace zorv::entry;
@@ -118,8 +119,8 @@ TEST_F(SectionPages, TypedKeysBecomeStoredValuesOrRefusals)
         {5, 1, 3, "-5", 7, 5, {}},
         {5, 1, 3, "1e2", 7, 12, {}},
         {5, 1, 4, "+E", 7, 7, {}},
-        // Section 3: a comma outside rows 13 to 15 cancels the edit, and typing goes on in a new one.
-        {3, 5, 3, "1,5", 7, 5, {}},
+        // Section 3: a comma outside rows 13 to 15 is refused, and typing goes on in the same edit.
+        {3, 5, 3, "1,5", 7, 15, {}},
         {3, 14, 3, "1,5", 7, 1.5, {}},
         // The code-digit rule: with one character shown, only 0, 1, 2 are taken.
         {9, 1, 3, "5", 0, 0, {}},
@@ -245,11 +246,44 @@ TEST_F(SectionPages, SplitSectionEditsTheSameRowsInTwoGrids)
     press(Qt::Key_Enter);
     EXPECT_EQ(value(14, 21, 3), 2.5);
 
-    // The splitter sizes the upper grid; the lower one takes the rest.
+    // The splitter between the grids moves.
     QSplitter* splitter = page->splitter();
-    const int lowerBefore = splitter->sizes().at(1);
-    splitter->setSizes({splitter->sizes().at(0) + 40, lowerBefore - 40});
-    EXPECT_EQ(splitter->sizes().at(1), lowerBefore - 40);
+    const int upperBefore = splitter->sizes().at(0);
+    splitter->setSizes({upperBefore - 40, splitter->sizes().at(1) + 40});
+    EXPECT_EQ(splitter->sizes().at(0), upperBefore - 40);
+}
+
+// On a small screen the split section 1.3 still shows rows of both grids, the upper one (more rows) taller;
+// titles wrap only between words; a drop-down column shows its longest text.
+TEST_F(SectionPages, LayoutFitsRowsTitlesAndCodesOnASmallScreen)
+{
+    tabs.resize(1024, 430);
+    auto* page = open<SectionPage>(3);
+    QCoreApplication::processEvents();
+    const int row = page->mainGrid()->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(page->appendixGrid()->viewport()->height(), 2 * row);
+    EXPECT_GT(page->mainGrid()->viewport()->height(), page->appendixGrid()->viewport()->height());
+
+    for (int section = 1; section <= pages.size(); ++section) {
+        auto* generated = qobject_cast<SectionPage*>(pages[section - 1]);
+        if (!generated)
+            continue;
+        for (SectionGrid* grid : {generated->mainGrid(), generated->appendixGrid()}) {
+            if (!grid)
+                continue;
+            const MultiLevelHeader* header = grid->titleHeader();
+            for (const TitleCell& cell : header->titles().cells) {
+                for (const QString& word : cell.text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    EXPECT_LE(header->fontMetrics().horizontalAdvance(word), header->cellRect(cell).width())
+                        << "section " << section << ": " << word.toStdString();
+            }
+        }
+    }
+
+    SectionGrid* speed = open<SectionPage>(8)->mainGrid();
+    const int needed = speed->fontMetrics().horizontalAdvance(QStringLiteral("не выбрано - 0")) +
+                       speed->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(speed->columnWidth(2), needed);
 }
 
 TEST_F(SectionPages, SpeedDropDownStoresTheCode)
@@ -295,6 +329,67 @@ TEST_F(SectionPages, CommitEditPostsTheOpenEditor)
     EXPECT_EQ(grid->model()->index(2, 3).data().toString(), QStringLiteral("42"));
 
     EXPECT_TRUE(page->commitEdit()); // nothing open
+}
+
+// A decimal mark in a cell of whole numbers keeps the text typed so far and says why at the cell; the keypad's
+// decimal key types a comma in every number cell.
+TEST_F(SectionPages, DecimalMarksInWholeAndFractionalCells)
+{
+    for (const auto& [section, row] : {std::pair{3, 5}, std::pair{14, 20}}) {
+        SCOPED_TRACE(section);
+        SectionPage* page = open<SectionPage>(section);
+        SectionGrid* grid = page->mainGrid()->dataModel()->rowOf(row) >= 0 ? page->mainGrid() : page->appendixGrid();
+        typeInto(grid, row, 3, QStringLiteral("12"));
+        QToolTip::hideText();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Comma);
+        ASSERT_TRUE(editing(grid));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(grid->cellDelegate()->openEditor())->text(), QStringLiteral("12"));
+        EXPECT_EQ(QToolTip::text(), WholeNumbersOnlyHint);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Period, Qt::KeypadModifier);
+        type(QStringLiteral("5"));
+        press(Qt::Key_Enter);
+        EXPECT_EQ(value(section, row, 3), 125);
+    }
+
+    auto* page = open<SectionPage>(1);
+    typeInto(page->mainGrid(), 4, 3, QStringLiteral("2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Period, Qt::KeypadModifier);
+    type(QStringLiteral("5"));
+    press(Qt::Key_Enter);
+    EXPECT_EQ(value(1, 4, 3), 2.5);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+// A refusal's message box takes the keyboard for a moment; afterwards the grid has it again, so that typing,
+// the arrow keys and Tab go on in the grid.
+TEST_F(SectionPages, TheGridGetsTheKeyboardBackAfterARefusal)
+{
+    struct FocusTakingMessages : ScopedRecordingMessages
+    {
+        void showMessage(const Message& message) override
+        {
+            ScopedRecordingMessages::showMessage(message);
+            QWidget box;
+            box.resize(200, 80);
+            box.show();
+            box.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        }
+    } boxes;
+    auto* page = open<SectionPage>(5);
+    SectionGrid* grid = page->mainGrid();
+    typeInto(grid, 1, 3, QStringLiteral("12345678901"));
+    press(Qt::Key_Enter);
+    ASSERT_EQ(boxes.messages(), QList<Message>{TooLong});
+    tabs.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    press(Qt::Key_Down);
+    type(QStringLiteral("9"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(value(5, 2, 3), 9);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
 }
 
 TEST_F(SectionPages, LeavingTheGridPostsTheEdit)

@@ -7,6 +7,7 @@
 #include "support/ProgramFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace zorv::requisites {
 namespace {
@@ -149,6 +152,63 @@ TEST_F(RequisitesDialogTest, ClearedBranchNameIsRefusedAndTheRecordReverts)
     EXPECT_EQ(stored(2, QStringLiteral("NAME")).toString(), QStringLiteral("Организация 2"));
     EXPECT_EQ(name->text(), QStringLiteral("Организация 2"));
     EXPECT_EQ(stored(2, QStringLiteral("INN")).toString(), test::validCodes::INN + QStringLiteral("9"));
+}
+
+// A short name of blanks is refused whichever way the clerk leaves it: another editor, another organisation,
+// closing the dialog. The stored name stays.
+TEST_F(RequisitesDialogTest, BlankBranchNameIsRefusedOnEveryWayOut)
+{
+    for (const char* way : {"another editor", "another organisation", "close"}) {
+        SCOPED_TRACE(way);
+        auto dialog = openDialog();
+        dialog->selectOrganisation(2);
+        messages.clear();
+        auto* name = editorOf<QLineEdit>(*dialog, "NAME");
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("   "));
+        if (way == std::string_view("another editor"))
+            dialog->editor(QStringLiteral("Email"))->setFocus();
+        else if (way == std::string_view("another organisation"))
+            dialog->selectOrganisation(3);
+        else
+            dialog->accept();
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_TRUE(messages.messages().first().text.startsWith(
+            QStringLiteral("Наименование образовательного учреждения не введено.")));
+        EXPECT_EQ(stored(2, QStringLiteral("NAME")).toString(), QStringLiteral("Организация 2"));
+    }
+}
+
+// The code and phone editors judge typed characters only: Tab, Delete, Home/End and the clipboard work as in
+// any editor, and Enter does not drop the organisation tree down.
+TEST_F(RequisitesDialogTest, FilteredEditorsKeepTheirEditingKeys)
+{
+    auto dialog = openDialog();
+    for (const char* column : {"OKPO", "Leader_Tel"}) {
+        SCOPED_TRACE(column);
+        auto* editor = editorOf<QLineEdit>(*dialog, column);
+        editor->setFocus();
+        editor->setText(QStringLiteral("1234"));
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        EXPECT_EQ(editor->text(), QStringLiteral("23"));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editor->text(), QStringLiteral("2323"));
+
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_FALSE(dialog->tree()->isVisible());
+        QTest::keyClick(editor, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), editor);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+    }
+    EXPECT_TRUE(messages.messages().isEmpty());
 }
 
 TEST_F(RequisitesDialogTest, ChosenCodeIsWrittenWhenTheDialogCloses)

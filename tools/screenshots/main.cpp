@@ -1,5 +1,6 @@
-// Takes the screenshots of the main window kept under docs/screenshots: run it under a virtual X display,
+// Takes the screenshots kept under docs/screenshots: run it under a virtual X display, once per screen size,
 //   xvfb-run -a -s "-screen 0 1366x768x24" build/devtools/screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1024x600x24" build/devtools/screenshots docs/screenshots/1024x600
 // It works on a copy of the program folder with the demo organisations and realistic values.
 
 #include "app/Startup.h"
@@ -13,13 +14,16 @@
 #include "entry/rules/SectionDataModel.h"
 #include "help/AboutBox.h"
 #include "platform/ProgramLocale.h"
+#include "platform/QtTranslations.h"
 #include "platform/RecordingMessageService.h"
+#include "requisites/ui/RequisitesDialog.h"
 #include "support/FilledOrganisation.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -67,6 +71,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     setProgramLocale();
+    installQtRussianTranslations();
     if (argc < 2) {
         std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER\n");
         return 2;
@@ -105,6 +110,8 @@ int main(int argc, char** argv)
 
     window.pages()->setCurrentIndex(2);
     shoot(output, QStringLiteral("main-section-1.3.png"));
+    window.pages()->setCurrentIndex(12);
+    shoot(output, QStringLiteral("main-section-3.1.png"));
 
     window.pages()->setCurrentIndex(7);
     if (auto* page = qobject_cast<entry::SectionPage*>(window.page(7))) {
@@ -132,5 +139,23 @@ int main(int argc, char** argv)
     help::AboutBox about(programDir.path(), &window);
     about.show();
     shoot(output, QStringLiteral("about-box.png"));
+    about.hide();
+
+    {
+        requisites::RequisitesDialog dialog(programDir.path(), &window);
+        // Maximised, as the program opens it; without a window manager that takes the screen's size.
+        dialog.setGeometry(QApplication::primaryScreen()->availableGeometry());
+        dialog.load();
+        dialog.show();
+        dialog.selectOrganisation(1002);
+        shoot(output, QStringLiteral("requisites-dialog.png"));
+    }
+
+    // The restore command's file dialog, as it opens on the backup folder.
+    QFileDialog files(&window, QString(), programDir.path(), QStringLiteral("Архив ZIP (dbzorv.zip)"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setFileMode(QFileDialog::ExistingFile);
+    files.show();
+    shoot(output, QStringLiteral("file-dialog.png"));
     return 0;
 }

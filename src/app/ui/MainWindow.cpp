@@ -126,7 +126,10 @@ void MainWindow::buildLayout()
     layout->addWidget(splitter, 1);
     setCentralWidget(central);
 
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] { reloadPage(); });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        reloadPage();
+        focusCurrentCell();
+    });
     connect(m_chooser, &OrganisationChooser::closedUp, this, [this] { organisationChanged(); });
     // Wheel, keys and typed letters change the choice without the drop-down.
     connect(m_chooser, &QComboBox::activated, this, [this] {
@@ -201,6 +204,14 @@ void MainWindow::firstShow()
     buildPages();
     m_pages->setCurrentIndex(0);
     reloadPage();
+    focusCurrentCell();
+}
+
+void MainWindow::focusCurrentCell()
+{
+    // Typing goes into the page's current cell at once.
+    if (entry::EntryPage* current = page(m_pages->currentIndex()); current && m_pages->isEnabled())
+        current->entryGrid()->setFocus();
 }
 
 void MainWindow::buildPages()
@@ -488,6 +499,11 @@ void MainWindow::wheelEvent(QWheelEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // The cell being typed is stored first; a refused text keeps the window open with its message shown.
+    if (!postPendingEdit()) {
+        event->ignore();
+        return;
+    }
     if (const Organisation* organisation = currentOrganisation()) {
         try {
             rememberOrganisation(m_programDir, organisation->id);

@@ -80,6 +80,8 @@ private:
     // the cell being typed goes to the organisation it was typed for, then everything follows the new one.
     void organisationChanged();
     void buildPages();
+    // Gives the keyboard to the current cell of the page in view.
+    void focusCurrentCell();
     void buildLayout();
     void connectCommands();
     void applyAccess(const WorkingAccess& access);

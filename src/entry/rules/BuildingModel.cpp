@@ -233,13 +233,11 @@ void BuildingModel::storeCode(const QModelIndex& index, int key)
         storeValue(index, key);
 }
 
-const CodeList* BuildingModel::codesOf(const QModelIndex& index) const
+const CodeList* BuildingModel::codesOfColumn(int column) const
 {
-    if (!index.isValid())
-        return nullptr;
-    if (index.column() >= Gr3 && index.column() <= Gr5)
+    if (column >= Gr3 && column <= Gr5)
         return &yesNoCodes();
-    if (index.column() == Gr8)
+    if (column == Gr8)
         return &wifiCodes(m_buildingRow);
     return nullptr;
 }

@@ -42,11 +42,11 @@ TypedKey filterTypedKey(QChar typed, int section, int rowNumber, const QString& 
     if (c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('E') || c == QLatin1Char('e'))
         c = QLatin1Char(' ');
     if (section == 3 && isDecimalMark(c) && (rowNumber < 13 || rowNumber > 15))
-        return TypedKey::CancelEdit;
+        return TypedKey::WholeNumbersOnly;
     if (codeDigitRuleApplies(section, rowNumber) && codeDigitDiscards(c, thirdFieldText))
         return TypedKey::Ignore;
     if (section == 14 && rowNumber == 20 && isDecimalMark(c))
-        return TypedKey::CancelEdit;
+        return TypedKey::WholeNumbersOnly;
     // A blank is no digit: a number cell never takes it.
     return c == QLatin1Char(' ') ? TypedKey::Ignore : TypedKey::Keep;
 }

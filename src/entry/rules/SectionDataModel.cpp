@@ -240,9 +240,9 @@ void SectionDataModel::storeCode(const QModelIndex& index, int key)
         storeValue(index, key);
 }
 
-const CodeList* SectionDataModel::codesOf(const QModelIndex& index) const
+const CodeList* SectionDataModel::codesOfColumn(int column) const
 {
-    return index.isValid() ? m_codes.value(index.column()) : nullptr;
+    return m_codes.value(column);
 }
 
 void SectionDataModel::storeValue(const QModelIndex& index, double value)

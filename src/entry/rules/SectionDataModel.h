@@ -43,7 +43,7 @@ public:
 
     StoreResult storeText(const QModelIndex& index, const QString& text) override;
     void storeCode(const QModelIndex& index, int key) override;
-    const CodeList* codesOf(const QModelIndex& index) const override;
+    const CodeList* codesOfColumn(int column) const override;
 
 private:
     struct DataRow

@@ -43,13 +43,14 @@ GridTemplate readGrid(data::Connection& db, int formId, int section, bool append
         grid.columns.append(column);
     }
 
-    data::Statement rows = db.prepare(QStringLiteral("SELECT ID_ROW_NUM, ID_ROW_NUM_Display FROM T_FORM_ROW "
+    data::Statement rows = db.prepare(QStringLiteral("SELECT ID_ROW_NUM, ID_ROW_NUM_Display, NAME_ROW FROM T_FORM_ROW "
                                                      "WHERE ID_FORM = ? AND ID_SECTION = ? AND SECTION_TYPE = ? "
                                                      "ORDER BY ID_ROW_NUM"));
     rows.bindAll({formId, section, appendix ? 2 : 1});
     while (rows.next()) {
         grid.rowNumbers.keys.append(rows.value(0).toInt());
         grid.rowNumbers.texts.append(rows.value(1).toString());
+        grid.rowNumbers.names.append(rows.value(2).toString());
     }
     return grid;
 }

@@ -46,6 +46,7 @@ struct RowNumberList
 {
     QList<int> keys;
     QStringList texts;
+    QStringList names; // NAME_ROW, as the row-name column shows them
 
     // The shown text of a row number: the pick-list text at the key's position, empty when absent.
     QString textOf(int rowNumber) const;

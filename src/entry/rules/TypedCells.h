@@ -39,8 +39,13 @@ public:
     virtual StoreResult storeText(const QModelIndex& index, const QString& text) = 0;
     // Stores the key chosen in a cell's drop-down.
     virtual void storeCode(const QModelIndex& index, int key) = 0;
+    // The codes of a drop-down column; null for a column that takes typed numbers.
+    virtual const CodeList* codesOfColumn(int column) const = 0;
     // The codes of a drop-down cell; null for a cell that takes a typed number.
-    virtual const CodeList* codesOf(const QModelIndex& index) const = 0;
+    const CodeList* codesOf(const QModelIndex& index) const
+    {
+        return index.isValid() ? codesOfColumn(index.column()) : nullptr;
+    }
 };
 
 } // namespace zorv::entry

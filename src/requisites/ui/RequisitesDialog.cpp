@@ -84,6 +84,8 @@ RequisitesDialog::RequisitesDialog(const QString& programDir, QWidget* parent)
     chooserLabel->setObjectName(QStringLiteral("chooserLabel"));
     chooserLabel->installEventFilter(this);
     m_chooser = new QPushButton(chooserPanel);
+    // Enter in an editor must not drop the tree down: the button is never the dialog's default.
+    m_chooser->setAutoDefault(false);
     m_chooser->setStyleSheet(QStringLiteral("text-align: left; padding: 3px;"));
     connect(m_chooser, &QPushButton::clicked, this, &RequisitesDialog::showTree);
     chooserLayout->addWidget(chooserLabel);
@@ -372,25 +374,19 @@ void RequisitesDialog::noteChange(const RequisiteField& field)
     m_pending.insert(field.column, editorValue(field));
 }
 
-void RequisitesDialog::leaveEditor(const RequisiteField& field)
-{
-    if (!m_db || m_stored.isEmpty())
-        return;
-    if (field.column == QLatin1String("NAME")) {
-        const QString name = m_pending.value(field.column, m_stored.value(field.column)).toString();
-        if (const auto refusal = emptyNameRefusal(name)) {
-            messageService().showMessage(*refusal);
-            showRecord(); // every unsaved change of the record reverts
-            return;
-        }
-    }
-    writePending();
-}
-
 void RequisitesDialog::writePending()
 {
     if (!m_db || m_stored.isEmpty() || m_pending.isEmpty())
         return;
+    const auto name = m_pending.constFind(QStringLiteral("NAME"));
+    if (name != m_pending.cend()) {
+        if (const auto refusal = emptyNameRefusal(name->toString())) {
+            // Nothing is written: every unsaved change of the record reverts before the message shows.
+            showRecord();
+            messageService().showMessage(*refusal);
+            return;
+        }
+    }
     QMap<QString, QVariant> changes;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         const QVariant stored = m_stored.value(it.key());
@@ -422,10 +418,7 @@ void RequisitesDialog::deleteBranch()
 
 void RequisitesDialog::done(int result)
 {
-    if (const RequisiteField* field = m_fieldOf.value(focusWidget()); field && field->kind != EditorKind::Choice)
-        leaveEditor(*field);
-    else
-        writePending();
+    writePending();
     QDialog::done(result);
 }
 
@@ -442,16 +435,17 @@ bool RequisitesDialog::eventFilter(QObject* object, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (field->keys == KeyFilter::NoEnter && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
             return true;
+        // Only typed characters are judged: Tab, Delete, Backspace, the cursor keys and shortcuts work as usual.
         const QString typed = key->text();
-        if (!typed.isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {
+        if (!typed.isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             for (const QChar c : typed) {
-                if (!acceptsCharacter(field->keys, c))
+                if (c.isPrint() && !acceptsCharacter(field->keys, c))
                     return true; // dropped without a sound
             }
         }
     } else if (event->type() == QEvent::FocusOut && field->kind != EditorKind::Choice) {
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            leaveEditor(*field);
+            writePending();
     }
     return QDialog::eventFilter(object, event);
 }

@@ -66,8 +66,8 @@ private:
     QVariant editorValue(const RequisiteField& field) const;
     void setEditorValue(const RequisiteField& field, const QVariant& value);
     void noteChange(const RequisiteField& field);
-    // Leaving an editor: writes the pending changes, or refuses an empty short name and reverts them.
-    void leaveEditor(const RequisiteField& field);
+    // Leaving an editor, another organisation or the dialog: writes the pending changes, or refuses a blank
+    // short name and reverts them.
     void writePending();
 
     QString m_programDir;
