@@ -37,8 +37,14 @@ std::vector<ProtocolRow> read(data::Connection& connection)
     data::Statement query = connection.prepare(
         QStringLiteral("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR ORDER BY rowid"));
     while (query.next()) {
-        rows.push_back({query.value(0).toLongLong(), query.value(1).toInt(), query.value(2).toInt(),
-                        query.value(3).toInt(), query.value(4).toString(), query.value(5).toString()});
+        rows.push_back({query.value(0).toLongLong(),
+                        query.value(1).toInt(),
+                        query.value(2).toInt(),
+                        query.value(3).toInt(),
+                        query.value(4).toString(),
+                        query.value(5).toString(),
+                        0,
+                        {}});
     }
     return rows;
 }

@@ -10,6 +10,18 @@ class Connection;
 
 namespace zorv::control {
 
+// A cell of the form that a finding compared. In section 1.2 (ID_SECTION 2) `building` names the building's
+// kind, which is unique within its row; elsewhere it is empty.
+struct FindingCell
+{
+    int section = 0;
+    int row = 0;
+    int column = 0;
+    QString building;
+
+    bool operator==(const FindingCell&) const = default;
+};
+
 // One row of the control protocol T_ERROR.
 struct ProtocolRow
 {
@@ -20,8 +32,15 @@ struct ProtocolRow
     QString name;
     QString err;
     int rule = 0; // the control rule that wrote the row, 0 for the requisites; not stored
+    // The cells the rule compared, left side first; empty for the requisites and for rows read back. Not stored.
+    std::vector<FindingCell> cells;
 
-    bool operator==(const ProtocolRow&) const = default;
+    // Equal in what T_ERROR stores and the rule that wrote it.
+    bool operator==(const ProtocolRow& other) const
+    {
+        return id == other.id && formId == other.formId && sectionId == other.sectionId && strk == other.strk &&
+               name == other.name && err == other.err && rule == other.rule;
+    }
 };
 
 namespace ProtocolTable {

@@ -60,10 +60,16 @@ std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglo
         for (const CodeCheck& check : codeChecks) {
             const QVariant value = query.value(check.column);
             if (value.isNull()) {
-                findings.push_back(
-                    {id, formId, 0, check.strk, QString::fromUtf8(check.emptyName), QString::fromUtf8(check.emptyErr)});
+                findings.push_back({id,
+                                    formId,
+                                    0,
+                                    check.strk,
+                                    QString::fromUtf8(check.emptyName),
+                                    QString::fromUtf8(check.emptyErr),
+                                    0,
+                                    {}});
             } else if (const QString text = value.toString(); !check.isValid(text)) {
-                findings.push_back({id, formId, 0, check.strk, QString::fromUtf8(check.invalidName), text});
+                findings.push_back({id, formId, 0, check.strk, QString::fromUtf8(check.invalidName), text, 0, {}});
             }
         }
     }

@@ -19,6 +19,7 @@ struct Place
     int row = 0;
     int column = 0;
     const ControlRecord* record = nullptr;
+    bool building = false; // the record is a building of section 1.2
 };
 
 struct Value
@@ -47,7 +48,7 @@ public:
             if (loop.over == Over::Buildings) {
                 for (const ControlRecord* building : m_data.recordsOf(m_rules.section)) {
                     for (const Rule& rule : loop.rules)
-                        runRule(rule, loop.over, building->row, {building->row, 0, building});
+                        runRule(rule, loop.over, building->row, {building->row, 0, building, true});
                 }
                 continue;
             }
@@ -73,7 +74,8 @@ private:
             return;
         }
         for (int inner : rule.within)
-            runInstance(rule, over == Over::Rows ? Place{place.row, inner, place.record} : atRow(inner, place.column));
+            runInstance(rule, over == Over::Rows ? Place{place.row, inner, place.record, place.building}
+                                                 : atRow(inner, place.column));
     }
 
     void runInstance(const Rule& rule, const Place& place)
@@ -90,9 +92,33 @@ private:
         if (!fails(rule, left, right))
             return;
 
-        m_protocol.push_back({m_organisationId, m_formId, m_rules.section, rule.inRowAtHand ? place.row : 0,
-                              render(rule.name, rule, place, left, right), render(rule.err, rule, place, left, right),
-                              rule.number});
+        ProtocolRow finding{m_organisationId,
+                            m_formId,
+                            m_rules.section,
+                            rule.inRowAtHand ? place.row : 0,
+                            render(rule.name, rule, place, left, right),
+                            render(rule.err, rule, place, left, right),
+                            rule.number,
+                            {}};
+        finding.cells.push_back(cellOf(rule.left, place));
+        for (const Operand& operand : rule.right) {
+            if (!operand.isConstant && std::ranges::find(finding.cells, cellOf(operand, place)) == finding.cells.end())
+                finding.cells.push_back(cellOf(operand, place));
+        }
+        m_protocol.push_back(std::move(finding));
+    }
+
+    // The form's cell an operand reads at this place, present or not.
+    FindingCell cellOf(const Operand& operand, const Place& place) const
+    {
+        const CellRef& cell = operand.cell;
+        FindingCell found{cell.section == Here ? m_rules.section : cell.section,
+                          (cell.row == Here ? place.row : cell.row) + cell.rowShift,
+                          cell.column == Here ? place.column : cell.column,
+                          {}};
+        if (place.building && recordOf(cell, place) == place.record)
+            found.building = place.record->kind;
+        return found;
     }
 
     static bool fails(const Rule& rule, const Value& left, const std::vector<Value>& right)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace zorv;
@@ -88,7 +89,7 @@ TEST_P(RuleExamples, WriteTheirFindingsLetterForLetter)
     std::vector<ProtocolRow> expected;
     for (const Expected& e : example.expected) {
         expected.push_back(
-            {id, 447, example.section, e.strk, QString::fromUtf8(e.name), QString::fromUtf8(e.err), e.rule});
+            {id, 447, example.section, e.strk, QString::fromUtf8(e.name), QString::fromUtf8(e.err), e.rule, {}});
     }
     EXPECT_EQ(found, expected);
 }
@@ -255,5 +256,46 @@ const RuleExample examples[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Form447, RuleExamples, ::testing::ValuesIn(examples));
+
+} // namespace
+
+namespace {
+
+// Each finding names the cells its rule compared, so that the window can lead the clerk to them.
+TEST(FindingCells, NameTheComparedCellsOfEveryKindOfRule)
+{
+    const QString laboratory = QStringLiteral("Лабораторный корпус");
+    const struct
+    {
+        const char* what;
+        int section;
+        int rule;
+        std::vector<FormRow> rows;
+        std::vector<FindingCell> cells;
+    } cases[] = {
+        {"a row sum",
+         1,
+         6,
+         {{1, 3, {0, 5}}, {1, 4, {0, 3}}, {1, 5, {0, 3}}},
+         {{1, 3, 4, {}}, {1, 4, 4, {}}, {1, 5, 4, {}}}},
+        {"two cells of a row", 1, 1, {{1, 5, {2, 3}}}, {{1, 5, 3, {}}, {1, 5, 4, {}}}},
+        {"a building", 2, 14, {{2, 1, {1, 1, 1, 2000, 1990, 1}, 3}}, {{2, 1, 6, laboratory}, {2, 1, 7, laboratory}}},
+        {"another section, its row absent", 17, 94, {{13, 1, {0, 0, 100}}}, {{13, 1, 5, {}}, {17, 2, 6, {}}}},
+    };
+    test::ProgramFolder folder;
+    auto db = folder.open();
+    qlonglong id = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++id;
+        test::insertOrganisation(*db, id, id);
+        test::writeRows(*db, id, c.rows);
+        const ControlDataSet data = ControlDataSet::read(*db, id, data::ReportDatabase::FormId);
+        const std::vector<ProtocolRow> found = checkSection(data, id, data::ReportDatabase::FormId, c.section, true);
+        const auto finding = std::ranges::find(found, c.rule, &ProtocolRow::rule);
+        ASSERT_NE(finding, found.end());
+        EXPECT_EQ(finding->cells, c.cells);
+    }
+}
 
 } // namespace
