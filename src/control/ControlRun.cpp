@@ -31,6 +31,7 @@ void write(data::Connection& connection, std::vector<ProtocolRow>& protocol, con
     appendTo(protocol, rows);
 }
 
+// Section by section, so that a failure midway keeps the findings of the sections before it.
 void checkFormulas(data::Connection& connection, qlonglong organisationId, std::vector<ProtocolRow>& protocol)
 {
     const ControlDataSet data = ControlDataSet::read(connection, organisationId, FormId);
@@ -40,6 +41,16 @@ void checkFormulas(data::Connection& connection, qlonglong organisationId, std::
 }
 
 } // namespace
+
+std::vector<ProtocolRow> formulaFindings(data::Connection& connection, qlonglong organisationId)
+{
+    const ControlDataSet data = ControlDataSet::read(connection, organisationId, FormId);
+    const bool head = data::isHeadOrganisation(connection, organisationId);
+    std::vector<ProtocolRow> findings;
+    for (int section = FirstSection; section <= LastSection; ++section)
+        appendTo(findings, checkSection(data, organisationId, FormId, section, head));
+    return findings;
+}
 
 ControlRunResult runControl(data::Connection& connection, qlonglong organisationId)
 {

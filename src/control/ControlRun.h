@@ -36,6 +36,10 @@ ControlRunResult runControl(data::Connection& connection, qlonglong organisation
 // T_ERROR without emptying it, and returns them. Wrap a series of calls in a ProtocolWriteScope.
 std::vector<ProtocolRow> checkOrganisation(data::Connection& connection, qlonglong organisationId);
 
+// The findings of the control formulas of sections 1 to 17 for one organisation, in the order the control
+// writes them, with the cells each compared; nothing is written (the marks in the grids follow edits with it).
+std::vector<ProtocolRow> formulaFindings(data::Connection& connection, qlonglong organisationId);
+
 // Whether the organisation has a filled row of form 447 (the data-presence query).
 bool hasControlData(data::Connection& connection, qlonglong organisationId);
 // The data-presence query, its lines joined by line breaks; parameters :ID and :ID_FORM bound by position.

@@ -46,6 +46,7 @@ BuildingsPage::BuildingsPage(const QString& shortName, QWidget* parent)
     , m_model(new BuildingModel(this))
 {
     setObjectName(QStringLiteral("section2"));
+    connect(m_model, &BuildingModel::valueStored, this, &EntryPage::valueStored);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -101,6 +102,27 @@ BuildingsPage::BuildingsPage(const QString& shortName, QWidget* parent)
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { showTabBuildings(); });
     connect(m_add, &QPushButton::clicked, this, [this] { chooseBuildingKind(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { deleteBuilding(); });
+}
+
+void BuildingsPage::setMarks(const QList<CellMark>& marks)
+{
+    m_model->setMarks(marks);
+}
+
+bool BuildingsPage::goToCell(const CellMark& cell)
+{
+    if (cell.row != 1 && cell.row != 2)
+        return false;
+    m_tabs->setCurrentIndex(cell.row - 1); // shows the buildings of that row
+    const int row = m_model->rowOfBuilding(cell.building);
+    const int column = BuildingModel::Gr3 + cell.column - 3;
+    if (row < 0 || column < BuildingModel::Gr3 || column > BuildingModel::Gr8)
+        return false;
+    GridView* grid = currentGrid();
+    grid->setFocus();
+    grid->setCurrentIndex(m_model->index(row, column));
+    grid->scrollTo(grid->currentIndex());
+    return true;
 }
 
 int BuildingsPage::currentBuildingRow() const

@@ -26,6 +26,8 @@ public:
     void unload() override;
     bool commitEdit() override;
     QWidget* entryGrid() const override;
+    void setMarks(const QList<CellMark>& marks) override;
+    bool goToCell(const CellMark& cell) override;
 
     // Opens the building-kind dialog, modal; it stays open for further additions.
     void chooseBuildingKind();

@@ -322,6 +322,18 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event)
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    paintCell(painter, option, index);
+    // A cell that a control finding concerns carries a thin red frame.
+    if (!index.data(MarkRole).toString().isEmpty()) {
+        painter->save();
+        painter->setPen(QPen(QColor(220, 0, 0), 1));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+}
+
+void CellDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
     const auto state = static_cast<CellState>(index.data(CellStateRole).toInt());
     if (state == CellState::CrossedOut || state == CellState::Protected) {
         painter->save();

@@ -56,6 +56,7 @@ private:
     void finish(QWidget* editor, bool forward);
     void showRefusal(const Message& message);
     void chooseCode(QWidget* combo, int position);
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintCodeCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     GridView* m_view;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entry/rules/CellMarks.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -34,6 +36,15 @@ public:
     virtual bool commitEdit() = 0;
     // The grid that takes the keyboard when the page comes into view.
     virtual QWidget* entryGrid() const = 0;
+    // Shows the control findings' marks of the section on its cells; an empty list clears them.
+    virtual void setMarks(const QList<CellMark>& marks) = 0;
+    // Makes the cell current (in the buildings, on the tab of its row) and gives its grid the keyboard;
+    // false when the page does not show that cell.
+    virtual bool goToCell(const CellMark& cell) = 0;
+
+signals:
+    // A value typed or chosen on the page was written to the database.
+    void valueStored();
 
 private:
     int m_section;

@@ -202,6 +202,11 @@ bool GridView::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
         const QString tip = index.data(Qt::ToolTipRole).toString();
+        // The findings on a marked cell always show; another tip only when the cell's text is cut.
+        if (const QString mark = index.data(MarkRole).toString(); !mark.isEmpty()) {
+            QToolTip::showText(help->globalPos(), mark, viewport(), visualRect(index));
+            return true;
+        }
         // Only a cut text shows as a tool tip.
         const QRect cell = visualRect(index);
         const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);

@@ -10,6 +10,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zorv::entry {
 
 namespace {
@@ -102,6 +104,7 @@ SectionGrid* SectionPage::buildGrid(const GridTemplate& grid, bool appendix)
     auto* model = new SectionDataModel(grid, section(), appendix, this);
     if (section() == SpeedSection && !appendix && grid.columns.size() >= SpeedColumn)
         model->setCodeColumn(SpeedColumn - 1, &speedCodes());
+    connect(model, &SectionDataModel::valueStored, this, &EntryPage::valueStored);
     auto* view = new SectionGrid(model, this);
     view->setObjectName(QStringLiteral("grid_") + QString::number(section()) +
                         (appendix ? QStringLiteral("_Appendix") : QString()));
@@ -138,6 +141,34 @@ void SectionPage::unload()
 QWidget* SectionPage::entryGrid() const
 {
     return m_main;
+}
+
+void SectionPage::setMarks(const QList<CellMark>& marks)
+{
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        if (grid)
+            grid->dataModel()->setMarks(marks);
+    }
+}
+
+bool SectionPage::goToCell(const CellMark& cell)
+{
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        if (!grid)
+            continue;
+        const int row = grid->dataModel()->rowOf(cell.row);
+        const QList<ColumnTemplate>& columns = grid->dataModel()->grid().columns;
+        const auto column = std::find_if(columns.cbegin(), columns.cend(),
+                                         [&](const ColumnTemplate& c) { return c.valueColumn() == cell.column; });
+        if (row < 0 || column == columns.cend())
+            continue;
+        const QModelIndex index = grid->model()->index(row, static_cast<int>(column - columns.cbegin()));
+        grid->setFocus();
+        grid->setCurrentIndex(index);
+        grid->scrollTo(index);
+        return true;
+    }
+    return false;
 }
 
 bool SectionPage::commitEdit()

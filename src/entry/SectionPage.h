@@ -24,6 +24,8 @@ public:
     void unload() override;
     bool commitEdit() override;
     QWidget* entryGrid() const override;
+    void setMarks(const QList<CellMark>& marks) override;
+    bool goToCell(const CellMark& cell) override;
 
     SectionGrid* mainGrid() const { return m_main; }
     // Null for a section shown in one grid.

@@ -13,7 +13,9 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QUrl>
 
 namespace zorv::reports {
@@ -181,6 +183,36 @@ QImage Report::renderPage(int page, int dpi) const
     painter.translate(0, -page * pageSize.height());
     document.drawContents(&painter, QRectF(QPointF(0, page * pageSize.height()), pageSize));
     return image;
+}
+
+QStringList Report::tableRowAt(int page, QPointF sheetFraction) const
+{
+    QTextDocument& document = preparedDocument();
+    if (page < 0 || page >= document.pageCount())
+        return {};
+    // The same geometry as the drawn pages: the body of the sheet at the layout resolution.
+    const QRect sheet = m_pageLayout.fullRectPixels(LayoutDpi);
+    const QRect body = m_pageLayout.paintRectPixels(LayoutDpi);
+    const QPointF point(sheetFraction.x() * sheet.width() - body.left(),
+                        sheetFraction.y() * sheet.height() - body.top() + page * document.pageSize().height());
+    const int position = document.documentLayout()->hitTest(point, Qt::FuzzyHit);
+    if (position < 0)
+        return {};
+    QTextCursor cursor(&document);
+    cursor.setPosition(position);
+    QTextTable* table = cursor.currentTable();
+    if (!table)
+        return {};
+    const int row = table->cellAt(cursor).row();
+    QStringList cells;
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        QTextCursor text = cell.firstCursorPosition();
+        text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        // The zero-width spaces that let long sums break after "+" are no part of the text.
+        cells.append(text.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')).remove(QChar(0x200B)));
+    }
+    return cells;
 }
 
 QString Report::plainText() const

@@ -56,6 +56,9 @@ public:
     void print(QPagedPaintDevice* device) const;
     // One page (from 0) as a picture of the whole sheet, margins included.
     QImage renderPage(int page, int dpi) const;
+    // The cell texts of the table row at a point of a page (from 0), the point given as fractions of the
+    // sheet's width and height; empty when no table row is there.
+    QStringList tableRowAt(int page, QPointF sheetFraction) const;
     // The text of the report, one line per paragraph or table row (cells separated by TAB), no empty lines.
     QString plainText() const;
 

@@ -21,7 +21,7 @@ constexpr qlonglong Branch = 1002;
 
 ProtocolRow protocolRow(qlonglong id, int section, int strk, const char* name, const char* err)
 {
-    return {id, 447, section, strk, QString::fromUtf8(name), QString::fromUtf8(err)};
+    return {id, 447, section, strk, QString::fromUtf8(name), QString::fromUtf8(err), 0, {}};
 }
 
 std::vector<ProtocolRow> withoutRuleNumbers(std::vector<ProtocolRow> rows)

@@ -1,5 +1,6 @@
 #include "app/ui/MainWindow.h"
 
+#include "app/FindingMarks.h"
 #include "app/Startup.h"
 #include "app/ui/FolderChooser.h"
 #include "app/ui/OrganisationChooser.h"
@@ -130,6 +131,12 @@ void MainWindow::buildLayout()
         reloadPage();
         focusCurrentCell();
     });
+    connect(m_protocolPanel, &control::ProtocolPanel::protocolVisibilityChanged, this, [this](bool visible) {
+        if (!visible)
+            clearFindings();
+    });
+    connect(m_protocolPanel, &control::ProtocolPanel::rowActivated, this,
+            [this](const QStringList& cells) { goToFinding(cells); });
     connect(m_chooser, &OrganisationChooser::closedUp, this, [this] { organisationChanged(); });
     // Wheel, keys and typed letters change the choice without the drop-down.
     connect(m_chooser, &QComboBox::activated, this, [this] {
@@ -225,8 +232,10 @@ void MainWindow::buildPages()
         showMessage(captions::Error, error.message(), MessageIcon::Error);
     }
     const QSignalBlocker blocker(m_pages);
-    for (entry::EntryPage* page : m_entryPages)
+    for (entry::EntryPage* page : m_entryPages) {
         m_pages->addTab(page, page->caption());
+        connect(page, &entry::EntryPage::valueStored, this, [this] { followEditWithMarks(); });
+    }
 }
 
 void MainWindow::reconnect()
@@ -278,6 +287,58 @@ void MainWindow::organisationChanged()
 {
     postPendingEdit();
     reloadPage();
+    applyMarks();
+}
+
+void MainWindow::applyMarks()
+{
+    const Organisation* organisation = currentOrganisation();
+    const bool shown = organisation && organisation->id == m_findingsOrganisation && !m_markedFindings.empty();
+    for (entry::EntryPage* page : m_entryPages)
+        page->setMarks(shown ? marksOfSection(m_markedFindings, page->section()) : QList<entry::CellMark>{});
+}
+
+void MainWindow::followEditWithMarks()
+{
+    const Organisation* organisation = currentOrganisation();
+    if (!m_db || !organisation || organisation->id != m_findingsOrganisation || m_protocolFindings.empty())
+        return;
+    // No protocol row is written: T_ERROR changes only with the next control command.
+    try {
+        m_markedFindings = control::formulaFindings(*m_db, organisation->id);
+    } catch (const Error& error) {
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    }
+    applyMarks();
+}
+
+void MainWindow::clearFindings()
+{
+    m_protocolFindings.clear();
+    m_markedFindings.clear();
+    m_findingsOrganisation = 0;
+    applyMarks();
+}
+
+void MainWindow::goToFinding(const QStringList& protocolCells)
+{
+    const Organisation* organisation = currentOrganisation();
+    if (protocolCells.size() < 3 || !organisation || organisation->id != m_findingsOrganisation ||
+        !m_pages->isEnabled())
+        return;
+    // The printed protocol shows runs of blanks as one.
+    const auto finding = std::ranges::find_if(m_protocolFindings, [&](const control::ProtocolRow& row) {
+        return row.name.simplified() == protocolCells[1].simplified() &&
+               row.err.simplified() == protocolCells[2].simplified();
+    });
+    if (finding == m_protocolFindings.end())
+        return;
+    const std::optional<FindingPlace> place = firstCellOf(*finding);
+    entry::EntryPage* target = place ? page(place->section - 1) : nullptr;
+    if (!target || target->section() != place->section)
+        return;
+    m_pages->setCurrentIndex(m_pages->indexOf(target));
+    target->goToCell(place->cell);
 }
 
 void MainWindow::reloadPage()
@@ -340,7 +401,13 @@ void MainWindow::runControl()
             messageService().showMessage(*result.refusal);
             return;
         }
-        m_protocolPanel->showProtocol(*m_db, organisation->id, m_programDir);
+        clearFindings();
+        if (m_protocolPanel->showProtocol(*m_db, organisation->id, m_programDir)) {
+            m_protocolFindings = result.protocol;
+            m_markedFindings = result.protocol;
+            m_findingsOrganisation = organisation->id;
+            applyMarks();
+        }
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/WorkingState.h"
 #include "app/ui/CommandBar.h"
+#include "control/ProtocolTable.h"
 #include "data/Connection.h"
 
 #include <QMainWindow>
@@ -82,6 +83,13 @@ private:
     void buildPages();
     // Gives the keyboard to the current cell of the page in view.
     void focusCurrentCell();
+    // The marks of the control findings on the pages: shown while the protocol panel shows the findings of
+    // the current organisation, following the clerk's edits.
+    void applyMarks();
+    void followEditWithMarks();
+    void clearFindings();
+    // Leads to the first cell of the finding whose protocol row was double-clicked.
+    void goToFinding(const QStringList& protocolCells);
     void buildLayout();
     void connectCommands();
     void applyAccess(const WorkingAccess& access);
@@ -100,6 +108,11 @@ private:
     QTabWidget* m_pages = nullptr;
     control::ProtocolPanel* m_protocolPanel = nullptr;
     QList<entry::EntryPage*> m_entryPages;
+    // The findings of the last control command (for the protocol rows) and the same findings as the edits
+    // since then leave them (for the marks); both of organisation m_findingsOrganisation.
+    std::vector<control::ProtocolRow> m_protocolFindings;
+    std::vector<control::ProtocolRow> m_markedFindings;
+    qlonglong m_findingsOrganisation = 0;
     bool m_shown = false;
     bool m_reloading = false;
 };

@@ -72,6 +72,7 @@ ProtocolPanel::ProtocolPanel(QWidget* parent)
     m_toolBar->addSeparator();
 
     m_preview = new reports::ReportPreview(this);
+    connect(m_preview, &reports::ReportPreview::tableRowActivated, this, &ProtocolPanel::rowActivated);
     m_preview->setObjectName(QStringLiteral("preview"));
 
     auto* layout = new QVBoxLayout(this);

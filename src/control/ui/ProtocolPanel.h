@@ -48,6 +48,9 @@ public:
 
 signals:
     void protocolVisibilityChanged(bool visible);
+    // A protocol row was double-clicked: its cells ("Строка", "Ошибка", "Значения"), or one cell for a
+    // heading row.
+    void rowActivated(const QStringList& cells);
 
 private:
     bool showSavedQuery(data::Connection& db, const QString& savedQuery, const QVariantList& parameters,

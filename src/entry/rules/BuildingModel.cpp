@@ -143,9 +143,15 @@ QVariant BuildingModel::data(const QModelIndex& index, int role) const
     const double value = column >= Gr3 ? building.values[column - Gr3] : 0;
     const CodeList* codes = codesOf(index);
     switch (role) {
+    case MarkRole:
+        return column >= Gr3 ? m_marks.textAt(m_buildingRow, column - Gr3 + 3, building.name) : QString();
     case Qt::DisplayRole:
     case FieldTextRole:
     case Qt::ToolTipRole:
+        if (role == Qt::ToolTipRole) {
+            if (const QString mark = data(index, MarkRole).toString(); !mark.isEmpty())
+                return mark;
+        }
         if (column == Bilding)
             return building.name;
         if (column == IdRow)
@@ -256,6 +262,25 @@ void BuildingModel::storeValue(const QModelIndex& index, double value)
         throw Error(QStringLiteral("Значение не записано: здания нет в базе данных"));
     building.values[n - 3] = value;
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+    emit valueStored();
+}
+
+int BuildingModel::rowOfBuilding(const QString& name) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].name == name)
+            return row;
+    }
+    return -1;
+}
+
+void BuildingModel::setMarks(const QList<CellMark>& marks)
+{
+    if (marks.isEmpty() && m_marks.isEmpty())
+        return;
+    m_marks.set(marks);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {MarkRole, Qt::ToolTipRole});
 }
 
 } // namespace zorv::entry

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/rules/CellMarks.h"
 #include "entry/rules/TypedCells.h"
 
 #include <QAbstractTableModel>
@@ -51,6 +52,10 @@ public:
     // Deletes the building shown in the model row.
     void removeBuilding(int row);
     int kindAt(int row) const { return m_rows.at(row).kind; }
+    // The model row of the building of that kind name, -1 when none is shown.
+    int rowOfBuilding(const QString& name) const;
+    // The control findings' marks of section 1.2, for both building rows.
+    void setMarks(const QList<CellMark>& marks);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -62,6 +67,10 @@ public:
     StoreResult storeText(const QModelIndex& index, const QString& text) override;
     void storeCode(const QModelIndex& index, int key) override;
     const CodeList* codesOfColumn(int column) const override;
+
+signals:
+    // A value was written to the database.
+    void valueStored();
 
 private:
     struct Building
@@ -79,6 +88,7 @@ private:
     int m_formId = 0;
     int m_buildingRow = 1;
     QList<Building> m_rows;
+    CellMarks m_marks;
 };
 
 } // namespace zorv::entry

@@ -174,7 +174,11 @@ QVariant SectionDataModel::data(const QModelIndex& index, int role) const
         return static_cast<int>(stateOf(index));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignmentOf(column));
+    case MarkRole:
+        return column.valueColumn() ? m_marks.textAt(m_rows[index.row()].idRow, column.valueColumn()) : QString();
     case Qt::ToolTipRole:
+        if (const QString mark = data(index, MarkRole).toString(); !mark.isEmpty())
+            return mark;
         return column.isDescriptive() ? QVariant(fieldText(index)) : QVariant();
     default:
         return {};
@@ -262,6 +266,16 @@ void SectionDataModel::storeValue(const QModelIndex& index, double value)
                         .arg(m_section));
     row.values[n - 3] = value;
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    emit valueStored();
+}
+
+void SectionDataModel::setMarks(const QList<CellMark>& marks)
+{
+    if (marks.isEmpty() && m_marks.isEmpty())
+        return;
+    m_marks.set(marks);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {MarkRole, Qt::ToolTipRole});
 }
 
 } // namespace zorv::entry

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/rules/CellMarks.h"
 #include "entry/rules/SectionTemplate.h"
 #include "entry/rules/TypedCells.h"
 
@@ -27,6 +28,8 @@ public:
     void load(data::Connection& db, qlonglong organisation, int formId);
     void clear();
     bool isLoaded() const { return m_db != nullptr; }
+    // The control findings' marks of the section; they stay until replaced, whatever the model shows.
+    void setMarks(const QList<CellMark>& marks);
 
     int section() const { return m_section; }
     const GridTemplate& grid() const { return m_grid; }
@@ -44,6 +47,10 @@ public:
     StoreResult storeText(const QModelIndex& index, const QString& text) override;
     void storeCode(const QModelIndex& index, int key) override;
     const CodeList* codesOfColumn(int column) const override;
+
+signals:
+    // A value was written to the database.
+    void valueStored();
 
 private:
     struct DataRow
@@ -69,6 +76,7 @@ private:
     int m_formId = 0;
     QList<DataRow> m_rows;
     CellLists m_cells;
+    CellMarks m_marks;
     RowLookup m_lookup;
 };
 

@@ -15,6 +15,7 @@ enum EntryRole {
     CellStateRole,                      // cell: a CellState
     FieldTextRole,                      // cell: the value's shown text, also where the cell shows "X"
     ValueRole,                          // cell: the stored number of a value cell
+    MarkRole,                           // cell: the texts of the control findings on it, empty when none
 };
 
 enum class CellState { Normal, CrossedOut, Protected };

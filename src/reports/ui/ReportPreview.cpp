@@ -3,11 +3,16 @@
 #include "reports/Report.h"
 
 #include <QApplication>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace zorv::reports {
 
@@ -88,11 +93,46 @@ void ReportPreview::scrollByWheel(const QPoint& angleDelta)
 
 bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (QGraphicsView* view = pageView(); view && watched == view->viewport())
+    // Only mouse presses look at the page view: other events also come while the preview is being torn down.
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
+    QGraphicsView* view = pageView();
+    if (view && watched == view->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
             view->setFocus(Qt::MouseFocusReason);
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const QStringList cells = tableRowAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (!cells.isEmpty())
+                emit tableRowActivated(cells);
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QStringList ReportPreview::tableRowAt(const QPoint& viewportPoint) const
+{
+    QGraphicsView* view = pageView();
+    if (!view || !m_report)
+        return {};
+    // The preview's pages are the scene's top-level items, one under another in page order.
+    QList<QGraphicsItem*> pages;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (!item->parentItem())
+            pages.append(item);
+    }
+    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+        return a->pos().y() != b->pos().y() ? a->pos().y() < b->pos().y() : a->pos().x() < b->pos().x();
+    });
+    const QPointF scenePoint = view->mapToScene(viewportPoint);
+    for (int page = 0; page < pages.size(); ++page) {
+        const QPointF inPage = pages[page]->mapFromScene(scenePoint);
+        // The item's bounds hold the sheet and a one-unit border around it.
+        const QRectF sheet = pages[page]->boundingRect().adjusted(1, 1, -1, -1);
+        if (sheet.contains(inPage))
+            return m_report->tableRowAt(page, QPointF((inPage.x() - sheet.left()) / sheet.width(),
+                                                      (inPage.y() - sheet.top()) / sheet.height()));
+    }
+    return {};
 }
 
 void ReportPreview::paintPages(QPrinter* printer)

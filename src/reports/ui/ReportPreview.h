@@ -36,6 +36,13 @@ public:
     void scrollByWheel(const QPoint& angleDelta);
 
     QPrintPreviewWidget* previewWidget() const { return m_preview; }
+    // The cell texts of the table row shown at a point of the preview's page view; empty when none.
+    QStringList tableRowAt(const QPoint& viewportPoint) const;
+    QGraphicsView* pageView() const;
+
+signals:
+    // A table row of the report was double-clicked: its cell texts.
+    void tableRowActivated(const QStringList& cells);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,7 +50,6 @@ protected:
 private:
     void createPreviewWidget();
     void paintPages(QPrinter* printer);
-    QGraphicsView* pageView() const;
 
     QPrinter m_printer;
     QPrintPreviewWidget* m_preview = nullptr;
