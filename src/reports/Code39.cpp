@@ -14,14 +14,14 @@ constexpr int PixelsPerModule = 8;
 
 } // namespace
 
-QImage code39Image(const QString& text)
+QImage code39Image(const QString& text, bool captionShown)
 {
     const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), &ZBarcode_Delete);
     if (!symbol)
         throw Error(QStringLiteral("Не удалось построить штрихкод."));
     symbol->symbology = BARCODE_CODE39;
     symbol->option_2 = 0;
-    symbol->show_hrt = 1;
+    symbol->show_hrt = captionShown ? 1 : 0;
     symbol->height = 40;
     symbol->whitespace_width = 10;
     // Raster output draws one module as 2 * scale pixels.

@@ -104,9 +104,13 @@ void Report::setDataSet(const ReportDataSet& dataSet)
     m_dataSets.append(dataSet);
 }
 
-void Report::setBarcodeText(const QString& name, const QString& text)
+void Report::setBarcodeText(const QString& name, const QString& text, bool captionShown)
 {
     m_barcodes.insert(name.toLower(), text);
+    if (captionShown)
+        m_barcodesWithoutCaption.remove(name.toLower());
+    else
+        m_barcodesWithoutCaption.insert(name.toLower());
 }
 
 QStringList Report::barcodeNames() const
@@ -134,7 +138,7 @@ void Report::prepare()
             image = QImage(1, 1, QImage::Format_ARGB32);
             image.fill(Qt::transparent);
         } else {
-            image = code39Image(*text);
+            image = code39Image(*text, !m_barcodesWithoutCaption.contains(name.toLower()));
         }
         document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("barcode:") + name), image);
     }

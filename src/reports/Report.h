@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPageLayout>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -37,9 +38,13 @@ public:
 
     // Values are plain text: shown as they are, never read as template text.
     void setVariable(const QString& name, const QString& value);
+    const QHash<QString, QString>& variables() const { return m_variables; }
+    // Removes every variable; the next prepare() finds none.
+    void clearVariables() { m_variables.clear(); }
     // Replaces a data set of the same name (compared without regard to case).
     void setDataSet(const ReportDataSet& dataSet);
-    void setBarcodeText(const QString& name, const QString& text);
+    // captionShown false: the bars alone, without the text under them.
+    void setBarcodeText(const QString& name, const QString& text, bool captionShown = true);
     // The barcode objects of the loaded template, as the template names them.
     QStringList barcodeNames() const;
 
@@ -72,7 +77,8 @@ private:
     QString m_html;
     QHash<QString, QString> m_variables;
     QList<ReportDataSet> m_dataSets;
-    QHash<QString, QString> m_barcodes; // keyed by lower-case name
+    QHash<QString, QString> m_barcodes;     // keyed by lower-case name
+    QSet<QString> m_barcodesWithoutCaption; // lower-case names
     QPageLayout m_pageLayout;
     QStringList m_unresolved;
     QImage m_layoutDevice;
