@@ -29,9 +29,14 @@ QPageLayout pageLayoutFor(const QString& html)
     static const QRegularExpression landscape(
         QStringLiteral(R"re(<meta\s+name\s*=\s*"page-orientation"\s+content\s*=\s*"landscape")re"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression margins(
+        QStringLiteral(R"re(<meta\s+name\s*=\s*"page-margins"\s+content\s*=\s*"(\d{1,2})")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch margin = margins.match(html);
+    const qreal millimetres = margin.hasMatch() ? qBound(5, margin.captured(1).toInt(), 30) : 15;
     return QPageLayout(QPageSize(QPageSize::A4),
                        landscape.match(html).hasMatch() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+                       QMarginsF(millimetres, millimetres, millimetres, millimetres), QPageLayout::Millimeter);
 }
 
 const QRegularExpression& barcodePattern()
@@ -50,6 +55,16 @@ QStringList barcodesIn(const QString& html)
             names.append(name);
     }
     return names;
+}
+
+// Draws one page of the laid-out document at the painter's origin. The layout draws every block that reaches
+// its clip, bottom edge included, so the clip stops just short of the next page: a block starting there
+// would be clipped away on paper but stay in a PDF's text.
+void drawPage(QPainter& painter, QTextDocument& document, int page)
+{
+    const QSizeF pageSize = document.pageSize();
+    painter.translate(0, -page * pageSize.height());
+    document.drawContents(&painter, QRectF(0, page * pageSize.height(), pageSize.width(), pageSize.height() - 0.5));
 }
 
 Error cannotWrite(const QString& path, const QString& reason)
@@ -164,7 +179,20 @@ int Report::pageCount() const
 
 void Report::print(QPagedPaintDevice* device) const
 {
-    preparedDocument().print(device);
+    // Page by page, so that a page of a PDF holds exactly the text seen on it.
+    QTextDocument& document = preparedDocument();
+    QPainter painter(device);
+    if (!painter.isActive())
+        throw Error(QStringLiteral("Не удалось начать печать отчета."));
+    const qreal scale = qreal(device->logicalDpiX()) / LayoutDpi;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        if (page > 0)
+            device->newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        drawPage(painter, document, page);
+        painter.restore();
+    }
 }
 
 QImage Report::renderPage(int page, int dpi) const
@@ -181,9 +209,7 @@ QImage Report::renderPage(int page, int dpi) const
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.translate(body.topLeft());
     painter.scale(qreal(dpi) / LayoutDpi, qreal(dpi) / LayoutDpi);
-    const QSizeF pageSize = document.pageSize();
-    painter.translate(0, -page * pageSize.height());
-    document.drawContents(&painter, QRectF(QPointF(0, page * pageSize.height()), pageSize));
+    drawPage(painter, document, page);
     return image;
 }
 

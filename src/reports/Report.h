@@ -20,8 +20,9 @@ namespace zorv::reports {
 //
 // The template is HTML (see TemplateExpander for placeholders, bands and groups); <img src="barcode:NAME">
 // is the barcode object NAME, drawn as Code 39 from the text given by setBarcodeText; CSS
-// page-break-before starts a new page. The page is A4 with 15 mm margins, portrait unless the template
-// carries <meta name="page-orientation" content="landscape">.
+// page-break-before starts a new page. The page is A4, portrait unless the template carries
+// <meta name="page-orientation" content="landscape">, with margins of 15 mm unless it carries
+// <meta name="page-margins" content="MM"> (5 to 30).
 //
 // Preview, print, PDF and page pictures all draw the same paginated document, so they agree page for page.
 class Report

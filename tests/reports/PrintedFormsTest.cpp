@@ -162,6 +162,18 @@ TEST_F(PrintedFormData, BuildingsDataSetAndHashBarcode)
     EXPECT_EQ(hashBarcodeText(*db, Id).size(), 32);
 }
 
+TEST_F(PrintedFormData, FilledReportStampsEveryBarcodeAndHasThirteenPages)
+{
+    test::writeRows(*db, Id, test::consistentForm(2));
+    const auto report = filledReport(*db, folder.path(), Id);
+    EXPECT_EQ(report->pageCount(), 13);
+    EXPECT_TRUE(report->unresolvedNames().isEmpty()) << report->unresolvedNames().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(report->variables().value(QStringLiteral("R1_S1_C3")).isEmpty(), false);
+    const auto blank = blankForm(folder.path());
+    EXPECT_EQ(blank->pageCount(), 13);
+    EXPECT_TRUE(blank->barcodeNames().isEmpty());
+}
+
 TEST_F(PrintedFormData, MissingTemplateAndMissingBarcodeNameTheFile)
 {
     const QString path = folder.file(ReportTemplate);
