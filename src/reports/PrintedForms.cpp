@@ -5,6 +5,7 @@
 #include "data/Statement.h"
 #include "output/DataHash.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "reports/TemplateExpander.h"
 
 #include <QDir>
@@ -34,6 +35,13 @@ const std::array<PrintedSection, 17> PrintedSections = {{
 }};
 
 namespace {
+
+// The template in the program folder, its name as the folder spells it.
+QString templatePath(const QString& programDir, const QString& name)
+{
+    const QString found = findFileIgnoringCase(programDir, name);
+    return found.isEmpty() ? QDir(programDir).filePath(name) : found;
+}
 
 constexpr int FirstValueColumn = 3;
 constexpr int LastQueryColumn = 13;
@@ -170,7 +178,7 @@ QString idBarcodeText(qlonglong id)
 
 std::unique_ptr<Report> loadReportTemplate(const QString& programDir)
 {
-    const QString path = QDir(programDir).filePath(ReportTemplate);
+    const QString path = templatePath(programDir, ReportTemplate);
     auto report = std::make_unique<Report>();
     report->loadFromFile(path);
     const QStringList present = report->barcodeNames();
@@ -206,7 +214,7 @@ std::unique_ptr<Report> filledReport(data::Connection& db, const QString& progra
 std::unique_ptr<Report> blankForm(const QString& programDir)
 {
     auto report = std::make_unique<Report>();
-    report->loadFromFile(QDir(programDir).filePath(BlankTemplate));
+    report->loadFromFile(templatePath(programDir, BlankTemplate));
     report->prepare();
     return report;
 }

@@ -7,6 +7,7 @@
 #include "reports/TemplateExpander.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -222,6 +223,8 @@ void Report::exportToFile(const QString& path) const
 {
     if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         exportPdf(path);
+    else if (path.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
+        exportRtf(path);
     else
         exportText(path);
 }
@@ -239,6 +242,41 @@ void Report::exportPdf(const QString& path) const
         print(&writer);
     }
     if (!file.commit())
+        throw cannotWrite(path, file.errorString());
+}
+
+void Report::exportRtf(const QString& path) const
+{
+    // Word processors lay out text their own way; pictures of the pages keep the form as printed.
+    constexpr int PictureDpi = 150;
+    constexpr double TwipsPerMillimetre = 1440 / 25.4;
+    const QSizeF paper = m_pageLayout.fullRectPoints().size();
+    const auto twips = [](double points) { return QByteArray::number(qRound(points * 20)); };
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0\\paperw" + twips(paper.width()) + "\\paperh" + twips(paper.height());
+    if (m_pageLayout.orientation() == QPageLayout::Landscape)
+        rtf += "\\landscape";
+    rtf += "\\margl0\\margr0\\margt0\\margb0\n";
+    const int pages = pageCount();
+    for (int page = 0; page < pages; ++page) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        const QImage picture = renderPage(page, PictureDpi);
+        picture.save(&buffer, "PNG");
+        const QSizeF millimetres = m_pageLayout.fullRect(QPageLayout::Millimeter).size();
+        rtf += "{\\pict\\pngblip\\picw" + QByteArray::number(picture.width()) + "\\pich" +
+               QByteArray::number(picture.height()) + "\\picwgoal" +
+               QByteArray::number(qRound(millimetres.width() * TwipsPerMillimetre) - 20) + "\\pichgoal" +
+               QByteArray::number(qRound(millimetres.height() * TwipsPerMillimetre) - 20) + "\n";
+        const QByteArray hex = png.toHex();
+        for (qsizetype i = 0; i < hex.size(); i += 128)
+            rtf += hex.mid(i, 128) + '\n';
+        rtf += "}";
+        rtf += page + 1 < pages ? "\\page\n" : "\n";
+    }
+    rtf += "}\n";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
         throw cannotWrite(path, file.errorString());
 }
 

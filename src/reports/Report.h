@@ -65,13 +65,15 @@ public:
     // The text of the report, one line per paragraph or table row (cells separated by TAB), no empty lines.
     QString plainText() const;
 
-    // Writes the report to a file: PDF when the name ends in ".pdf", otherwise plain text in UTF-8.
+    // Writes the report to a file: PDF when the name ends in ".pdf", RTF with every page as a picture when it
+    // ends in ".rtf", otherwise plain text in UTF-8.
     // The file is replaced only when complete. Throws zorv::Error when it cannot be written.
     void exportToFile(const QString& path) const;
 
 private:
     void exportPdf(const QString& path) const;
     void exportText(const QString& path) const;
+    void exportRtf(const QString& path) const;
     // The laid-out document; throws when prepare() has not run. Drawing needs it mutable.
     QTextDocument& preparedDocument() const;
 
