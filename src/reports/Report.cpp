@@ -1,6 +1,7 @@
 #include "reports/Report.h"
 
 #include "platform/Error.h"
+#include "reports/BarcodeObjects.h"
 #include "reports/Code39.h"
 #include "reports/PlainText.h"
 #include "reports/RowPagination.h"
@@ -146,19 +147,20 @@ void Report::prepare()
     document->setUseDesignMetrics(true);
     document->setDocumentMargin(0);
     document->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    auto* barcodes = new BarcodeObjects(*document);
+    // The images only stand in for the barcode objects until the import is done.
+    QImage placeholder(1, 1, QImage::Format_ARGB32);
+    placeholder.fill(Qt::transparent);
     for (const QString& name : barcodesIn(html)) {
+        document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("barcode:") + name), placeholder);
         const auto text = m_barcodes.constFind(name.toLower());
-        QImage image;
-        if (text == m_barcodes.cend()) {
+        if (text == m_barcodes.cend())
             unresolved.append(QStringLiteral("barcode:") + name);
-            image = QImage(1, 1, QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-        } else {
-            image = code39Image(*text, !m_barcodesWithoutCaption.contains(name.toLower()));
-        }
-        document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("barcode:") + name), image);
+        else
+            barcodes->setDrawing(name, code39Drawing(*text, !m_barcodesWithoutCaption.contains(name.toLower())));
     }
     document->setHtml(html);
+    barcodes->convertImages();
     document->setPageSize(m_pageLayout.paintRectPixels(LayoutDpi).size());
     keepTableRowsOnOnePage(*document);
 
