@@ -289,6 +289,33 @@ TEST(Report, RowsAreNeitherSplitAcrossPagesNorHeadingsLeftAtAPageEnd)
     }
 }
 
+TEST(Report, TablesAfterAPageBreakKeepTheirRowsAsTheyAre)
+{
+    // Without its page break the second table would run over the end of the first page.
+    const auto rows = [](int count) {
+        QString html = QStringLiteral("<table border=\"1\" width=\"100%\"><thead><tr><th>N</th></tr></thead>");
+        for (int i = 1; i <= count; ++i)
+            html += QStringLiteral("<tr><td>%1</td></tr>").arg(i);
+        return html + QStringLiteral("</table>");
+    };
+    Report report;
+    report.loadFromHtml(rows(40) + QStringLiteral("<div style=\"page-break-before: always\">") + rows(20) +
+                        QStringLiteral("</div>"));
+    report.prepare();
+    ASSERT_EQ(report.pageCount(), 2);
+    const QTextDocument& document = *report.document();
+    const auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().constLast());
+    ASSERT_TRUE(table);
+    QList<qreal> tops;
+    for (int row = 0; row < table->rows(); ++row) {
+        tops.append(document.documentLayout()
+                        ->blockBoundingRect(document.findBlock(table->cellAt(row, 0).firstPosition()))
+                        .top());
+    }
+    for (int row = 2; row < table->rows(); ++row)
+        EXPECT_NEAR(tops[row] - tops[row - 1], tops[1] - tops[0], 1) << "row " << row << " pushed down";
+}
+
 TEST(Report, TextExportIsUtf8OneRecordPerLine)
 {
     QTemporaryDir dir;
