@@ -108,6 +108,8 @@ class Form:
         longest = max((len(r["name"]) for r in rows), default=40)
         name = min(55 if values <= 2 else 46 if values <= 4 else 38 if values <= 7 else 31, max(18, longest * 0.55))
         number = 4 * 100 / table_width
+        if table_width < 100:  # a narrow table of a few values: the names take its larger part
+            name = 62
         value = (100 - name - number) / values
         return [name, number] + [value] * values
 
@@ -175,7 +177,7 @@ class Form:
         appendix = data.get("appendix")
         if appendix:
             out += [f'<p class="sub">{esc(appendix["caption"])}</p>', f'<p class="unit">{esc(appendix["okei"])}</p>']
-            out += self.grid(section, appendix["columns"], appendix["rows"], set(), 60)
+            out += self.grid(section, appendix["columns"], appendix["rows"], set(), 50)
         return out
 
     def signatures(self):
@@ -222,11 +224,10 @@ class Form:
             '<p style="margin-top: 6px;"></p>',
             '<table class="form" width="100%" border="1" cellspacing="0" cellpadding="4">',
             '<tr><td align="center"><b>ВОЗМОЖНО ПРЕДОСТАВЛЕНИЕ В ЭЛЕКТРОННОМ ВИДЕ</b></td></tr></table>',
-            '<p style="margin-top: 14px;"></p>',
-            '<p class="title">СВЕДЕНИЯ О МАТЕРИАЛЬНО-ТЕХНИЧЕСКОЙ БАЗЕ, ИНФОРМАЦИОННОМ ОБЕСПЕЧЕНИИ И '
+            '<p class="title" style="margin-top: 24px;">СВЕДЕНИЯ О МАТЕРИАЛЬНО-ТЕХНИЧЕСКОЙ БАЗЕ, ИНФОРМАЦИОННОМ ОБЕСПЕЧЕНИИ И '
             "ФИНАНСОВО-ЭКОНОМИЧЕСКОЙ ДЕЯТЕЛЬНОСТИ ОБРАЗОВАТЕЛЬНОЙ ОРГАНИЗАЦИИ</p>",
             f'<p class="title">{esc(FORM_TITLE)}</p>',
-            '<p style="margin-top: 14px;"></p>',
+            "<p>&nbsp;</p>",
             '<table class="form" width="100%" border="1" cellspacing="0" cellpadding="4">',
             f'<tr><td width="30%"><b>Наименование отчитывающейся организации</b></td><td width="70%">{v("Institution_name")}</td></tr>',
             f'<tr><td><b>Почтовый адрес</b></td><td>{v("Post")}</td></tr>',
@@ -239,7 +240,6 @@ class Form:
             "<tr>" + "".join(f'<td align="center">{value}</td>' for _, value in codes) + "</tr>",
             "</table>",
         ]
-        out += self.signatures()
         if self.filled:
             out.append('<p class="barcode"><img src="barcode:BarCode_ID">&nbsp;&nbsp;&nbsp;'
                        '<img src="barcode:Barcode1"></p>')
@@ -268,6 +268,8 @@ class Form:
             out += self.page_top(index + 2)
             for section in sections:
                 out += self.section(section)
+            if index == len(SHEETS) - 1:
+                out += self.signatures()  # the form is signed at its end
             out.append(self.barcode(f"Barcode{index + 2}"))
             out.append("</div>")
         out += ["</body>", "</html>"]
