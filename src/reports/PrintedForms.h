@@ -17,7 +17,7 @@ class Connection;
 
 namespace zorv::reports::printed {
 
-// The printed forms of form 447 (Part 7.1): the report of one organisation and the empty blank. No widgets:
+// The printed forms of form 447: the report of one organisation and the empty blank. No widgets:
 // the program's preview and zorvctl both build their documents here.
 
 inline const QString ReportTemplate = QStringLiteral("REPORT_ZORV.fr3");
@@ -50,8 +50,10 @@ struct ReportRow
     int row = 0;
     QVariantList values; // GR3 ... GR13
 };
-// The walk of Part 7.1 over rows in ascending order of section and row: every section without rows at its
-// turn "0" in every cell, a row missing within a section "-", values as cellValueText. Section 2 gets none.
+// The walk over rows in ascending order of section and row, the sections counted off in order: a section
+// without rows at its turn "0" in every cell, a row missing within a section "-", values as cellValueText.
+// A row is taken only for its own section and row, so that a row of a later section never fills a missing
+// row of the one before. Section 2 gets none.
 QHash<QString, QString> cellVariables(const QList<ReportRow>& rows);
 // Q_Report of the organisation and form 447, walked as above.
 QHash<QString, QString> cellVariables(data::Connection& db, qlonglong id);

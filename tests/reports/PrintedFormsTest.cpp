@@ -1,4 +1,4 @@
-// The data of the printed forms (Part 7.1): the walk of Q_Report, the title variables, the barcode texts and
+// The data of the printed forms: the walk of Q_Report, the title variables, the barcode texts and
 // the checks of the report template.
 
 #include "reports/PrintedForms.h"
