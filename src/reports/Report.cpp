@@ -180,13 +180,13 @@ int Report::pageCount() const
     return preparedDocument().pageCount();
 }
 
-void Report::print(QPagedPaintDevice* device) const
+bool Report::print(QPagedPaintDevice* device) const
 {
     // Page by page, so that a page of a PDF holds exactly the text seen on it.
     QTextDocument& document = preparedDocument();
     QPainter painter(device);
     if (!painter.isActive())
-        throw Error(QStringLiteral("Не удалось начать печать отчета."));
+        return false;
     const qreal scale = qreal(device->logicalDpiX()) / LayoutDpi;
     for (int page = 0; page < document.pageCount(); ++page) {
         if (page > 0)
@@ -196,6 +196,7 @@ void Report::print(QPagedPaintDevice* device) const
         drawPage(painter, document, page);
         painter.restore();
     }
+    return true;
 }
 
 QImage Report::renderPage(int page, int dpi) const
@@ -241,7 +242,8 @@ void Report::exportPdf(const QString& path) const
         writer.setPageLayout(m_pageLayout);
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("ЗОРВ"));
-        print(&writer);
+        if (!print(&writer))
+            throw cannotWrite(path, QStringLiteral("не удалось начать запись PDF"));
     }
     if (!file.commit())
         throw cannotWrite(path, file.errorString());

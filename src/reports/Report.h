@@ -58,8 +58,9 @@ public:
     int pageCount() const;
     const QTextDocument* document() const { return m_document.get(); }
 
-    // Draws the pages on a printer, a PDF writer or a preview, scaled to the device's page.
-    void print(QPagedPaintDevice* device) const;
+    // Draws the pages on a printer, a PDF writer or a preview, scaled to the device's page; false when the
+    // device cannot be painted on.
+    bool print(QPagedPaintDevice* device) const;
     // One page (from 0) as a picture of the whole sheet, margins included.
     QImage renderPage(int page, int dpi) const;
     // The text of the report, one line per paragraph or table row (cells separated by TAB), no empty lines.
