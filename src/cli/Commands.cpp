@@ -27,6 +27,8 @@ int runCommand(Context& context, const QString& command, const QStringList& args
         {QStringLiteral("merge"), cmdMerge},
         {QStringLiteral("backup"), cmdBackup},
         {QStringLiteral("restore"), cmdRestore},
+        {QStringLiteral("report"), cmdReport},
+        {QStringLiteral("blank"), cmdBlank},
     };
     const auto found = commands.find(command);
     if (found == commands.end()) {

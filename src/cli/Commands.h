@@ -36,6 +36,9 @@ int cmdBranchFile(Context& context, const QStringList& args);
 int cmdMerge(Context& context, const QStringList& args);
 int cmdBackup(Context& context, const QStringList& args);
 int cmdRestore(Context& context, const QStringList& args);
+// Need a QGuiApplication (fonts, PDF writer).
+int cmdReport(Context& context, const QStringList& args);
+int cmdBlank(Context& context, const QStringList& args);
 
 // Helpers shared by the commands.
 qlonglong organisationArgument(const QStringList& args, int index);

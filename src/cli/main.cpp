@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 
 static void printUsage(QTextStream& err)
 {
@@ -22,18 +24,40 @@ static void printUsage(QTextStream& err)
            "  branch-file ID FOLDER      readiness check, then the branch data file of organisation ID\n"
            "  merge HEAD_ID FILE         merges the branch data file FILE into the database, answering yes\n"
            "  backup FOLDER              writes FOLDER/DBZORV.zip\n"
-           "  restore FILE               restores the database from the backup archive FILE\n";
+           "  restore FILE               restores the database from the backup archive FILE\n"
+           "  report ID FILE.pdf         the printed report of organisation ID as PDF\n"
+           "  blank FILE.pdf             the empty blank of the form as PDF\n";
     err.flush();
+}
+
+// The printed forms lay out text and write PDF: they need fonts, hence a GUI application, without a display.
+static bool needsGuiApplication(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--dir") {
+            ++i;
+            continue;
+        }
+        return arg == "report" || arg == "blank";
+    }
+    return false;
 }
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (needsGuiApplication(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    QStringList args = application.arguments().mid(1);
+    QStringList args = application->arguments().mid(1);
     QString programDir = QCoreApplication::applicationDirPath();
     if (args.value(0) == QLatin1String("--dir")) {
         if (args.size() < 2) {

@@ -1,12 +1,14 @@
 #include "reports/Report.h"
 
 #include "platform/Error.h"
+#include "reports/BarcodeObjects.h"
 #include "reports/Code39.h"
 #include "reports/PlainText.h"
 #include "reports/RowPagination.h"
 #include "reports/TemplateExpander.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -31,9 +33,14 @@ QPageLayout pageLayoutFor(const QString& html)
     static const QRegularExpression landscape(
         QStringLiteral(R"re(<meta\s+name\s*=\s*"page-orientation"\s+content\s*=\s*"landscape")re"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression margins(
+        QStringLiteral(R"re(<meta\s+name\s*=\s*"page-margins"\s+content\s*=\s*"(\d{1,2})")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch margin = margins.match(html);
+    const qreal millimetres = margin.hasMatch() ? qBound(5, margin.captured(1).toInt(), 30) : 15;
     return QPageLayout(QPageSize(QPageSize::A4),
                        landscape.match(html).hasMatch() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+                       QMarginsF(millimetres, millimetres, millimetres, millimetres), QPageLayout::Millimeter);
 }
 
 const QRegularExpression& barcodePattern()
@@ -52,6 +59,16 @@ QStringList barcodesIn(const QString& html)
             names.append(name);
     }
     return names;
+}
+
+// Draws one page of the laid-out document at the painter's origin. The layout draws every block that reaches
+// its clip, bottom edge included, so the clip stops just short of the next page: a block starting there
+// would be clipped away on paper but stay in a PDF's text.
+void drawPage(QPainter& painter, QTextDocument& document, int page)
+{
+    const QSizeF pageSize = document.pageSize();
+    painter.translate(0, -page * pageSize.height());
+    document.drawContents(&painter, QRectF(0, page * pageSize.height(), pageSize.width(), pageSize.height() - 0.5));
 }
 
 Error cannotWrite(const QString& path, const QString& reason)
@@ -106,9 +123,13 @@ void Report::setDataSet(const ReportDataSet& dataSet)
     m_dataSets.append(dataSet);
 }
 
-void Report::setBarcodeText(const QString& name, const QString& text)
+void Report::setBarcodeText(const QString& name, const QString& text, bool captionShown)
 {
     m_barcodes.insert(name.toLower(), text);
+    if (captionShown)
+        m_barcodesWithoutCaption.remove(name.toLower());
+    else
+        m_barcodesWithoutCaption.insert(name.toLower());
 }
 
 QStringList Report::barcodeNames() const
@@ -128,19 +149,20 @@ void Report::prepare()
     document->setUseDesignMetrics(true);
     document->setDocumentMargin(0);
     document->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    auto* barcodes = new BarcodeObjects(*document);
+    // The images only stand in for the barcode objects until the import is done.
+    QImage placeholder(1, 1, QImage::Format_ARGB32);
+    placeholder.fill(Qt::transparent);
     for (const QString& name : barcodesIn(html)) {
+        document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("barcode:") + name), placeholder);
         const auto text = m_barcodes.constFind(name.toLower());
-        QImage image;
-        if (text == m_barcodes.cend()) {
+        if (text == m_barcodes.cend())
             unresolved.append(QStringLiteral("barcode:") + name);
-            image = QImage(1, 1, QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-        } else {
-            image = code39Image(*text);
-        }
-        document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("barcode:") + name), image);
+        else
+            barcodes->setDrawing(name, code39Drawing(*text, !m_barcodesWithoutCaption.contains(name.toLower())));
     }
     document->setHtml(html);
+    barcodes->convertImages();
     document->setPageSize(m_pageLayout.paintRectPixels(LayoutDpi).size());
     keepTableRowsOnOnePage(*document);
 
@@ -160,9 +182,23 @@ int Report::pageCount() const
     return preparedDocument().pageCount();
 }
 
-void Report::print(QPagedPaintDevice* device) const
+bool Report::print(QPagedPaintDevice* device) const
 {
-    preparedDocument().print(device);
+    // Page by page, so that a page of a PDF holds exactly the text seen on it.
+    QTextDocument& document = preparedDocument();
+    QPainter painter(device);
+    if (!painter.isActive())
+        return false;
+    const qreal scale = qreal(device->logicalDpiX()) / LayoutDpi;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        if (page > 0)
+            device->newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        drawPage(painter, document, page);
+        painter.restore();
+    }
+    return true;
 }
 
 QImage Report::renderPage(int page, int dpi) const
@@ -179,9 +215,7 @@ QImage Report::renderPage(int page, int dpi) const
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.translate(body.topLeft());
     painter.scale(qreal(dpi) / LayoutDpi, qreal(dpi) / LayoutDpi);
-    const QSizeF pageSize = document.pageSize();
-    painter.translate(0, -page * pageSize.height());
-    document.drawContents(&painter, QRectF(QPointF(0, page * pageSize.height()), pageSize));
+    drawPage(painter, document, page);
     return image;
 }
 
@@ -224,6 +258,8 @@ void Report::exportToFile(const QString& path) const
 {
     if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         exportPdf(path);
+    else if (path.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
+        exportRtf(path);
     else
         exportText(path);
 }
@@ -238,9 +274,45 @@ void Report::exportPdf(const QString& path) const
         writer.setPageLayout(m_pageLayout);
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("ЗОРВ"));
-        print(&writer);
+        if (!print(&writer))
+            throw cannotWrite(path, QStringLiteral("не удалось начать запись PDF"));
     }
     if (!file.commit())
+        throw cannotWrite(path, file.errorString());
+}
+
+void Report::exportRtf(const QString& path) const
+{
+    // Word processors lay out text their own way; pictures of the pages keep the form as printed.
+    constexpr int PictureDpi = 150;
+    constexpr double TwipsPerMillimetre = 1440 / 25.4;
+    const QSizeF paper = m_pageLayout.fullRectPoints().size();
+    const auto twips = [](double points) { return QByteArray::number(qRound(points * 20)); };
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0\\paperw" + twips(paper.width()) + "\\paperh" + twips(paper.height());
+    if (m_pageLayout.orientation() == QPageLayout::Landscape)
+        rtf += "\\landscape";
+    rtf += "\\margl0\\margr0\\margt0\\margb0\n";
+    const int pages = pageCount();
+    for (int page = 0; page < pages; ++page) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        const QImage picture = renderPage(page, PictureDpi);
+        picture.save(&buffer, "PNG");
+        const QSizeF millimetres = m_pageLayout.fullRect(QPageLayout::Millimeter).size();
+        rtf += "{\\pict\\pngblip\\picw" + QByteArray::number(picture.width()) + "\\pich" +
+               QByteArray::number(picture.height()) + "\\picwgoal" +
+               QByteArray::number(qRound(millimetres.width() * TwipsPerMillimetre) - 20) + "\\pichgoal" +
+               QByteArray::number(qRound(millimetres.height() * TwipsPerMillimetre) - 20) + "\n";
+        const QByteArray hex = png.toHex();
+        for (qsizetype i = 0; i < hex.size(); i += 128)
+            rtf += hex.mid(i, 128) + '\n';
+        rtf += "}";
+        rtf += page + 1 < pages ? "\\page\n" : "\n";
+    }
+    rtf += "}\n";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
         throw cannotWrite(path, file.errorString());
 }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPageLayout>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -19,8 +20,9 @@ namespace zorv::reports {
 //
 // The template is HTML (see TemplateExpander for placeholders, bands and groups); <img src="barcode:NAME">
 // is the barcode object NAME, drawn as Code 39 from the text given by setBarcodeText; CSS
-// page-break-before starts a new page. The page is A4 with 15 mm margins, portrait unless the template
-// carries <meta name="page-orientation" content="landscape">.
+// page-break-before starts a new page. The page is A4, portrait unless the template carries
+// <meta name="page-orientation" content="landscape">, with margins of 15 mm unless it carries
+// <meta name="page-margins" content="MM"> (5 to 30).
 //
 // Preview, print, PDF and page pictures all draw the same paginated document, so they agree page for page.
 class Report
@@ -37,9 +39,13 @@ public:
 
     // Values are plain text: shown as they are, never read as template text.
     void setVariable(const QString& name, const QString& value);
+    const QHash<QString, QString>& variables() const { return m_variables; }
+    // Removes every variable; the next prepare() finds none.
+    void clearVariables() { m_variables.clear(); }
     // Replaces a data set of the same name (compared without regard to case).
     void setDataSet(const ReportDataSet& dataSet);
-    void setBarcodeText(const QString& name, const QString& text);
+    // captionShown false: the bars alone, without the text under them.
+    void setBarcodeText(const QString& name, const QString& text, bool captionShown = true);
     // The barcode objects of the loaded template, as the template names them.
     QStringList barcodeNames() const;
 
@@ -52,8 +58,9 @@ public:
     int pageCount() const;
     const QTextDocument* document() const { return m_document.get(); }
 
-    // Draws the pages on a printer, a PDF writer or a preview, scaled to the device's page.
-    void print(QPagedPaintDevice* device) const;
+    // Draws the pages on a printer, a PDF writer or a preview, scaled to the device's page; false when the
+    // device cannot be painted on.
+    bool print(QPagedPaintDevice* device) const;
     // One page (from 0) as a picture of the whole sheet, margins included.
     QImage renderPage(int page, int dpi) const;
     // The cell texts of the table row at a point of a page (from 0), the point given as fractions of the
@@ -62,20 +69,23 @@ public:
     // The text of the report, one line per paragraph or table row (cells separated by TAB), no empty lines.
     QString plainText() const;
 
-    // Writes the report to a file: PDF when the name ends in ".pdf", otherwise plain text in UTF-8.
+    // Writes the report to a file: PDF when the name ends in ".pdf", RTF with every page as a picture when it
+    // ends in ".rtf", otherwise plain text in UTF-8.
     // The file is replaced only when complete. Throws zorv::Error when it cannot be written.
     void exportToFile(const QString& path) const;
 
 private:
     void exportPdf(const QString& path) const;
     void exportText(const QString& path) const;
+    void exportRtf(const QString& path) const;
     // The laid-out document; throws when prepare() has not run. Drawing needs it mutable.
     QTextDocument& preparedDocument() const;
 
     QString m_html;
     QHash<QString, QString> m_variables;
     QList<ReportDataSet> m_dataSets;
-    QHash<QString, QString> m_barcodes; // keyed by lower-case name
+    QHash<QString, QString> m_barcodes;     // keyed by lower-case name
+    QSet<QString> m_barcodesWithoutCaption; // lower-case names
     QPageLayout m_pageLayout;
     QStringList m_unresolved;
     QImage m_layoutDevice;

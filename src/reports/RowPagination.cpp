@@ -131,12 +131,17 @@ qreal pageOpening(QTextDocument& document, QTextTable* table, qreal pageHeight)
 // The paddings that move rows to the next page, worked out on a layout without page ends: a row that opens a
 // page starts below the repeated header, and every row after it follows at its usual distance.
 QList<Move> planMoves(QTextDocument& document, const QList<QTextTable*>& tables, const QList<qreal>& openings,
-                      qreal pageHeight)
+                      const QList<qreal>& pagedTops, qreal pageHeight)
 {
     QList<Move> moves;
     qreal shift = 0; // how far the paged layout lies below the one without page ends
     for (int index = 0; index < tables.size(); ++index) {
         QTextTable* table = tables[index];
+        // A page break before the table (or text that the page ends moved) puts it lower than the rows above
+        // account for: it starts where the paged layout put it.
+        const qreal unpagedTop = document.documentLayout()->frameBoundingRect(table).top();
+        if (pageOf(pagedTops[index], pageHeight) > pageOf(unpagedTop + shift, pageHeight))
+            shift = pagedTops[index] - unpagedTop;
         QList<Extent> rows;
         for (int row = 0; row < table->rows(); ++row)
             rows.append(rowExtent(document, table, row));
@@ -193,10 +198,13 @@ void keepTableRowsOnOnePage(QTextDocument& document)
     // planned from one layout without page ends, made at once, and only what the plan missed is mended one
     // row at a time.
     QList<qreal> openings;
-    for (QTextTable* table : std::as_const(tables))
+    QList<qreal> pagedTops;
+    for (QTextTable* table : std::as_const(tables)) {
         openings.append(pageOpening(document, table, pageSize.height()));
+        pagedTops.append(document.documentLayout()->frameBoundingRect(table).top());
+    }
     document.setTextWidth(pageSize.width());
-    const QList<Move> moves = planMoves(document, tables, openings, pageSize.height());
+    const QList<Move> moves = planMoves(document, tables, openings, pagedTops, pageSize.height());
     document.setPageSize(pageSize);
     QTextCursor batch(&document); // one layout for all the moves, not one per cell
     batch.beginEditBlock();

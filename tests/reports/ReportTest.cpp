@@ -289,6 +289,33 @@ TEST(Report, RowsAreNeitherSplitAcrossPagesNorHeadingsLeftAtAPageEnd)
     }
 }
 
+TEST(Report, TablesAfterAPageBreakKeepTheirRowsAsTheyAre)
+{
+    // Without its page break the second table would run over the end of the first page.
+    const auto rows = [](int count) {
+        QString html = QStringLiteral("<table border=\"1\" width=\"100%\"><thead><tr><th>N</th></tr></thead>");
+        for (int i = 1; i <= count; ++i)
+            html += QStringLiteral("<tr><td>%1</td></tr>").arg(i);
+        return html + QStringLiteral("</table>");
+    };
+    Report report;
+    report.loadFromHtml(rows(40) + QStringLiteral("<div style=\"page-break-before: always\">") + rows(20) +
+                        QStringLiteral("</div>"));
+    report.prepare();
+    ASSERT_EQ(report.pageCount(), 2);
+    const QTextDocument& document = *report.document();
+    const auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().constLast());
+    ASSERT_TRUE(table);
+    QList<qreal> tops;
+    for (int row = 0; row < table->rows(); ++row) {
+        tops.append(document.documentLayout()
+                        ->blockBoundingRect(document.findBlock(table->cellAt(row, 0).firstPosition()))
+                        .top());
+    }
+    for (int row = 2; row < table->rows(); ++row)
+        EXPECT_NEAR(tops[row] - tops[row - 1], tops[1] - tops[0], 1) << "row " << row << " pushed down";
+}
+
 TEST(Report, TextExportIsUtf8OneRecordPerLine)
 {
     QTemporaryDir dir;
@@ -325,10 +352,18 @@ TEST(Report, BarcodesAreNamedObjects)
     report.setBarcodeText(QStringLiteral("barcode_id"), QStringLiteral("447-0000000005"));
     report.prepare();
     EXPECT_EQ(report.unresolvedNames(), QStringList(QStringLiteral("barcode:Barcode1")));
-    const QImage image = report.document()
-                             ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("barcode:BarCode_ID")))
-                             .value<QImage>();
-    EXPECT_FALSE(image.isNull());
+    // The named barcode is drawn as bars, the unanswered one leaves its place white.
+    const QImage page = report.renderPage(0, 96);
+    int darkRows = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) < 64) {
+                ++darkRows;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(darkRows, 40); // the bars' height in modules, without a caption under them
 
     report.setBarcodeText(QStringLiteral("Barcode1"), QStringLiteral("ключ_с_подчёркиванием"));
     EXPECT_THROW(report.prepare(), Error);
@@ -338,7 +373,13 @@ TEST(Code39, LaysOutAtOneModulePerPixel)
 {
     // "*447-0000000005*": 16 characters of 12 modules (three of nine elements wide, twice the narrow),
     // 15 gaps between them, 10 modules of quiet zone on each side.
-    const QImage image = code39Image(QStringLiteral("447-0000000005"));
-    EXPECT_EQ(image.deviceIndependentSize().width(), 16 * 12 + 15 + 2 * 10);
-    EXPECT_THROW(code39Image(QString(90, QLatin1Char('A'))), Error);
+    const Code39Drawing drawing = code39Drawing(QStringLiteral("447-0000000005"));
+    EXPECT_EQ(drawing.size.width(), 16 * 12 + 15 + 2 * 10);
+    EXPECT_EQ(drawing.caption, QStringLiteral("*447-0000000005*"));
+    EXPECT_GT(drawing.size.height(), 40);
+    const Code39Drawing bare = code39Drawing(QStringLiteral("447-0000000005"), false);
+    EXPECT_TRUE(bare.caption.isEmpty());
+    EXPECT_EQ(bare.size.height(), 40);
+    EXPECT_EQ(bare.bars.size(), drawing.bars.size());
+    EXPECT_THROW(code39Drawing(QString(90, QLatin1Char('A'))), Error);
 }

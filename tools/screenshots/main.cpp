@@ -16,6 +16,9 @@
 #include "platform/ProgramLocale.h"
 #include "platform/QtTranslations.h"
 #include "platform/RecordingMessageService.h"
+#include "reports/PrintedForms.h"
+#include "reports/Report.h"
+#include "reports/ui/ReportPreviewDialog.h"
 #include "requisites/ui/RequisitesDialog.h"
 #include "support/FilledOrganisation.h"
 
@@ -29,6 +32,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -63,6 +67,22 @@ void choose(app::MainWindow& window, qlonglong id)
             window.organisationChooser()->setCurrentOrganisation(i);
     }
     window.reloadPage();
+}
+
+// Every page of the printed report and the first page of the blank, as they come out of the printer.
+void savePrintedPages(const QString& folder, const QString& programDir, data::Connection& db, qlonglong id)
+{
+    constexpr int Dpi = 90;
+    const auto report = reports::printed::filledReport(db, programDir, id);
+    for (int page = 0; page < report->pageCount(); ++page) {
+        const QString path =
+            QDir(folder).filePath(QStringLiteral("printed-report-page-%1.png").arg(page + 1, 2, 10, QLatin1Char('0')));
+        if (report->renderPage(page, Dpi).save(path))
+            std::printf("%s\n", qPrintable(path));
+    }
+    const QString blank = QDir(folder).filePath(QStringLiteral("printed-blank-page-01.png"));
+    if (reports::printed::blankForm(programDir)->renderPage(0, Dpi).save(blank))
+        std::printf("%s\n", qPrintable(blank));
 }
 
 } // namespace
@@ -135,6 +155,19 @@ int main(int argc, char** argv)
     if (auto* splitter = window.findChild<QSplitter*>(QStringLiteral("pageSplitter")))
         splitter->setSizes({260, 400});
     shoot(output, QStringLiteral("control-protocol.png"));
+
+    choose(window, 1001);
+    QTimer::singleShot(0, [&output] {
+        if (auto* preview = qobject_cast<reports::ReportPreviewDialog*>(QApplication::activeModalWidget())) {
+            preview->setGeometry(QApplication::primaryScreen()->availableGeometry());
+            preview->showPage(4);
+            shoot(output, QStringLiteral("printed-report-preview.png"));
+            preview->accept();
+        }
+    });
+    window.commands().reportAction->trigger();
+    if (window.connection())
+        savePrintedPages(output, programDir.path(), *window.connection(), 1001);
 
     help::AboutBox about(programDir.path(), &window);
     about.show();

@@ -16,6 +16,7 @@
 #include "output/ui/BranchMergeWindow.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
+#include "reports/ui/PrintedFormCommands.h"
 #include "reports/ui/ReportPreview.h"
 #include "requisites/ui/RequisitesDialog.h"
 
@@ -177,9 +178,14 @@ void MainWindow::connectCommands()
             about.exec();
         });
     });
-    // Commands whose windows are not part of this release only post the pending edit.
-    for (QAction* action : {c.emptyBlankAction, c.reportAction})
-        connect(action, &QAction::triggered, this, [this] { runCommand([] {}); });
+    connect(c.reportAction, &QAction::triggered, this, [this] {
+        runCommand([this] {
+            if (const Organisation* organisation = currentOrganisation(); organisation && m_db)
+                reports::printed::showReport(this, *m_db, m_programDir, organisation->id);
+        });
+    });
+    connect(c.emptyBlankAction, &QAction::triggered, this,
+            [this] { runCommand([this] { reports::printed::showBlank(this, m_programDir); }); });
     connect(c.updateAction, &QAction::triggered, this, [this] { runCommand([] {}, false); });
     connect(c.exitAction, &QAction::triggered, this, [this] { close(); });
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zorv::data {
+class Connection;
+}
+
+namespace zorv::reports::printed {
+
+// "Отчет": the report of the organisation, filled and stamped, in a modal preview. A missing or faulty
+// template throws zorv::Error naming the file before anything is shown.
+void showReport(QWidget* parent, data::Connection& db, const QString& programDir, qlonglong id);
+
+// "Пустой бланк": the empty blank in a modal preview.
+void showBlank(QWidget* parent, const QString& programDir);
+
+} // namespace zorv::reports::printed

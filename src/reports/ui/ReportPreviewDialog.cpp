@@ -1,0 +1,239 @@
+#include "reports/ui/ReportPreviewDialog.h"
+
+#include "platform/Error.h"
+#include "platform/MessageService.h"
+#include "reports/Report.h"
+#include "reports/ui/ReportPreview.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace zorv::reports {
+
+namespace {
+
+const QList<int> ZoomSteps = {25, 50, 75, 100, 125, 150, 200, 300};
+
+QAction* addButton(QToolBar* bar, const QString& name, const QString& text, const QIcon& icon)
+{
+    QAction* action = bar->addAction(icon, text);
+    action->setObjectName(name);
+    action->setToolTip(text);
+    return action;
+}
+
+} // namespace
+
+ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<Report> report, const QString& title,
+                                         const QString& exportName, QWidget* parent)
+    : QDialog(parent)
+    , m_exportName(exportName)
+{
+    setObjectName(QStringLiteral("reportPreviewDialog"));
+    setWindowTitle(title);
+    setModal(true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QStyle* look = style();
+    connect(addButton(m_toolBar, QStringLiteral("printButton"), QStringLiteral("Печать"),
+                      QIcon::fromTheme(QStringLiteral("document-print"), look->standardIcon(QStyle::SP_FileIcon))),
+            &QAction::triggered, this, &ReportPreviewDialog::print);
+    connect(addButton(
+                m_toolBar, QStringLiteral("exportButton"), QStringLiteral("Экспорт"),
+                QIcon::fromTheme(QStringLiteral("document-save-as"), look->standardIcon(QStyle::SP_DialogSaveButton))),
+            &QAction::triggered, this, &ReportPreviewDialog::exportReport);
+    m_toolBar->addSeparator();
+    addNavigation();
+    m_toolBar->addSeparator();
+    addZoom();
+    m_toolBar->addSeparator();
+    connect(
+        addButton(m_toolBar, QStringLiteral("closeButton"), QStringLiteral("Закрыть"),
+                  QIcon::fromTheme(QStringLiteral("window-close"), look->standardIcon(QStyle::SP_DialogCloseButton))),
+        &QAction::triggered, this, &QDialog::accept);
+
+    m_preview = new ReportPreview(this);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_preview, 1);
+
+    m_preview->setReport(std::move(report));
+    connect(m_preview->previewWidget(), &QPrintPreviewWidget::previewChanged, this,
+            &ReportPreviewDialog::updateNavigation);
+    updateNavigation();
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    resize(screen.width() * 9 / 10, screen.height() * 9 / 10);
+}
+
+ReportPreviewDialog::~ReportPreviewDialog() = default;
+
+void ReportPreviewDialog::addNavigation()
+{
+    QStyle* look = style();
+    connect(addButton(m_toolBar, QStringLiteral("firstPageButton"), QStringLiteral("Первая страница"),
+                      look->standardIcon(QStyle::SP_MediaSkipBackward)),
+            &QAction::triggered, this, [this] { showPage(1); });
+    connect(addButton(m_toolBar, QStringLiteral("previousPageButton"), QStringLiteral("Предыдущая страница"),
+                      look->standardIcon(QStyle::SP_ArrowBack)),
+            &QAction::triggered, this, [this] { showPage(currentPage() - 1); });
+    m_page = new QSpinBox(m_toolBar);
+    m_page->setObjectName(QStringLiteral("pageNumber"));
+    m_page->setKeyboardTracking(false);
+    m_toolBar->addWidget(m_page);
+    m_pageCount = new QLabel(m_toolBar);
+    m_pageCount->setObjectName(QStringLiteral("pageCount"));
+    m_toolBar->addWidget(m_pageCount);
+    connect(m_page, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page != currentPage())
+            showPage(page);
+    });
+    connect(addButton(m_toolBar, QStringLiteral("nextPageButton"), QStringLiteral("Следующая страница"),
+                      look->standardIcon(QStyle::SP_ArrowForward)),
+            &QAction::triggered, this, [this] { showPage(currentPage() + 1); });
+    connect(addButton(m_toolBar, QStringLiteral("lastPageButton"), QStringLiteral("Последняя страница"),
+                      look->standardIcon(QStyle::SP_MediaSkipForward)),
+            &QAction::triggered, this, [this] { showPage(pageCount()); });
+}
+
+void ReportPreviewDialog::addZoom()
+{
+    connect(addButton(m_toolBar, QStringLiteral("zoomOutButton"), QStringLiteral("Уменьшить"),
+                      QIcon::fromTheme(QStringLiteral("zoom-out"))),
+            &QAction::triggered, this, [this] {
+                int percent = ZoomSteps.first();
+                for (int step : ZoomSteps) {
+                    if (step < zoomPercent())
+                        percent = step;
+                }
+                setZoomPercent(percent);
+            });
+    m_zoom = new QComboBox(m_toolBar);
+    m_zoom->setObjectName(QStringLiteral("zoom"));
+    for (int step : ZoomSteps)
+        m_zoom->addItem(QStringLiteral("%1 %").arg(step), step);
+    m_zoom->addItem(QStringLiteral("По ширине страницы"), -1);
+    m_zoom->addItem(QStringLiteral("Страница целиком"), -2);
+    m_toolBar->addWidget(m_zoom);
+    connect(m_zoom, &QComboBox::activated, this, [this](int index) {
+        const int choice = m_zoom->itemData(index).toInt();
+        if (choice == -1)
+            m_preview->previewWidget()->fitToWidth();
+        else if (choice == -2)
+            m_preview->previewWidget()->fitInView();
+        else
+            setZoomPercent(choice);
+    });
+    connect(addButton(m_toolBar, QStringLiteral("zoomInButton"), QStringLiteral("Увеличить"),
+                      QIcon::fromTheme(QStringLiteral("zoom-in"))),
+            &QAction::triggered, this, [this] {
+                int percent = ZoomSteps.last();
+                for (auto it = ZoomSteps.crbegin(); it != ZoomSteps.crend(); ++it) {
+                    if (*it > zoomPercent())
+                        percent = *it;
+                }
+                setZoomPercent(percent);
+            });
+}
+
+const Report* ReportPreviewDialog::report() const
+{
+    return m_preview->report();
+}
+
+int ReportPreviewDialog::pageCount() const
+{
+    return m_preview->pageCount();
+}
+
+int ReportPreviewDialog::currentPage() const
+{
+    return m_preview->previewWidget()->currentPage();
+}
+
+void ReportPreviewDialog::showPage(int page)
+{
+    if (pageCount() == 0)
+        return;
+    m_preview->previewWidget()->setCurrentPage(qBound(1, page, pageCount()));
+    updateNavigation();
+}
+
+int ReportPreviewDialog::zoomPercent() const
+{
+    return qRound(m_preview->previewWidget()->zoomFactor() * 100);
+}
+
+void ReportPreviewDialog::setZoomPercent(int percent)
+{
+    m_preview->previewWidget()->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    m_preview->previewWidget()->setZoomFactor(percent / 100.0);
+    updateNavigation();
+}
+
+void ReportPreviewDialog::updateNavigation()
+{
+    const QSignalBlocker blocker(m_page);
+    m_page->setRange(pageCount() > 0 ? 1 : 0, pageCount());
+    m_page->setValue(currentPage());
+    m_pageCount->setText(QStringLiteral(" из %1 ").arg(pageCount()));
+    const QSignalBlocker zoomBlocker(m_zoom);
+    if (const int index = m_zoom->findData(zoomPercent()); index >= 0)
+        m_zoom->setCurrentIndex(index);
+}
+
+void ReportPreviewDialog::print()
+{
+    m_preview->print();
+}
+
+void ReportPreviewDialog::exportReport()
+{
+    const Report* shown = report();
+    if (!shown)
+        return;
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(m_exportName + QStringLiteral(".pdf"));
+    QString path = messageService().saveFileName(
+        QStringLiteral("Экспорт"), suggested,
+        QStringLiteral("Документ PDF (*.pdf);;Документ RTF (*.rtf);;Текстовый файл (*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    try {
+        shown->exportToFile(path);
+    } catch (const Error& error) {
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+        return;
+    }
+    if (QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
+        messageService().openPath(path);
+}
+
+void ReportPreviewDialog::done(int result)
+{
+    // The report's values live no longer than its window.
+    m_preview->clear();
+    updateNavigation();
+    QDialog::done(result);
+}
+
+} // namespace zorv::reports

@@ -1,0 +1,174 @@
+// "Отчет" and "Пустой бланк" driven from the main window: the preview, its pages, zoom, print and export, and
+// the messages for a faulty template.
+
+#include "app/ui/CommandBar.h"
+#include "app/ui/MainWindow.h"
+#include "platform/RecordingMessageService.h"
+#include "reports/Report.h"
+#include "reports/ui/ReportPreviewDialog.h"
+#include "support/FilledOrganisation.h"
+#include "support/ProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPrintDialog>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zorv;
+using zorv::reports::ReportPreviewDialog;
+using zorv::test::ProgramFolder;
+
+namespace {
+
+constexpr qlonglong Head = 1;
+
+class PrintedFormsWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        {
+            auto db = folder.open();
+            test::insertFilledOrganisation(*db, Head, Head);
+        }
+        window = std::make_unique<app::MainWindow>(folder.path());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(window->currentOrganisation());
+    }
+
+    // Triggers the command and runs `inPreview` on the preview it opens, then closes it with its own button.
+    // False when no preview opened.
+    bool runInPreview(QAction* command, const std::function<void(ReportPreviewDialog&)>& inPreview)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* preview = qobject_cast<ReportPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            seen = true;
+            inPreview(*preview);
+            preview->findChild<QAction*>(QStringLiteral("closeButton"))->trigger();
+            closedWithoutReport = preview->report() == nullptr && !preview->isVisible();
+        });
+        command->trigger();
+        QApplication::processEvents();
+        return seen;
+    }
+
+    void writeTemplate(const QString& html)
+    {
+        QFile file(folder.file(QStringLiteral("REPORT_ZORV.fr3")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(html.toUtf8());
+    }
+
+    ScopedRecordingMessages messages;
+    ProgramFolder folder;
+    std::unique_ptr<app::MainWindow> window;
+    bool closedWithoutReport = false;
+};
+
+} // namespace
+
+TEST_F(PrintedFormsWindow, ReportPreviewPagesZoomExportAndPrint)
+{
+    const QString text = folder.file(QStringLiteral("report.txt"));
+    const QString rtf = folder.file(QStringLiteral("report.rtf"));
+    const QString pdf = folder.file(QStringLiteral("report"));
+    bool printDialogSeen = false;
+    const bool shown = runInPreview(window->commands().reportAction, [&](ReportPreviewDialog& preview) {
+        EXPECT_EQ(preview.windowTitle(), QStringLiteral("Отчет"));
+        ASSERT_TRUE(preview.report());
+        EXPECT_EQ(preview.pageCount(), 13);
+        EXPECT_FALSE(preview.report()->variables().value(QStringLiteral("R1_S1_C3")).isEmpty());
+        EXPECT_EQ(preview.currentPage(), 1);
+
+        preview.findChild<QAction*>(QStringLiteral("nextPageButton"))->trigger();
+        EXPECT_EQ(preview.currentPage(), 2);
+        preview.findChild<QAction*>(QStringLiteral("lastPageButton"))->trigger();
+        EXPECT_EQ(preview.currentPage(), 13);
+        preview.findChild<QAction*>(QStringLiteral("nextPageButton"))->trigger();
+        EXPECT_EQ(preview.currentPage(), 13);
+        preview.findChild<QSpinBox*>(QStringLiteral("pageNumber"))->setValue(5);
+        EXPECT_EQ(preview.currentPage(), 5);
+
+        const int zoom = preview.zoomPercent();
+        preview.findChild<QAction*>(QStringLiteral("zoomInButton"))->trigger();
+        EXPECT_GT(preview.zoomPercent(), zoom);
+        preview.findChild<QAction*>(QStringLiteral("zoomOutButton"))->trigger();
+        preview.findChild<QAction*>(QStringLiteral("zoomOutButton"))->trigger();
+        EXPECT_LT(preview.zoomPercent(), zoom);
+
+        for (const QString& path : {text, rtf, pdf}) {
+            messages.setNextFileName(path);
+            preview.findChild<QAction*>(QStringLiteral("exportButton"))->trigger();
+        }
+
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                printDialogSeen = true;
+                dialog->reject();
+            }
+        });
+        preview.findChild<QAction*>(QStringLiteral("printButton"))->trigger();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(closedWithoutReport);
+    EXPECT_TRUE(printDialogSeen);
+    EXPECT_TRUE(messages.messages().isEmpty());
+
+    EXPECT_TRUE(test::readFile(text).contains("Раздел 3.5"));
+    EXPECT_TRUE(test::readFile(rtf).startsWith("{\\rtf1"));
+    EXPECT_EQ(test::readFile(rtf).count("\\pict"), 13);
+    EXPECT_TRUE(test::readFile(pdf + QStringLiteral(".pdf")).startsWith("%PDF"));
+    EXPECT_EQ(messages.openedPaths(), QStringList{text}); // the text file alone is opened afterwards
+}
+
+TEST_F(PrintedFormsWindow, BlankPreviewShowsTheFormWithoutValues)
+{
+    const bool shown = runInPreview(window->commands().emptyBlankAction, [](ReportPreviewDialog& preview) {
+        EXPECT_EQ(preview.windowTitle(), QStringLiteral("Пустой бланк"));
+        ASSERT_TRUE(preview.report());
+        EXPECT_EQ(preview.pageCount(), 13);
+        EXPECT_TRUE(preview.report()->variables().isEmpty());
+        EXPECT_TRUE(preview.report()->barcodeNames().isEmpty());
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(closedWithoutReport);
+}
+
+TEST_F(PrintedFormsWindow, FaultyTemplatesGiveAMessageNamingTheFile)
+{
+    const QString path = folder.file(QStringLiteral("REPORT_ZORV.fr3"));
+    QFile::remove(path);
+    EXPECT_FALSE(runInPreview(window->commands().reportAction, [](ReportPreviewDialog&) {}));
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages().first().caption, captions::Error);
+    EXPECT_TRUE(messages.messages().first().text.contains(path)) << messages.messages().first().text.toStdString();
+
+    messages.clear();
+    QString html;
+    for (int n = 1; n <= 13; ++n) {
+        if (n != 7)
+            html += QStringLiteral("<img src=\"barcode:Barcode%1\">").arg(n);
+    }
+    writeTemplate(html + QStringLiteral("<img src=\"barcode:BarCode_ID\">"));
+    EXPECT_FALSE(runInPreview(window->commands().reportAction, [](ReportPreviewDialog&) {}));
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(messages.messages().first().text.contains(path));
+    EXPECT_TRUE(messages.messages().first().text.contains(QStringLiteral("Barcode7")));
+
+    messages.clear();
+    QFile::remove(folder.file(QStringLiteral("REPORT_ZORV_Empty.fr3")));
+    EXPECT_FALSE(runInPreview(window->commands().emptyBlankAction, [](ReportPreviewDialog&) {}));
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(messages.messages().first().text.contains(QStringLiteral("REPORT_ZORV_Empty.fr3")));
+}
