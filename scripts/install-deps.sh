@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   sqlcipher sqlite3 unzip zip libxml2-utils
   qt6-translations-l10n
+  libssl-dev fp-utils
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "platform/Settings.h"
 #include "reports/ui/ReportPreview.h"
 #include "requisites/ui/RequisitesDialog.h"
+#include "update_check/VersionCheck.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -158,7 +159,7 @@ void MainWindow::connectCommands()
     connect(c.loadBranchDataAction, &QAction::triggered, this, [this] { loadBranchData(); });
     connect(c.requisitesAction, &QAction::triggered, this, [this] { openRequisites(); });
     connect(c.helpContentsAction, &QAction::triggered, this,
-            [this] { runCommand([this] { help::openHelp(m_programDir); }); });
+            [this] { runCommand([this] { help::openHelp(m_programDir, this); }); });
     connect(c.fillingInstructionsAction, &QAction::triggered, this,
             [this] { runCommand([this] { help::openInstructions(m_programDir); }); });
     connect(c.aboutAction, &QAction::triggered, this, [this] {
@@ -170,7 +171,9 @@ void MainWindow::connectCommands()
     // Commands whose windows are not part of this release only post the pending edit.
     for (QAction* action : {c.emptyBlankAction, c.reportAction})
         connect(action, &QAction::triggered, this, [this] { runCommand([] {}); });
-    connect(c.updateAction, &QAction::triggered, this, [this] { runCommand([] {}, false); });
+    connect(c.updateAction, &QAction::triggered, this, [this] {
+        runCommand([this] { update_check::runUpdateCommand(m_programDir, [this] { close(); }); }, false);
+    });
     connect(c.exitAction, &QAction::triggered, this, [this] { close(); });
 }
 
