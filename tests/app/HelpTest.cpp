@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -149,4 +150,31 @@ TEST_F(HelpTest, TheAboutBoxShowsTheVersionAndTheContactsOrThatTheyAreNotSet)
     });
     EXPECT_EQ(messages.openedPaths(),
               (QStringList{QStringLiteral("https://www.maker.test/zorv"), QStringLiteral("mailto:help@maker.test")}));
+}
+
+TEST(FillingInstructions, DescribeEverySectionAndTheRelationsTheControlChecks)
+{
+    QFile file(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(Instructions));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251"));
+    // The text as a word processor shows it: Unicode escapes decoded, line and paragraph ends as line breaks.
+    QString text;
+    static const QRegularExpression token(
+        QStringLiteral(R"re(\\u(-?\d+)\?|\\(par|line)\b ?|\\[a-z]+-?\d* ?|([^\\{}]))re"));
+    for (auto match = token.globalMatch(QString::fromLatin1(rtf)); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        if (!m.captured(1).isEmpty())
+            text += QChar(static_cast<char16_t>(m.captured(1).toInt()));
+        else if (!m.captured(2).isEmpty())
+            text += QLatin1Char('\n');
+        else
+            text += m.captured(3);
+    }
+    for (const QString& expected :
+         {QStringLiteral("Раздел 1.1. Наличие основных фондов\n"), QStringLiteral("строка 01 – Основные фонды – всего"),
+          QStringLiteral("Раздел 3.5. Сведения о численности обучающихся\n"),
+          QStringLiteral("Графа 3 строка 03 >=  Графа 4 строка 03\n"),
+          QStringLiteral("Строка 01 графа 3 = Сумме строк (02+03+07+08+09) графы 3\n")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
 }

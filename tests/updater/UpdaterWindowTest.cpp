@@ -187,6 +187,11 @@ TEST_F(UpdaterTest, ASignedArchiveIsUnpackedFlatIntoTheProgramFolder)
                                         {"/abs/absolute.txt", "stays inside too"},
                                         {"update", "new updater"}});
     writeUpdateInfo(server.url(QStringLiteral("/files/update.zip")));
+    // The running updater, replaced by the one of the archive, whose entry carries no mark of a program.
+    QFile running(folder.file(QStringLiteral("update")));
+    ASSERT_TRUE(running.open(QIODevice::WriteOnly));
+    running.close();
+    running.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const auto window = openWindow(publicKey);
     QSignalSpy progress(window->progressBar(), &QProgressBar::valueChanged);
     QTest::mouseClick(window->updateButton(), Qt::LeftButton);
@@ -197,6 +202,8 @@ TEST_F(UpdaterTest, ASignedArchiveIsUnpackedFlatIntoTheProgramFolder)
     EXPECT_EQ(readFile(folder.file(QStringLiteral("outside.txt"))), "stays inside");
     EXPECT_EQ(readFile(folder.file(QStringLiteral("absolute.txt"))), "stays inside too");
     EXPECT_EQ(readFile(folder.file(QStringLiteral("update"))), "new updater");
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("update"))).isExecutable());
+    EXPECT_FALSE(QFileInfo(folder.file(QStringLiteral("outside.txt"))).isExecutable());
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("templates"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("../outside.txt"))));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("update.zip"))));

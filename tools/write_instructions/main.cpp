@@ -99,7 +99,7 @@ QString relationText(const rules::Rule& rule, int row, int column)
             break;
         }
     }
-    return text.simplified();
+    return text.trimmed();
 }
 
 bool runsAt(const rules::Rule& rule, int value)
