@@ -11,6 +11,7 @@ packages=(
   sqlcipher sqlite3 unzip zip libxml2-utils
   qt6-translations-l10n
   poppler-utils zbar-tools
+  libssl-dev fp-utils
 )
 
 missing=()

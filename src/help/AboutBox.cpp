@@ -15,10 +15,13 @@ namespace zorv::help {
 
 namespace {
 
-// A link: blue, a hand cursor; its address is opened on a click (see eventFilter).
+// A link: blue, a hand cursor; its address is opened on a click (see eventFilter). Without an address it is
+// plain text saying so.
 QLabel* link(const QString& text, const QString& address, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(orNotSet(text), parent);
+    if (text.isEmpty() || address.isEmpty())
+        return label;
     label->setStyleSheet(QStringLiteral("color: blue;"));
     label->setCursor(Qt::PointingHandCursor);
     label->setProperty("address", address);
@@ -47,7 +50,8 @@ AboutBox::AboutBox(const QString& programDir, QWidget* parent)
     m_version = new QLabel(executableVersion(), panel);
     m_version->setObjectName(QStringLiteral("versionLabel"));
     m_site = link(settings.siteShownAddress(), settings.siteOpenedAddress(), panel);
-    m_mail = link(settings.supportMail(), QStringLiteral("mailto:") + settings.supportMail(), panel);
+    const QString mail = settings.supportMail();
+    m_mail = link(mail, mail.isEmpty() ? QString() : QStringLiteral("mailto:") + mail, panel);
     for (QLabel* label : {m_site, m_mail})
         label->installEventFilter(this);
 
@@ -75,7 +79,7 @@ AboutBox::AboutBox(const QString& programDir, QWidget* parent)
 bool AboutBox::eventFilter(QObject* watched, QEvent* event)
 {
     auto* label = qobject_cast<QLabel*>(watched);
-    if (label && (label == m_site || label == m_mail)) {
+    if (label && (label == m_site || label == m_mail) && !label->property("address").toString().isEmpty()) {
         // A link turns bold under the mouse.
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
             QFont font = label->font();

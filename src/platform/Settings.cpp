@@ -41,6 +41,16 @@ QString Settings::siteOpenedAddress() const
     return text(QStringLiteral("Site/Url"));
 }
 
+QString Settings::updateServerAddress() const
+{
+    return text(UpdateServerKey);
+}
+
+QString Settings::proxyList() const
+{
+    return text(QStringLiteral("Network/Proxy"));
+}
+
 QString Settings::filePath() const
 {
     return m_ini.fileName();

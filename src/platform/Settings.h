@@ -15,6 +15,7 @@ public:
     explicit Settings(const QString& programDir);
 
     static inline const QString ArchivePasswordKey = QStringLiteral("Archive/Password");
+    static inline const QString UpdateServerKey = QStringLiteral("Update/Server");
 
     QString databasePassword() const;
     QString archivePassword() const;
@@ -24,6 +25,10 @@ public:
     // The maker's site: the address shown and the address opened are kept apart.
     QString siteShownAddress() const;
     QString siteOpenedAddress() const;
+    // The collection server's base address ("http://host[:port]"), which the version check asks.
+    QString updateServerAddress() const;
+    // The proxy list ("host:port" or "http=host:port;…"); empty: the environment's http_proxy.
+    QString proxyList() const;
 
     QString filePath() const;
 
@@ -40,6 +45,13 @@ inline const QString ArchivePasswordMissing =
     QStringLiteral("Не задан пароль архивов: параметр %1 в файле настроек %2 отсутствует или пуст.")
         .arg(Settings::ArchivePasswordKey, Settings::FileName);
 } // namespace messages
+
+// What the program shows in place of a support or site setting that is empty.
+inline const QString NotSet = QStringLiteral("не задано");
+inline QString orNotSet(const QString& value)
+{
+    return value.isEmpty() ? NotSet : value;
+}
 
 // Throws zorv::Error with messages::ArchivePasswordMissing when the password is empty.
 void requireArchivePassword(const QString& password);

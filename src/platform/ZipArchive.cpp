@@ -188,7 +188,8 @@ public:
         if (!temporary.flush() || ::fsync(temporary.handle()) != 0)
             writeFailed(path, temporary.errorString());
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-        if (entry.executable)
+        // A replaced program stays a program even when the archive was made where files carry no such mark.
+        if (entry.executable || QFileInfo(path).isExecutable())
             permissions |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
         temporary.setPermissions(permissions);
         temporary.close();

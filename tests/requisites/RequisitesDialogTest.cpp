@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -230,18 +231,25 @@ TEST_F(RequisitesDialogTest, BranchCommandsOnlyRefuse)
     dialog->addBranchAction()->trigger();
     dialog->selectOrganisation(2);
     dialog->deleteBranchAction()->trigger();
-    const Settings settings(folder.path());
     ASSERT_EQ(messages.messages().size(), 2);
+    // The shipped settings name no support phone or mail.
     EXPECT_EQ(messages.messages()[0].text,
               QStringLiteral("Запрещено добавление (удаление) филиала(ов).\r\n"
-                             "В случае отсутствия филиала(ов) в списке - звонить в ЛУРМА по тел.%1\r\n"
-                             "или отправить письмо на эл.адрес %2.")
-                  .arg(settings.supportPhone(), settings.supportMail()));
-    EXPECT_FALSE(settings.supportPhone().isEmpty());
+                             "В случае отсутствия филиала(ов) в списке - звонить в ЛУРМА по тел.не задано\r\n"
+                             "или отправить письмо на эл.адрес не задано."));
     EXPECT_EQ(messages.messages()[1],
               (Message{QStringLiteral("Сообщение"), QStringLiteral("Запрещено удаление филиала из списка."),
                        MessageIcon::Warning}));
     EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT COUNT(*) FROM T_INSTITUTION")).toInt(), 3);
+
+    {
+        QSettings ini(folder.file(Settings::FileName), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Support/Phone"), QStringLiteral("8 (812) 111-22-33"));
+        ini.setValue(QStringLiteral("Support/Mail"), QStringLiteral("help@college.test"));
+    }
+    dialog->addBranchAction()->trigger();
+    EXPECT_TRUE(messages.messages().last().text.endsWith(
+        QStringLiteral("по тел.8 (812) 111-22-33\r\nили отправить письмо на эл.адрес help@college.test.")));
 }
 
 TEST_F(RequisitesDialogTest, TreeChoosesAnOrganisationAndShowsLinesOnlyForSeveral)

@@ -13,20 +13,29 @@
 #include "entry/SectionPage.h"
 #include "entry/rules/SectionDataModel.h"
 #include "help/AboutBox.h"
+#include "help/HelpCommands.h"
+#include "help/HelpWindow.h"
 #include "platform/ProgramLocale.h"
+#include "platform/ProgramVersion.h"
 #include "platform/QtTranslations.h"
 #include "platform/RecordingMessageService.h"
+#include "platform/Settings.h"
+#include "platform/UpdateInfoFile.h"
 #include "reports/PrintedForms.h"
 #include "reports/Report.h"
 #include "reports/ui/ReportPreviewDialog.h"
 #include "requisites/ui/RequisitesDialog.h"
 #include "support/FilledOrganisation.h"
+#include "support/TestHttpServer.h"
+#include "updater/ui/UpdaterWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QProgressBar>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -54,6 +63,17 @@ void shoot(const QString& folder, const QString& name)
     const QPixmap screen = QApplication::primaryScreen()->grabWindow(0);
     const QString path = QDir(folder).filePath(name);
     if (!screen.save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+}
+
+// A single window, as the help pages show it.
+void shootWindow(const QString& folder, const QString& name, QWidget& window)
+{
+    settle();
+    const QString path = QDir(folder).filePath(name);
+    if (!window.grab().save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     else
         std::printf("%s\n", qPrintable(path));
@@ -171,8 +191,8 @@ int main(int argc, char** argv)
 
     help::AboutBox about(programDir.path(), &window);
     about.show();
-    shoot(output, QStringLiteral("about-box.png"));
-    about.hide();
+    shootWindow(output, QStringLiteral("about-box.png"), about);
+    about.close();
 
     {
         requisites::RequisitesDialog dialog(programDir.path(), &window);
@@ -190,5 +210,41 @@ int main(int argc, char** argv)
     files.setFileMode(QFileDialog::ExistingFile);
     files.show();
     shoot(output, QStringLiteral("file-dialog.png"));
+    files.close();
+
+    // The help window over the pages the build puts into the program folder.
+    const QString pages = bin.filePath(help::HelpPagesFolder);
+    QFile contents(QDir(pages).filePath(help::HelpContentsFileName));
+    contents.open(QIODevice::ReadOnly);
+    help::HelpWindow helpWindow(pages, help::parseHelpContents(QString::fromUtf8(contents.readAll())));
+    helpWindow.show();
+    helpWindow.openPage(QStringLiteral("main_window.html"));
+    shootWindow(output, QStringLiteral("help-window.png"), helpWindow);
+    helpWindow.close();
+    window.close();
+
+    // The updater half-way through a download from a server on this machine.
+    QTemporaryDir updaterDir;
+    QFile::copy(bin.filePath(Settings::FileName), QDir(updaterDir.path()).filePath(Settings::FileName));
+    test::TestHttpServer server;
+    QByteArray archive(16 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(447).fillRange(reinterpret_cast<quint32*>(archive.data()), archive.size() / 4);
+    server.answer("/update.zip", {200, archive, {}});
+    writeUpdateInfoFile(updaterDir.path(),
+                        {QStringLiteral("447"), data::CurrentForm.windowTitle.toString(),
+                         data::ReportDatabase::FileName, data::CurrentForm.codeTemplate.toString(),
+                         server.url(QStringLiteral("/update.zip")), executableVersion(),
+                         updateInfoDate(QDateTime::currentDateTime())},
+                        Settings(updaterDir.path()).archivePassword());
+    updater::UpdaterWindow updaterWindow(updaterDir.path());
+    updaterWindow.show();
+    bool shot = false;
+    QObject::connect(updaterWindow.progressBar(), &QProgressBar::valueChanged, &updaterWindow, [&](int value) {
+        if (!shot && value > updaterWindow.progressBar()->maximum() / 3) {
+            shot = true;
+            shootWindow(output, QStringLiteral("updater-download.png"), updaterWindow);
+        }
+    });
+    updaterWindow.runUpdate();
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "reports/ui/PrintedFormCommands.h"
 #include "reports/ui/ReportPreview.h"
 #include "requisites/ui/RequisitesDialog.h"
+#include "update_check/VersionCheck.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -169,7 +170,7 @@ void MainWindow::connectCommands()
     connect(c.loadBranchDataAction, &QAction::triggered, this, [this] { loadBranchData(); });
     connect(c.requisitesAction, &QAction::triggered, this, [this] { openRequisites(); });
     connect(c.helpContentsAction, &QAction::triggered, this,
-            [this] { runCommand([this] { help::openHelp(m_programDir); }); });
+            [this] { runCommand([this] { help::openHelp(m_programDir, this); }); });
     connect(c.fillingInstructionsAction, &QAction::triggered, this,
             [this] { runCommand([this] { help::openInstructions(m_programDir); }); });
     connect(c.aboutAction, &QAction::triggered, this, [this] {
@@ -186,7 +187,9 @@ void MainWindow::connectCommands()
     });
     connect(c.emptyBlankAction, &QAction::triggered, this,
             [this] { runCommand([this] { reports::printed::showBlank(this, m_programDir); }); });
-    connect(c.updateAction, &QAction::triggered, this, [this] { runCommand([] {}, false); });
+    connect(c.updateAction, &QAction::triggered, this, [this] {
+        runCommand([this] { update_check::runUpdateCommand(m_programDir, [this] { close(); }); }, false);
+    });
     connect(c.exitAction, &QAction::triggered, this, [this] { close(); });
 }
 

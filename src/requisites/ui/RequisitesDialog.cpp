@@ -408,7 +408,7 @@ void RequisitesDialog::writePending()
 void RequisitesDialog::addBranch()
 {
     const Settings settings(m_programDir);
-    messageService().showMessage(addBranchRefusal(settings.supportPhone(), settings.supportMail()));
+    messageService().showMessage(addBranchRefusal(orNotSet(settings.supportPhone()), orNotSet(settings.supportMail())));
 }
 
 void RequisitesDialog::deleteBranch()

@@ -1,0 +1,132 @@
+#include "update_check/VersionCheck.h"
+
+#include "data/FormEdition.h"
+#include "data/ReportDatabase.h"
+#include "platform/Error.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramVersion.h"
+#include "platform/Settings.h"
+#include "platform/UpdateInfoFile.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QProcess>
+
+#include <algorithm>
+
+namespace zorv::update_check {
+
+namespace {
+
+const QString UpdaterName = QStringLiteral("update");
+
+QString shortTitle()
+{
+    return data::CurrentForm.shortTitle.toString();
+}
+
+QString trimmedOfControls(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+void writeUpdateInfo(const QString& programDir, const QString& url)
+{
+    const Settings settings(programDir);
+    requireArchivePassword(settings.archivePassword());
+    const UpdateInfo info{QString::number(data::CurrentForm.id),
+                          data::CurrentForm.windowTitle.toString(),
+                          data::ReportDatabase::FileName,
+                          data::CurrentForm.codeTemplate.toString(),
+                          url,
+                          executableVersion(),
+                          updateInfoDate(QDateTime::currentDateTime())};
+    writeUpdateInfoFile(programDir, info, settings.archivePassword());
+}
+
+} // namespace
+
+VersionAnswer parseVersionAnswer(const QString& answer)
+{
+    if (answer.isEmpty())
+        throw Error(QStringLiteral("Пустой ответ сервера не является целым числом"));
+    const QChar last = answer.back();
+    if (last < QLatin1Char('0') || last > QLatin1Char('9'))
+        throw Error(QStringLiteral("«%1» не является целым числом").arg(last));
+    VersionAnswer parsed;
+    parsed.status = last.unicode() - '0';
+    if (parsed.status == VersionAnswer::NewVersion)
+        parsed.url = trimmedOfControls(answer.left(std::max<qsizetype>(answer.indexOf(QLatin1Char('#')), 0)));
+    return parsed;
+}
+
+QUrl versionCheckAddress(const QString& serverAddress)
+{
+    if (serverAddress.trimmed().isEmpty())
+        throw Error(QStringLiteral("не задан адрес сервера: параметр %1 в файле настроек %2")
+                        .arg(Settings::UpdateServerKey, Settings::FileName));
+    QString base = serverAddress.trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + QStringLiteral("/update/CheckVersion.php"));
+}
+
+bool checkForUpdate(const QString& programDir, HttpClient& client)
+{
+    const QString title = shortTitle();
+    try {
+        client.setProxy(proxyFromEnvironment(programDir));
+        const QByteArray body = client.postForm(versionCheckAddress(Settings(programDir).updateServerAddress()),
+                                                {{QStringLiteral("VersionProgram"), executableVersion()},
+                                                 {QStringLiteral("id_form"), QString::number(data::CurrentForm.id)}});
+        const VersionAnswer answer = parseVersionAnswer(QString::fromUtf8(body));
+        switch (answer.status) {
+        case VersionAnswer::UpToDate:
+            showMessage(captions::Notice, QStringLiteral("У вас установлена последняя версия программы %1.").arg(title),
+                        MessageIcon::Information);
+            return false;
+        case VersionAnswer::NewVersion:
+            if (!messageService().askYesNo(
+                    {captions::Notice,
+                     QStringLiteral("Доступна новая версия программы %1.\n\rОбновить программу ?").arg(title),
+                     MessageIcon::Information}))
+                return false;
+            writeUpdateInfo(programDir, answer.url);
+            return true;
+        case VersionAnswer::ServerFailed:
+            showMessage(captions::Notice, QStringLiteral("Ошибка проверки наличия обновлений программы %1.").arg(title),
+                        MessageIcon::Warning);
+            return false;
+        default:
+            return false;
+        }
+    } catch (const Error& error) {
+        showMessage(captions::Error,
+                    QStringLiteral("Ошибка проверки наличия обновлений программы %1 - %2").arg(title, error.message()),
+                    MessageIcon::Error);
+        return false;
+    }
+}
+
+void startUpdater(const QString& programDir)
+{
+    QProcess::startDetached(QDir(programDir).filePath(UpdaterName), {}, programDir);
+}
+
+void runUpdateCommand(const QString& programDir, const std::function<void()>& closeMainWindow)
+{
+    HttpClient client;
+    if (!checkForUpdate(programDir, client))
+        return;
+    startUpdater(programDir);
+    closeMainWindow();
+}
+
+} // namespace zorv::update_check

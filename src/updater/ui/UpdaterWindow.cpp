@@ -1,0 +1,158 @@
+#include "updater/ui/UpdaterWindow.h"
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/ProxyLookup.h"
+#include "platform/Settings.h"
+#include "platform/UpdateInfoFile.h"
+#include "updater/UpdateSignature.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace zorv::updater {
+
+UpdaterWindow::UpdaterWindow(const QString& programDir, const QByteArray& publicKey, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint)
+    , m_programDir(programDir)
+    , m_publicKey(publicKey)
+{
+    setObjectName(QStringLiteral("updaterWindow"));
+    setWindowTitle(Title);
+    buildLayout();
+    readUpdateInfo();
+}
+
+void UpdaterWindow::buildLayout()
+{
+    auto* picture = new QLabel(this);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(64, 64));
+
+    m_formName = new QLabel(this);
+    m_formName->setWordWrap(true);
+    m_version = new QLabel(this);
+    auto* facts = new QGridLayout;
+    facts->addWidget(new QLabel(QStringLiteral("Название:"), this), 0, 0, Qt::AlignTop);
+    facts->addWidget(m_formName, 0, 1);
+    facts->addWidget(new QLabel(QStringLiteral("Версия программы:"), this), 1, 0);
+    facts->addWidget(m_version, 1, 1);
+    facts->setColumnStretch(1, 1);
+
+    // A read-only text in a white frame, every line shown.
+    auto* note = new QLabel(QStringLiteral("Для обновления программы нажмите \"Обновить\".\n"
+                                           "В случае возникновения проблем с автоматическим \n"
+                                           "обновлением новую версию программы можно скачать\n"
+                                           " в личном кабинете образовательной организации."),
+                            this);
+    note->setFrameShape(QFrame::StyledPanel);
+    note->setAutoFillBackground(true);
+    note->setBackgroundRole(QPalette::Base);
+    note->setMargin(4);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setTextVisible(false);
+    // The window keeps its size when the bar appears.
+    QSizePolicy keepSpace = m_progress->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keepSpace);
+    m_progress->hide();
+    m_update = new QPushButton(QStringLiteral("Обновить"), this);
+    m_exit = new QPushButton(QStringLiteral("Выйти"), this);
+    connect(m_update, &QPushButton::clicked, this, &UpdaterWindow::runUpdate);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_update);
+    buttons->addWidget(m_exit);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(facts);
+    right->addWidget(note);
+    right->addWidget(m_progress);
+    right->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(picture, 0, Qt::AlignTop);
+    layout->addLayout(right, 1);
+
+    resize(520, sizeHint().height());
+    setFixedSize(size());
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void UpdaterWindow::readUpdateInfo()
+{
+    const QString archive = findFileIgnoringCase(m_programDir, UpdateInfoArchiveName);
+    if (archive.isEmpty()) {
+        m_update->setEnabled(false);
+        messageService().showMessage(messages::UpdateInfoMissing);
+        return;
+    }
+    try {
+        const Settings settings(m_programDir);
+        requireArchivePassword(settings.archivePassword());
+        const UpdateInfo info = readUpdateInfoFile(archive, settings.archivePassword());
+        m_formName->setText(info.formName);
+        m_version->setText(info.versionProgram);
+        m_source = {info.url, info.dbName};
+        QFile::remove(archive);
+    } catch (const Error& error) {
+        m_update->setEnabled(false);
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    }
+}
+
+void UpdaterWindow::runUpdate()
+{
+    m_update->setEnabled(false);
+    m_progress->setValue(0);
+    m_progress->show();
+    HttpClient client;
+    try {
+        client.setProxy(proxyFromEnvironment(m_programDir));
+        switch (installUpdate(m_programDir, m_source, m_publicKey, client,
+                              [this](qint64 received, qint64 total) { showProgress(received, total); })) {
+        case InstallOutcome::DatabaseInUse:
+            messageService().showMessage(messages::DatabaseInUse);
+            return;
+        case InstallOutcome::ArchiveMissing:
+            messageService().showMessage(messages::ArchiveMissing);
+            return;
+        case InstallOutcome::Installed:
+            hideProgress();
+            messageService().showMessage(messages::Installed);
+            return;
+        }
+    } catch (const Error& error) {
+        hideProgress();
+        showMessage(captions::Error, messages::UpdateFailed.arg(error.message()), MessageIcon::Error);
+    }
+}
+
+void UpdaterWindow::showProgress(qint64 received, qint64 total)
+{
+    constexpr qint64 Largest = std::numeric_limits<int>::max();
+    // Beyond what the bar counts, both figures are scaled down alike.
+    const qint64 scale = std::max<qint64>(1, std::max(total, received) / Largest + 1);
+    m_progress->setMaximum(static_cast<int>(std::max<qint64>(total, 0) / scale));
+    m_progress->setValue(static_cast<int>(received / scale));
+}
+
+void UpdaterWindow::hideProgress()
+{
+    m_progress->setValue(0);
+    m_progress->hide();
+}
+
+} // namespace zorv::updater

@@ -1,0 +1,185 @@
+// The version check against a collection server on 127.0.0.1, and the update-info file it writes.
+
+#include "update_check/VersionCheck.h"
+#include "TestConfig.h"
+#include "platform/Error.h"
+#include "platform/HttpClient.h"
+#include "platform/RecordingMessageService.h"
+#include "platform/Settings.h"
+#include "platform/UpdateInfoFile.h"
+#include "platform/XmlTree.h"
+#include "platform/ZipArchive.h"
+#include "support/ProgramFolder.h"
+#include "support/TestHttpServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using zorv::test::ProgramFolder;
+using zorv::test::TestHttpServer;
+
+namespace {
+
+const QString CheckPath = QStringLiteral("/update/CheckVersion.php");
+const QString UpToDate = QStringLiteral("У вас установлена последняя версия программы ЗОРВ (за 2018 год).");
+const QString NewVersion =
+    QStringLiteral("Доступна новая версия программы ЗОРВ (за 2018 год).\n\rОбновить программу ?");
+const QString ServerFailed = QStringLiteral("Ошибка проверки наличия обновлений программы ЗОРВ (за 2018 год).");
+const QString Failed = QStringLiteral("Ошибка проверки наличия обновлений программы ЗОРВ (за 2018 год) - ");
+
+class VersionCheckTest : public ::testing::Test
+{
+protected:
+    VersionCheckTest() { setSetting(Settings::UpdateServerKey, server.url() + QStringLiteral("/")); }
+
+    void setSetting(const QString& key, const QString& value)
+    {
+        QSettings ini(folder.file(Settings::FileName), QSettings::IniFormat);
+        ini.setValue(key, value);
+    }
+
+    void answer(const QByteArray& body, int status = 200) { server.answer(CheckPath.toLatin1(), {status, body, {}}); }
+
+    bool check()
+    {
+        HttpClient client;
+        return update_check::checkForUpdate(folder.path(), client);
+    }
+
+    QString updateInfoArchive() const { return folder.file(QStringLiteral("Updateinfo.zip")); }
+
+    ScopedRecordingMessages messages;
+    ProgramFolder folder;
+    TestHttpServer server;
+};
+
+} // namespace
+
+TEST_F(VersionCheckTest, AnswersAreToldApartByTheirLastCharacter)
+{
+    struct Case
+    {
+        QByteArray body;
+        int httpStatus;
+        QList<Message> expected;
+    };
+    const QList<Case> cases{
+        {"0", 200, {{QStringLiteral("Сообщение"), UpToDate, MessageIcon::Information}}},
+        {"server says 2", 200, {{QStringLiteral("Сообщение"), ServerFailed, MessageIcon::Warning}}},
+        {"7", 200, {}},
+        {"",
+         200,
+         {{QStringLiteral("Ошибка"), Failed + QStringLiteral("Пустой ответ сервера не является целым числом"),
+           MessageIcon::Error}}},
+        {"1x",
+         200,
+         {{QStringLiteral("Ошибка"), Failed + QStringLiteral("«x» не является целым числом"), MessageIcon::Error}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        messages.clear();
+        answer(c.body, c.httpStatus);
+        EXPECT_FALSE(check());
+        EXPECT_EQ(messages.messages(), c.expected);
+        EXPECT_TRUE(messages.questions().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(updateInfoArchive()));
+}
+
+TEST_F(VersionCheckTest, TheRequestCarriesTheVersionAndTheFormAsMultipartFields)
+{
+    answer("0");
+    check();
+    ASSERT_EQ(server.requests().size(), 1);
+    const TestHttpServer::Request& request = server.requests().first();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, CheckPath.toLatin1());
+    EXPECT_EQ(request.headers.value("accept"), "text/html, */*");
+    EXPECT_EQ(request.headers.value("user-agent"), "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_TRUE(request.headers.value("content-type").startsWith("multipart/form-data; boundary="));
+    const QByteArray& body = request.body;
+    const qsizetype version = body.indexOf("name=\"VersionProgram\"\r\n\r\n" ZORV_PROJECT_VERSION "\r\n");
+    const qsizetype form = body.indexOf("name=\"id_form\"\r\n\r\n447\r\n");
+    EXPECT_GE(version, 0) << body.toStdString();
+    EXPECT_GT(form, version);
+}
+
+TEST_F(VersionCheckTest, FailuresOfTheExchangeAreShownWithTheirReason)
+{
+    answer("Internal error", 500);
+    check();
+    server.redirect(CheckPath.toLatin1(), "http://127.0.0.1:1/nothing-listens-here");
+    check();
+    setSetting(Settings::UpdateServerKey, QString());
+    check();
+
+    ASSERT_EQ(messages.messages().size(), 3);
+    for (const Message& message : messages.messages()) {
+        EXPECT_EQ(message.caption, QStringLiteral("Ошибка"));
+        EXPECT_EQ(message.icon, MessageIcon::Error);
+        EXPECT_TRUE(message.text.startsWith(Failed)) << message.text.toStdString();
+    }
+    EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("HTTP 500")))
+        << messages.messages()[0].text.toStdString();
+    EXPECT_TRUE(messages.messages()[2].text.contains(QStringLiteral("Update/Server")));
+}
+
+TEST_F(VersionCheckTest, ARedirectIsFollowed)
+{
+    server.redirect(CheckPath.toLatin1(), "/update/v2/CheckVersion.php");
+    server.answer("/update/v2/CheckVersion.php", {200, "0", {}});
+    check();
+    EXPECT_EQ(messages.messages(), (QList<Message>{{QStringLiteral("Сообщение"), UpToDate, MessageIcon::Information}}));
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[1].target, "/update/v2/CheckVersion.php");
+}
+
+TEST_F(VersionCheckTest, ANewVersionIsInstalledOnlyWhenTheUserAgrees)
+{
+    answer(" \thttp://updates.example/zorv/update.zip\r\n#rest of the answer 1");
+    EXPECT_FALSE(check());
+    EXPECT_EQ(messages.questions(),
+              (QList<Message>{{QStringLiteral("Сообщение"), NewVersion, MessageIcon::Information}}));
+    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_FALSE(QFile::exists(updateInfoArchive()));
+
+    messages.setNextAnswer(true);
+    EXPECT_TRUE(check());
+    ASSERT_TRUE(QFile::exists(updateInfoArchive()));
+
+    // The archive opens with the archive password only and holds one document with the seven elements in order.
+    const QString password = Settings(folder.path()).archivePassword();
+    EXPECT_THROW(zip::readFirstEntry(updateInfoArchive(), QStringLiteral("wrong"), 1 << 20), Error);
+    const zip::Entry entry = zip::readFirstEntry(updateInfoArchive(), password, 1 << 20);
+    EXPECT_EQ(entry.name, QStringLiteral("Updateinfo.xml"));
+    EXPECT_TRUE(entry.content.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"));
+    EXPECT_TRUE(entry.content.contains("\n  <id_form>447</id_form>")) << entry.content.toStdString();
+    const XmlElement root = parseXmlDocument(entry.content);
+    EXPECT_EQ(root.name, QStringLiteral("Info"));
+    QStringList names;
+    for (const XmlElement& child : root.children)
+        names << child.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("id_form"), QStringLiteral("FormName"), QStringLiteral("DBName"),
+                                  QStringLiteral("CodeTemplate"), QStringLiteral("url"),
+                                  QStringLiteral("VersionProgram"), QStringLiteral("Date")}));
+    const UpdateInfo info = readUpdateInfoFile(updateInfoArchive(), password);
+    EXPECT_EQ(info.formId, QStringLiteral("447"));
+    EXPECT_EQ(info.formName, QStringLiteral("Форма № ЗОРВ за 2018 год"));
+    EXPECT_EQ(info.dbName, QStringLiteral("DBZORV.mdb"));
+    EXPECT_EQ(info.codeTemplate, QStringLiteral("4444447_2018_P"));
+    EXPECT_EQ(info.url, QStringLiteral("http://updates.example/zorv/update.zip"));
+    EXPECT_EQ(info.versionProgram, QStringLiteral(ZORV_PROJECT_VERSION));
+    EXPECT_TRUE(QDateTime::fromString(info.date, QStringLiteral("dd.MM.yyyy H:mm:ss")).isValid())
+        << info.date.toStdString();
+
+    // A second agreement replaces the entry; an answer without "#" gives an empty address.
+    answer("1");
+    messages.setNextAnswer(true);
+    EXPECT_TRUE(check());
+    EXPECT_EQ(zip::entryNames(updateInfoArchive()), QStringList{QStringLiteral("Updateinfo.xml")});
+    EXPECT_EQ(readUpdateInfoFile(updateInfoArchive(), password).url, QString());
+}
