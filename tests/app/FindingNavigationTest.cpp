@@ -18,10 +18,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsView>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
-#include <QScrollBar>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
