@@ -11,8 +11,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -129,21 +127,11 @@ void ProtocolPanel::exportProtocol()
     const reports::Report* report = m_preview->report();
     if (!report)
         return;
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(QStringLiteral("Протокол контроля.txt"));
-    QString path = messageService().saveFileName(QStringLiteral("Экспорт протокола контроля"), suggested,
-                                                 QStringLiteral("Текстовый файл (*.txt);;Документ PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".txt");
-    try {
-        report->exportToFile(path);
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
-        return;
-    }
-    messageService().openPath(path);
+    const QString path = reports::exportReportAs(
+        *report, QStringLiteral("Экспорт протокола контроля"), QStringLiteral("Протокол контроля.txt"),
+        QStringLiteral("Текстовый файл (*.txt);;Документ PDF (*.pdf)"), QStringLiteral("txt"));
+    if (!path.isEmpty())
+        messageService().openPath(path);
 }
 
 void ProtocolPanel::closePanel()

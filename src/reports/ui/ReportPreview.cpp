@@ -1,20 +1,44 @@
 #include "reports/ui/ReportPreview.h"
 
+#include "platform/Error.h"
+#include "platform/MessageService.h"
 #include "reports/Report.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
 
 namespace zorv::reports {
+
+QString exportReportAs(const Report& report, const QString& caption, const QString& suggestedName,
+                       const QString& filters, const QString& defaultSuffix)
+{
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(suggestedName);
+    QString path = messageService().saveFileName(caption, suggested, filters);
+    if (path.isEmpty())
+        return {};
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + defaultSuffix;
+    try {
+        report.exportToFile(path);
+    } catch (const Error& error) {
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+        return {};
+    }
+    return path;
+}
 
 ReportPreview::ReportPreview(QWidget* parent)
     : QWidget(parent)

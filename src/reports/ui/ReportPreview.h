@@ -12,6 +12,12 @@ namespace zorv::reports {
 
 class Report;
 
+// Asks for a file (starting in the documents folder at `suggestedName`), writes the report there as the
+// name's suffix says (PDF, RTF or text; `defaultSuffix` added to a name without one) and returns the path
+// written; empty when the clerk cancelled or the writing failed (its message shown).
+QString exportReportAs(const Report& report, const QString& caption, const QString& suggestedName,
+                       const QString& filters, const QString& defaultSuffix);
+
 // An embeddable preview of a prepared report: the pages one under another at their printed size; the wheel
 // scrolls without zooming, a click gives the preview the keyboard focus. Printing goes through the print
 // dialog and prints exactly the pages shown.

@@ -1,20 +1,17 @@
 #include "reports/ui/ReportPreviewDialog.h"
 
-#include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "reports/Report.h"
 #include "reports/ui/ReportPreview.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -209,22 +206,10 @@ void ReportPreviewDialog::exportReport()
     const Report* shown = report();
     if (!shown)
         return;
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(m_exportName + QStringLiteral(".pdf"));
-    QString path = messageService().saveFileName(
-        QStringLiteral("Экспорт"), suggested,
-        QStringLiteral("Документ PDF (*.pdf);;Документ RTF (*.rtf);;Текстовый файл (*.txt)"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
-    try {
-        shown->exportToFile(path);
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
-        return;
-    }
-    if (QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
+    const QString path = exportReportAs(
+        *shown, QStringLiteral("Экспорт"), m_exportName + QStringLiteral(".pdf"),
+        QStringLiteral("Документ PDF (*.pdf);;Документ RTF (*.rtf);;Текстовый файл (*.txt)"), QStringLiteral("pdf"));
+    if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
         messageService().openPath(path);
 }
 
