@@ -42,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cstdio>
 
@@ -175,6 +176,18 @@ int main(int argc, char** argv)
     if (auto* splitter = window.findChild<QSplitter*>(QStringLiteral("pageSplitter")))
         splitter->setSizes({260, 400});
     shoot(output, QStringLiteral("control-protocol.png"));
+
+    // The findings' marks on the page, one of them with its tool tip.
+    if (auto* page = qobject_cast<entry::SectionPage*>(window.page(0))) {
+        entry::SectionGrid* grid = page->mainGrid();
+        const QModelIndex cell = grid->model()->index(grid->dataModel()->rowOf(1), 2);
+        const QRect rect = grid->visualRect(cell);
+        settle();
+        QToolTip::showText(grid->viewport()->mapToGlobal(rect.center()), cell.data(entry::MarkRole).toString(),
+                           grid->viewport(), rect, 60000);
+    }
+    shoot(output, QStringLiteral("control-marks.png"));
+    QToolTip::hideText();
 
     choose(window, 1001);
     QTimer::singleShot(0, [&output] {
