@@ -339,6 +339,19 @@ TEST_F(MainWindowCommands, TypingGoesIntoTheCurrentCellAtStartAndAfterAPageChang
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
+// The commands have keys that work wherever the clerk is in the window, named in their tool tips.
+TEST_F(MainWindowCommands, CommandKeysWorkFromTheGrid)
+{
+    EXPECT_EQ(window->commands().controlAction->toolTip(), QStringLiteral("Протокол контроля (F9)"));
+    ASSERT_EQ(QApplication::focusWidget(), window->page(0)->entryGrid());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_EQ(messages.messages().size(), 1); // the consistent head organisation has no findings
+    EXPECT_EQ(messages.messages()[0].text, control::ProtocolPanel::NoFindingsText);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(MainWindowCommands, OutputFileOfTheHeadOrganisation)
 {
     window->connection()->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = ?"), {EmptyBranch});

@@ -1,6 +1,7 @@
 #include "app/ui/CommandBar.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
@@ -43,6 +44,17 @@ QAction* subMenu(QToolBar* bar, const char* name, const QString& caption, const 
     return place;
 }
 
+// Gives the command its key, reachable from anywhere in the window (also for commands inside a drop-down
+// menu), and names the key in its tool tip.
+void setShortcut(QWidget* window, QAction* action, const QKeySequence& keys)
+{
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setToolTip(action->text() + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) +
+                       QLatin1Char(')'));
+    window->addAction(action);
+}
+
 } // namespace
 
 CommandBar CommandBar::build(QWidget* window)
@@ -77,6 +89,15 @@ CommandBar CommandBar::build(QWidget* window)
     c.updateAction->setIcon(style->standardIcon(QStyle::SP_BrowserReload));
     c.exitAction = command(window, "exitAction", QStringLiteral("Выйти"));
     c.exitAction->setIcon(style->standardIcon(QStyle::SP_DialogCloseButton));
+
+    setShortcut(window, c.requisitesAction, Qt::Key_F2);
+    setShortcut(window, c.makeOutputFileAction, QKeySequence(Qt::CTRL | Qt::Key_S));
+    setShortcut(window, c.makeBackupAction, QKeySequence(Qt::CTRL | Qt::Key_B));
+    setShortcut(window, c.emptyBlankAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    setShortcut(window, c.reportAction, QKeySequence(Qt::CTRL | Qt::Key_P));
+    setShortcut(window, c.controlAction, Qt::Key_F9);
+    setShortcut(window, c.helpContentsAction, Qt::Key_F1);
+    setShortcut(window, c.exitAction, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     c.bar->addSeparator();
     c.bar->addAction(c.requisitesAction);

@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     zorv::setProgramLocale();
     zorv::installQtRussianTranslations();
+    QApplication::setWindowIcon(zorv::app::programIcon());
     zorv::DialogMessageService dialogs;
     zorv::setMessageService(&dialogs);
 
