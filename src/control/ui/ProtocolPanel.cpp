@@ -19,15 +19,6 @@ namespace zorv::control {
 
 namespace {
 
-QAction* addButton(QToolBar* toolBar, const QString& name, const QString& text, const QIcon& icon)
-{
-    toolBar->addSeparator();
-    QAction* action = toolBar->addAction(icon, text);
-    action->setObjectName(name);
-    toolBar->widgetForAction(action)->setObjectName(name);
-    return action;
-}
-
 std::unique_ptr<reports::Report> protocolReport(const QString& programDir, const reports::ReportDataSet& rows)
 {
     QString path = findFileIgnoringCase(programDir, ProtocolPanel::TemplateFileName);
@@ -55,18 +46,16 @@ ProtocolPanel::ProtocolPanel(QWidget* parent)
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolBar->setIconSize(QSize(16, 16));
-    QStyle* look = style();
-    connect(addButton(m_toolBar, QStringLiteral("printButton"), QStringLiteral("Печать"),
-                      QIcon::fromTheme(QStringLiteral("document-print"), look->standardIcon(QStyle::SP_FileIcon))),
-            &QAction::triggered, this, &ProtocolPanel::printProtocol);
-    connect(addButton(
-                m_toolBar, QStringLiteral("exportButton"), QStringLiteral("Экспорт"),
-                QIcon::fromTheme(QStringLiteral("document-save-as"), look->standardIcon(QStyle::SP_DialogSaveButton))),
-            &QAction::triggered, this, &ProtocolPanel::exportProtocol);
-    connect(
-        addButton(m_toolBar, QStringLiteral("closeButton"), QStringLiteral("Закрыть"),
-                  QIcon::fromTheme(QStringLiteral("window-close"), look->standardIcon(QStyle::SP_DialogCloseButton))),
-        &QAction::triggered, this, &ProtocolPanel::closePanel);
+    using reports::ReportCommand;
+    m_toolBar->addSeparator();
+    connect(reports::addReportCommand(m_toolBar, ReportCommand::Print), &QAction::triggered, this,
+            &ProtocolPanel::printProtocol);
+    m_toolBar->addSeparator();
+    connect(reports::addReportCommand(m_toolBar, ReportCommand::Export), &QAction::triggered, this,
+            &ProtocolPanel::exportProtocol);
+    m_toolBar->addSeparator();
+    connect(reports::addReportCommand(m_toolBar, ReportCommand::Close), &QAction::triggered, this,
+            &ProtocolPanel::closePanel);
     m_toolBar->addSeparator();
 
     m_preview = new reports::ReportPreview(this);

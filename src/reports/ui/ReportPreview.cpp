@@ -14,12 +14,42 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
 
 namespace zorv::reports {
+
+QAction* addToolBarButton(QToolBar* bar, const QString& name, const QString& text, const QIcon& icon)
+{
+    QAction* action = bar->addAction(icon, text);
+    action->setObjectName(name);
+    bar->widgetForAction(action)->setObjectName(name);
+    return action;
+}
+
+QAction* addReportCommand(QToolBar* bar, ReportCommand command)
+{
+    const QStyle* look = bar->style();
+    switch (command) {
+    case ReportCommand::Print:
+        return addToolBarButton(
+            bar, QStringLiteral("printButton"), QStringLiteral("Печать"),
+            QIcon::fromTheme(QStringLiteral("document-print"), look->standardIcon(QStyle::SP_FileIcon)));
+    case ReportCommand::Export:
+        return addToolBarButton(
+            bar, QStringLiteral("exportButton"), QStringLiteral("Экспорт"),
+            QIcon::fromTheme(QStringLiteral("document-save-as"), look->standardIcon(QStyle::SP_DialogSaveButton)));
+    case ReportCommand::Close:
+        break;
+    }
+    return addToolBarButton(
+        bar, QStringLiteral("closeButton"), QStringLiteral("Закрыть"),
+        QIcon::fromTheme(QStringLiteral("window-close"), look->standardIcon(QStyle::SP_DialogCloseButton)));
+}
 
 QString exportReportAs(const Report& report, const QString& caption, const QString& suggestedName,
                        const QString& filters, const QString& defaultSuffix)

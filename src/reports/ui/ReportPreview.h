@@ -5,12 +5,22 @@
 
 #include <memory>
 
+class QAction;
 class QGraphicsView;
+class QIcon;
+class QToolBar;
 class QPrintPreviewWidget;
 
 namespace zorv::reports {
 
 class Report;
+
+// Adds a button to a report view's tool bar; the action and its button both carry `name`.
+QAction* addToolBarButton(QToolBar* bar, const QString& name, const QString& text, const QIcon& icon);
+
+// The commands every view of a report has: "Печать", "Экспорт", "Закрыть".
+enum class ReportCommand { Print, Export, Close };
+QAction* addReportCommand(QToolBar* bar, ReportCommand command);
 
 // Asks for a file (starting in the documents folder at `suggestedName`), writes the report there as the
 // name's suffix says (PDF, RTF or text; `defaultSuffix` added to a name without one) and returns the path

@@ -22,14 +22,6 @@ namespace {
 
 const QList<int> ZoomSteps = {25, 50, 75, 100, 125, 150, 200, 300};
 
-QAction* addButton(QToolBar* bar, const QString& name, const QString& text, const QIcon& icon)
-{
-    QAction* action = bar->addAction(icon, text);
-    action->setObjectName(name);
-    action->setToolTip(text);
-    return action;
-}
-
 } // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<Report> report, const QString& title,
@@ -45,23 +37,15 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<Report> report, const Q
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QStyle* look = style();
-    connect(addButton(m_toolBar, QStringLiteral("printButton"), QStringLiteral("Печать"),
-                      QIcon::fromTheme(QStringLiteral("document-print"), look->standardIcon(QStyle::SP_FileIcon))),
-            &QAction::triggered, this, &ReportPreviewDialog::print);
-    connect(addButton(
-                m_toolBar, QStringLiteral("exportButton"), QStringLiteral("Экспорт"),
-                QIcon::fromTheme(QStringLiteral("document-save-as"), look->standardIcon(QStyle::SP_DialogSaveButton))),
-            &QAction::triggered, this, &ReportPreviewDialog::exportReport);
+    connect(addReportCommand(m_toolBar, ReportCommand::Print), &QAction::triggered, this, &ReportPreviewDialog::print);
+    connect(addReportCommand(m_toolBar, ReportCommand::Export), &QAction::triggered, this,
+            &ReportPreviewDialog::exportReport);
     m_toolBar->addSeparator();
     addNavigation();
     m_toolBar->addSeparator();
     addZoom();
     m_toolBar->addSeparator();
-    connect(
-        addButton(m_toolBar, QStringLiteral("closeButton"), QStringLiteral("Закрыть"),
-                  QIcon::fromTheme(QStringLiteral("window-close"), look->standardIcon(QStyle::SP_DialogCloseButton))),
-        &QAction::triggered, this, &QDialog::accept);
+    connect(addReportCommand(m_toolBar, ReportCommand::Close), &QAction::triggered, this, &QDialog::accept);
 
     m_preview = new ReportPreview(this);
     m_preview->setObjectName(QStringLiteral("preview"));
@@ -85,11 +69,11 @@ ReportPreviewDialog::~ReportPreviewDialog() = default;
 void ReportPreviewDialog::addNavigation()
 {
     QStyle* look = style();
-    connect(addButton(m_toolBar, QStringLiteral("firstPageButton"), QStringLiteral("Первая страница"),
-                      look->standardIcon(QStyle::SP_MediaSkipBackward)),
+    connect(addToolBarButton(m_toolBar, QStringLiteral("firstPageButton"), QStringLiteral("Первая страница"),
+                             look->standardIcon(QStyle::SP_MediaSkipBackward)),
             &QAction::triggered, this, [this] { showPage(1); });
-    connect(addButton(m_toolBar, QStringLiteral("previousPageButton"), QStringLiteral("Предыдущая страница"),
-                      look->standardIcon(QStyle::SP_ArrowBack)),
+    connect(addToolBarButton(m_toolBar, QStringLiteral("previousPageButton"), QStringLiteral("Предыдущая страница"),
+                             look->standardIcon(QStyle::SP_ArrowBack)),
             &QAction::triggered, this, [this] { showPage(currentPage() - 1); });
     m_page = new QSpinBox(m_toolBar);
     m_page->setObjectName(QStringLiteral("pageNumber"));
@@ -102,18 +86,18 @@ void ReportPreviewDialog::addNavigation()
         if (page != currentPage())
             showPage(page);
     });
-    connect(addButton(m_toolBar, QStringLiteral("nextPageButton"), QStringLiteral("Следующая страница"),
-                      look->standardIcon(QStyle::SP_ArrowForward)),
+    connect(addToolBarButton(m_toolBar, QStringLiteral("nextPageButton"), QStringLiteral("Следующая страница"),
+                             look->standardIcon(QStyle::SP_ArrowForward)),
             &QAction::triggered, this, [this] { showPage(currentPage() + 1); });
-    connect(addButton(m_toolBar, QStringLiteral("lastPageButton"), QStringLiteral("Последняя страница"),
-                      look->standardIcon(QStyle::SP_MediaSkipForward)),
+    connect(addToolBarButton(m_toolBar, QStringLiteral("lastPageButton"), QStringLiteral("Последняя страница"),
+                             look->standardIcon(QStyle::SP_MediaSkipForward)),
             &QAction::triggered, this, [this] { showPage(pageCount()); });
 }
 
 void ReportPreviewDialog::addZoom()
 {
-    connect(addButton(m_toolBar, QStringLiteral("zoomOutButton"), QStringLiteral("Уменьшить"),
-                      QIcon::fromTheme(QStringLiteral("zoom-out"))),
+    connect(addToolBarButton(m_toolBar, QStringLiteral("zoomOutButton"), QStringLiteral("Уменьшить"),
+                             QIcon::fromTheme(QStringLiteral("zoom-out"))),
             &QAction::triggered, this, [this] {
                 int percent = ZoomSteps.first();
                 for (int step : ZoomSteps) {
@@ -138,8 +122,8 @@ void ReportPreviewDialog::addZoom()
         else
             setZoomPercent(choice);
     });
-    connect(addButton(m_toolBar, QStringLiteral("zoomInButton"), QStringLiteral("Увеличить"),
-                      QIcon::fromTheme(QStringLiteral("zoom-in"))),
+    connect(addToolBarButton(m_toolBar, QStringLiteral("zoomInButton"), QStringLiteral("Увеличить"),
+                             QIcon::fromTheme(QStringLiteral("zoom-in"))),
             &QAction::triggered, this, [this] {
                 int percent = ZoomSteps.last();
                 for (auto it = ZoomSteps.crbegin(); it != ZoomSteps.crend(); ++it) {
