@@ -12,7 +12,7 @@ packages=(
   qt6-translations-l10n
   poppler-utils zbar-tools
   libssl-dev fp-utils
-  desktop-file-utils
+  desktop-file-utils dpkg-dev file
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // zorvctl: the command-line companion of ЗОРВ for scripted checks and consolidation.
 
 #include "cli/Commands.h"
+#include "platform/UserProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +47,11 @@ static bool needsGuiApplication(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const QString notContinued = zorv::continueInUserProgramFolder(argv);
+    if (!notContinued.isEmpty()) {
+        QTextStream(stderr) << "zorvctl: " << notContinued << '\n';
+        return zorv::cli::Failed;
+    }
     std::unique_ptr<QCoreApplication> application;
     if (needsGuiApplication(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

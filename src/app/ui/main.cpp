@@ -2,6 +2,7 @@
 #include "app/ui/ProgramStart.h"
 #include "platform/ProgramLocale.h"
 #include "platform/QtTranslations.h"
+#include "platform/UserProgramFolder.h"
 #include "platform/ui/DialogMessageService.h"
 
 #include <QApplication>
@@ -9,12 +10,17 @@
 
 int main(int argc, char** argv)
 {
+    const QString notContinued = zorv::continueInUserProgramFolder(argv);
     QApplication application(argc, argv);
     zorv::setProgramLocale();
     zorv::installQtRussianTranslations();
     QApplication::setWindowIcon(zorv::app::programIcon());
     zorv::DialogMessageService dialogs;
     zorv::setMessageService(&dialogs);
+    if (!notContinued.isEmpty()) {
+        zorv::showMessage(zorv::captions::Error, notContinued, zorv::MessageIcon::Error);
+        return 1;
+    }
 
     const std::unique_ptr<QWidget> window = zorv::app::createFirstWindow(QApplication::applicationDirPath());
     if (!window)

@@ -1,6 +1,7 @@
 #include "platform/ProgramLocale.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QtTranslations.h"
+#include "platform/UserProgramFolder.h"
 #include "platform/ui/DialogMessageService.h"
 #include "updater/ui/UpdaterWindow.h"
 
@@ -8,12 +9,17 @@
 
 int main(int argc, char** argv)
 {
+    const QString notContinued = zorv::continueInUserProgramFolder(argv);
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(zorv::executableVersion());
     zorv::setProgramLocale();
     zorv::installQtRussianTranslations();
     zorv::DialogMessageService dialogs;
     zorv::setMessageService(&dialogs);
+    if (!notContinued.isEmpty()) {
+        zorv::showMessage(zorv::captions::Error, notContinued, zorv::MessageIcon::Error);
+        return 1;
+    }
 
     zorv::updater::UpdaterWindow window(QApplication::applicationDirPath());
     window.show();

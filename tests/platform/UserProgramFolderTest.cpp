@@ -1,0 +1,137 @@
+// The user's copy of an installed program folder: made on first start, refreshed by a newer installed
+// program without touching the clerk's database and settings.
+
+#include "platform/Error.h"
+#include "platform/ProgramVersion.h"
+#include "platform/UserProgramFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An executable as far as the version check reads it: the build's version record and nothing else.
+QByteArray executableOfVersion(const QByteArray& version)
+{
+    QByteArray record("\x01ZORV-FILE-");
+    record += "VERSION\x02";
+    return "ELF..." + record + version + '\0';
+}
+
+// Every file under `folder`, relative to it.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+class UserProgramFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        writeShipped(QStringLiteral("zorv"), executableOfVersion("10.3.20.1"));
+        writeShipped(QStringLiteral("DBZORV.mdb"), "shipped database");
+        writeShipped(QStringLiteral("zorv.ini"), "[Database]\n");
+        writeShipped(QStringLiteral("REPORT_ZORV.fr3"), "shipped template");
+        writeShipped(QStringLiteral("ZORVHELP/index.html"), "shipped help");
+        writeShipped(InstalledFolderMarker, "installed");
+        QFile::setPermissions(installed + QStringLiteral("/DBZORV.mdb"), QFile::ReadOwner | QFile::ReadOther);
+    }
+
+    void writeShipped(const QString& name, const QByteArray& bytes) { writeBytes(installed + u'/' + name, bytes); }
+    void writeOwn(const QString& name, const QByteArray& bytes) { writeBytes(user + u'/' + name, bytes); }
+    QByteArray own(const QString& name) const { return readBytes(user + u'/' + name); }
+
+    QTemporaryDir root;
+    const QString installed = root.filePath(QStringLiteral("usr/lib/zorv"));
+    const QString user = root.filePath(QStringLiteral("home/.local/share/zorv"));
+};
+
+TEST_F(UserProgramFolderTest, FirstStartCopiesTheInstalledFolderWithoutItsMarkerAndMakesItWritable)
+{
+    EXPECT_TRUE(isInstalledFolder(installed));
+    prepareUserFolder(installed, user);
+
+    EXPECT_EQ(filesUnder(user), QStringList({QStringLiteral("DBZORV.mdb"), QStringLiteral("REPORT_ZORV.fr3"),
+                                             QStringLiteral("ZORVHELP/index.html"), QStringLiteral("zorv"),
+                                             QStringLiteral("zorv.ini")}));
+    EXPECT_FALSE(isInstalledFolder(user));
+    EXPECT_EQ(own(QStringLiteral("ZORVHELP/index.html")), "shipped help");
+    EXPECT_TRUE(QFile::permissions(user + QStringLiteral("/DBZORV.mdb")) & QFile::WriteOwner);
+    EXPECT_EQ(fileVersionOf(user + QStringLiteral("/zorv")), QStringLiteral("10.3.20.1"));
+}
+
+TEST_F(UserProgramFolderTest, LaterStartsKeepTheUsersFilesAndBringBackMissingOnes)
+{
+    prepareUserFolder(installed, user);
+    writeOwn(QStringLiteral("DBZORV.mdb"), "the clerk's figures");
+    writeOwn(QStringLiteral("REPORT_ZORV.fr3"), "template of an installed update");
+    QFile::remove(user + QStringLiteral("/ZORVHELP/index.html"));
+
+    prepareUserFolder(installed, user);
+
+    EXPECT_EQ(own(QStringLiteral("DBZORV.mdb")), "the clerk's figures");
+    EXPECT_EQ(own(QStringLiteral("REPORT_ZORV.fr3")), "template of an installed update");
+    EXPECT_EQ(own(QStringLiteral("ZORVHELP/index.html")), "shipped help");
+}
+
+TEST_F(UserProgramFolderTest, NewerInstalledProgramReplacesProgramFilesButNotTheClerksData)
+{
+    prepareUserFolder(installed, user);
+    writeOwn(QStringLiteral("DBZORV.mdb"), "the clerk's figures");
+    writeOwn(QStringLiteral("zorv.ini"), "[Update]\nServer=http://collection\n");
+    writeShipped(QStringLiteral("zorv"), executableOfVersion("10.3.21.0"));
+    writeShipped(QStringLiteral("REPORT_ZORV.fr3"), "newer template");
+
+    prepareUserFolder(installed, user);
+
+    EXPECT_EQ(fileVersionOf(user + QStringLiteral("/zorv")), QStringLiteral("10.3.21.0"));
+    EXPECT_EQ(own(QStringLiteral("REPORT_ZORV.fr3")), "newer template");
+    EXPECT_EQ(own(QStringLiteral("DBZORV.mdb")), "the clerk's figures");
+    EXPECT_EQ(own(QStringLiteral("zorv.ini")), "[Update]\nServer=http://collection\n");
+    EXPECT_FALSE(filesUnder(user).join(u' ').contains(QStringLiteral(".part")));
+
+    // An older installed program (the updater brought a newer one) changes nothing.
+    writeShipped(QStringLiteral("zorv"), executableOfVersion("10.3.20.1"));
+    prepareUserFolder(installed, user);
+    EXPECT_EQ(fileVersionOf(user + QStringLiteral("/zorv")), QStringLiteral("10.3.21.0"));
+}
+
+TEST_F(UserProgramFolderTest, FolderThatCannotBeMadeIsReported)
+{
+    writeBytes(root.filePath(QStringLiteral("a-file")), "not a folder");
+    try {
+        prepareUserFolder(installed, root.filePath(QStringLiteral("a-file/zorv")));
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("a-file/zorv"))) << error.message().toStdString();
+    }
+}
+
+} // namespace
