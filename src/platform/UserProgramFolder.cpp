@@ -61,8 +61,7 @@ void copyWhole(const QString& source, const QString& target)
 
 QString userProgramFolder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("zorv"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("zorv"));
 }
 
 bool isInstalledFolder(const QString& folder)

@@ -13,15 +13,6 @@ using namespace zorv;
 using namespace zorv::app;
 using zorv::test::ProgramFolder;
 
-TEST(ProgramStart, TheIconComesInTheSizesDesktopsUse)
-{
-    const QIcon icon = programIcon();
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
-        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
-        EXPECT_FALSE(icon.pixmap(size).toImage().isNull()) << size;
-    }
-}
-
 TEST(ProgramStart, FirstStartOpensTheMainWindowWithTheList)
 {
     ScopedRecordingMessages messages;

@@ -1,9 +1,9 @@
 // The user's copy of an installed program folder: made on first start, refreshed by a newer installed
 // program without touching the clerk's database and settings.
 
+#include "platform/UserProgramFolder.h"
 #include "platform/Error.h"
 #include "platform/ProgramVersion.h"
-#include "platform/UserProgramFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -78,9 +78,9 @@ TEST_F(UserProgramFolderTest, FirstStartCopiesTheInstalledFolderWithoutItsMarker
     EXPECT_TRUE(isInstalledFolder(installed));
     prepareUserFolder(installed, user);
 
-    EXPECT_EQ(filesUnder(user), QStringList({QStringLiteral("DBZORV.mdb"), QStringLiteral("REPORT_ZORV.fr3"),
-                                             QStringLiteral("ZORVHELP/index.html"), QStringLiteral("zorv"),
-                                             QStringLiteral("zorv.ini")}));
+    EXPECT_EQ(filesUnder(user),
+              QStringList({QStringLiteral("DBZORV.mdb"), QStringLiteral("REPORT_ZORV.fr3"),
+                           QStringLiteral("ZORVHELP/index.html"), QStringLiteral("zorv"), QStringLiteral("zorv.ini")}));
     EXPECT_FALSE(isInstalledFolder(user));
     EXPECT_EQ(own(QStringLiteral("ZORVHELP/index.html")), "shipped help");
     EXPECT_TRUE(QFile::permissions(user + QStringLiteral("/DBZORV.mdb")) & QFile::WriteOwner);

@@ -22,12 +22,4 @@ std::unique_ptr<QWidget> createFirstWindow(const QString& programDir)
     return nullptr;
 }
 
-QIcon programIcon()
-{
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/zorv-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
 } // namespace zorv::app

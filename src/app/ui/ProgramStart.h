@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -11,8 +10,5 @@ namespace zorv::app {
 // Runs the start-up for the program folder, shows its failure message if any, and creates the first
 // window (not yet shown): the main window or the add-branch window. Returns nullptr when the program is to end.
 std::unique_ptr<QWidget> createFirstWindow(const QString& programDir);
-
-// The program's icon in the sizes desktops use, for every window of the program.
-QIcon programIcon();
 
 } // namespace zorv::app

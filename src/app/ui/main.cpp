@@ -4,6 +4,7 @@
 #include "platform/QtTranslations.h"
 #include "platform/UserProgramFolder.h"
 #include "platform/ui/DialogMessageService.h"
+#include "platform/ui/ProgramIcon.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     zorv::setProgramLocale();
     zorv::installQtRussianTranslations();
-    QApplication::setWindowIcon(zorv::app::programIcon());
+    QApplication::setWindowIcon(zorv::programIcon());
     zorv::DialogMessageService dialogs;
     zorv::setMessageService(&dialogs);
     if (!notContinued.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "platform/QtTranslations.h"
 #include "platform/UserProgramFolder.h"
 #include "platform/ui/DialogMessageService.h"
+#include "platform/ui/ProgramIcon.h"
 #include "updater/ui/UpdaterWindow.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     const QString notContinued = zorv::continueInUserProgramFolder(argv);
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(zorv::executableVersion());
+    QApplication::setWindowIcon(zorv::programIcon());
     zorv::setProgramLocale();
     zorv::installQtRussianTranslations();
     zorv::DialogMessageService dialogs;

@@ -1,0 +1,13 @@
+#include "platform/ui/ProgramIcon.h"
+
+namespace zorv {
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/zorv-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace zorv
