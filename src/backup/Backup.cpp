@@ -1,9 +1,9 @@
 #include "backup/Backup.h"
 
 #include "data/Connection.h"
-#include "data/LockFile.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
+#include "platform/LockFile.h"
 #include "platform/Settings.h"
 #include "platform/ZipArchive.h"
 
@@ -140,14 +140,14 @@ void replaceLiveDatabase(const QString& tested, const QString& live, const QStri
 
 bool databaseInUse(const QString& programDir)
 {
-    return data::LockFile::isHeld(data::ReportDatabase::lockFilePath(programDir));
+    return LockFile::isHeld(data::ReportDatabase::lockFilePath(programDir));
 }
 
 Outcome MakeBackup(const QString& programDir, const QString& backupFolder)
 {
     Outcome outcome;
     // Held to the end: a program that opens the database meanwhile waits, so the archive is one state.
-    const auto lock = data::LockFile::tryExclusive(data::ReportDatabase::lockFilePath(programDir));
+    const auto lock = LockFile::tryExclusive(data::ReportDatabase::lockFilePath(programDir));
     if (!lock) {
         outcome.messages.append(notice(messages::BackupRefused, MessageIcon::Error));
         return outcome;
@@ -167,7 +167,7 @@ Outcome restoreDatabase(const QString& programDir, const QString& archivePath)
         return outcome;
     }
     // Held to the end: a program that opens the database meanwhile waits and then sees the restored one.
-    const auto lock = data::LockFile::tryExclusive(data::ReportDatabase::lockFilePath(programDir));
+    const auto lock = LockFile::tryExclusive(data::ReportDatabase::lockFilePath(programDir));
     if (!lock) {
         outcome.messages.append(notice(messages::RestoreRefused, MessageIcon::Error));
         return outcome;

@@ -1,10 +1,10 @@
 #include "data/Connection.h"
 
 #include "data/DbError.h"
-#include "data/LockFile.h"
 #include "data/ReportDatabase.h"
 #include "data/SqlDialect.h"
 #include "data/SqlFunctions.h"
+#include "platform/LockFile.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -31,8 +31,13 @@ Connection::Connection(const QString& databasePath, const QString& password, Mod
 {
     // The lock comes first: a restore replaces the file under its exclusive lock, and a connection opened
     // before it finished would write into the replaced file.
-    if (locking == Locking::Shared)
-        m_lock = std::make_unique<LockFile>(QFileInfo(databasePath).dir().filePath(ReportDatabase::LockFileName));
+    if (locking == Locking::Shared) {
+        try {
+            m_lock = std::make_unique<LockFile>(QFileInfo(databasePath).dir().filePath(ReportDatabase::LockFileName));
+        } catch (const Error& error) {
+            throw DbError(error.message());
+        }
+    }
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(databasePath.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {

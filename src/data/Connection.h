@@ -9,9 +9,11 @@
 
 struct sqlite3;
 
-namespace zorv::data {
-
+namespace zorv {
 class LockFile;
+}
+
+namespace zorv::data {
 
 // One open connection to an encrypted report database. Opening keys the file with the password, checks
 // that it can be read, switches on the cascading deletes and holds the lock file beside it; closing (the

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/LockFile.h"
 #include "platform/ZipArchive.h"
 #include "updater/UpdateSignature.h"
 
@@ -64,7 +65,13 @@ QString lockFileName(const QString& dbName)
 InstallOutcome installUpdate(const QString& programDir, const UpdateSource& source, const QByteArray& publicKey,
                              HttpClient& client, const HttpClient::Progress& progress)
 {
-    if (!findFileIgnoringCase(programDir, lockFileName(source.dbName)).isEmpty())
+    // Held while the files are replaced, so that the program started meanwhile waits for the new version. A
+    // lock file left behind by a killed program holds nothing and does not stop the update.
+    QString lockPath = findFileIgnoringCase(programDir, lockFileName(source.dbName));
+    if (lockPath.isEmpty())
+        lockPath = QDir(programDir).filePath(lockFileName(source.dbName));
+    const auto lock = LockFile::tryExclusive(lockPath);
+    if (!lock)
         return InstallOutcome::DatabaseInUse;
     const QByteArray content = client.get(QUrl(source.url), progress);
     const QString archivePath = QDir(programDir).filePath(UpdateArchiveName);

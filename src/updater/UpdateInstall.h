@@ -17,7 +17,7 @@ QString lockFileName(const QString& dbName);
 
 enum class InstallOutcome {
     Installed,
-    // The report database is open (its lock file exists): nothing was downloaded.
+    // The report database is open (a live connection holds its lock file): nothing was downloaded.
     DatabaseInUse,
     // The downloaded archive did not appear in the program folder.
     ArchiveMissing,

@@ -1,4 +1,4 @@
-#include "data/LockFile.h"
+#include "platform/LockFile.h"
 #include "data/Connection.h"
 #include "data/ReportDatabase.h"
 #include "support/ProgramFolder.h"

@@ -177,6 +177,20 @@ TEST_F(UpdaterTest, AnOpenDatabaseRefusesTheUpdateBeforeAnythingIsDownloaded)
     EXPECT_EQ(snapshot(folder.path()), before);
 }
 
+TEST_F(UpdaterTest, ALockFileLeftByAKilledProgramDoesNotStopTheUpdate)
+{
+    publish({{"zorv", "new program"}});
+    writeUpdateInfo(server.url(QStringLiteral("/files/update.zip")));
+    QFile stale(folder.file(QStringLiteral("DBZORV.ldb")));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    const auto window = openWindow(publicKey);
+    QTest::mouseClick(window->updateButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.messages(), QList<Message>{updater::messages::Installed});
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("zorv"))), "new program");
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("DBZORV.ldb"))));
+}
+
 TEST_F(UpdaterTest, ASignedArchiveIsUnpackedFlatIntoTheProgramFolder)
 {
     const QByteArray program(300 * 1024, 'p');

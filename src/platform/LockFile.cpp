@@ -1,6 +1,6 @@
-#include "data/LockFile.h"
+#include "platform/LockFile.h"
 
-#include "data/DbError.h"
+#include "platform/Error.h"
 
 #include <QFile>
 
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zorv::data {
+namespace zorv {
 
 namespace {
 
@@ -58,7 +58,7 @@ LockFile::LockFile(const QString& path)
     for (int attempt = 0; attempt < LockAttempts; ++attempt) {
         const int fd = openLockFile(name);
         if (fd < 0)
-            throw DbError(QStringLiteral("не удалось создать файл блокировки %1: %2").arg(path, systemError()));
+            throw Error(QStringLiteral("не удалось создать файл блокировки %1: %2").arg(path, systemError()));
         int locked;
         do
             locked = ::flock(fd, LOCK_SH);
@@ -66,7 +66,7 @@ LockFile::LockFile(const QString& path)
         if (locked != 0) {
             const QString error = systemError();
             ::close(fd);
-            throw DbError(QStringLiteral("не удалось заблокировать файл %1: %2").arg(path, error));
+            throw Error(QStringLiteral("не удалось заблокировать файл %1: %2").arg(path, error));
         }
         if (sameFile(fd, name)) {
             m_fd = fd;
@@ -74,7 +74,7 @@ LockFile::LockFile(const QString& path)
         }
         ::close(fd);
     }
-    throw DbError(QStringLiteral("не удалось заблокировать файл ") + path);
+    throw Error(QStringLiteral("не удалось заблокировать файл ") + path);
 }
 
 std::unique_ptr<LockFile> LockFile::tryExclusive(const QString& path)
@@ -116,4 +116,4 @@ bool LockFile::isHeld(const QString& path)
     return held;
 }
 
-} // namespace zorv::data
+} // namespace zorv
