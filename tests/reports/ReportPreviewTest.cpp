@@ -2,10 +2,9 @@
 
 #include "reports/ui/ReportPreview.h"
 #include "reports/Report.h"
+#include "reports/ui/ReportPageView.h"
 
 #include <QApplication>
-#include <QGraphicsView>
-#include <QPrintPreviewWidget>
 #include <QScrollBar>
 #include <QTest>
 
@@ -60,13 +59,12 @@ TEST(ReportPreview, WheelScrollsWithoutZoomAndClickFocuses)
     preview->setReport(longReport(200));
     QApplication::processEvents();
 
-    auto* view = preview->previewWidget()->findChild<QGraphicsView*>();
-    ASSERT_TRUE(view);
-    const qreal zoom = preview->previewWidget()->zoomFactor();
+    ReportPageView* view = preview->pageView();
+    const qreal zoom = view->zoomFactor();
     const int top = view->verticalScrollBar()->value();
     preview->scrollByWheel(QPoint(0, -240)); // two notches towards the user
     EXPECT_GT(view->verticalScrollBar()->value(), top);
-    EXPECT_DOUBLE_EQ(preview->previewWidget()->zoomFactor(), zoom);
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), zoom);
 
     other->setFocus();
     ASSERT_FALSE(view->hasFocus());
