@@ -32,6 +32,8 @@ public:
     // Zooms so that the current page's width, or the whole page, fits the view, and keeps it so on resizing.
     void fit(Fit fit);
 
+    // The sheet of a page (from 0) in viewport coordinates.
+    QRect sheetRect(int page) const;
     // The page (from 0) under a point of the viewport and the point as fractions of that sheet's width and
     // height; -1 when no sheet is there.
     int pageAt(const QPoint& viewportPoint, QPointF* sheetFraction) const;
@@ -46,8 +48,6 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // The sheet of a page (from 0) in content coordinates at the current zoom.
-    QRect sheetRect(int page) const;
     QImage pagePicture(int page);
     void layoutPages();
     void applyFit();
