@@ -57,6 +57,12 @@ void drawPage(QPainter& painter, QTextDocument& document, int page)
     document.drawContents(&painter, QRectF(0, page * pageSize.height(), pageSize.width(), pageSize.height() - 0.5));
 }
 
+void appendOnce(QStringList& names, const QString& name)
+{
+    if (!names.contains(name))
+        names.append(name);
+}
+
 Error cannotWrite(const QString& path, const QString& reason)
 {
     return Error(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), reason));
@@ -138,15 +144,13 @@ void Report::prepare()
     m_prepared = true;
 }
 
-std::unique_ptr<QTextDocument> Report::layOut(const QString& part, const QPageLayout& pageLayout,
+std::unique_ptr<QTextDocument> Report::layOut(const QString& partHtml, const QPageLayout& pageLayout,
                                               QStringList& unresolved)
 {
     TemplateExpander expander(m_variables, m_dataSets);
-    const QString html = expander.expand(part);
-    for (const QString& name : expander.unresolvedNames()) {
-        if (!unresolved.contains(name))
-            unresolved.append(name);
-    }
+    const QString html = expander.expand(partHtml);
+    for (const QString& name : expander.unresolvedNames())
+        appendOnce(unresolved, name);
 
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
@@ -161,12 +165,10 @@ std::unique_ptr<QTextDocument> Report::layOut(const QString& part, const QPageLa
     for (const QString& name : barcodesIn(html)) {
         document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("barcode:") + name), placeholder);
         const auto text = m_barcodes.constFind(name.toLower());
-        if (text == m_barcodes.cend()) {
-            if (!unresolved.contains(QStringLiteral("barcode:") + name))
-                unresolved.append(QStringLiteral("barcode:") + name);
-        } else {
+        if (text == m_barcodes.cend())
+            appendOnce(unresolved, QStringLiteral("barcode:") + name);
+        else
             barcodes->setDrawing(name, code39Drawing(*text, !m_barcodesWithoutCaption.contains(name.toLower())));
-        }
     }
     document->setHtml(html);
     barcodes->convertImages();

@@ -91,7 +91,9 @@ private:
     // The part that holds a page; throws when prepare() has not run or the page does not exist.
     const Part& partOf(int page) const;
     const std::vector<Part>& preparedParts() const;
-    std::unique_ptr<QTextDocument> layOut(const QString& html, const QPageLayout& pageLayout, QStringList& unresolved);
+    // Fills one part of the template and lays it out on pages of `pageLayout`; adds the names nothing answered.
+    std::unique_ptr<QTextDocument> layOut(const QString& partHtml, const QPageLayout& pageLayout,
+                                          QStringList& unresolved);
 
     QString m_html;
     QHash<QString, QString> m_variables;
