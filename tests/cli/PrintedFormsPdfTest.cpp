@@ -1,6 +1,7 @@
 // zorvctl report and blank: the PDF read back as a clerk's tools read it, text and barcodes.
 
 #include "support/FilledOrganisation.h"
+#include "support/PdfSheets.h"
 #include "support/ProgramFolder.h"
 #include "support/Zorvctl.h"
 
@@ -24,23 +25,6 @@ QString runTool(const QString& program, const QStringList& args)
     EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// One letter per page of the PDF: P for a portrait A4 sheet, L for a landscape one, ? for any other.
-std::string sheetsOf(const QString& pdf)
-{
-    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-    const int pages = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(info).captured(1).toInt();
-    const QString sizes = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                              QStringLiteral("-l"), QString::number(pages), pdf});
-    std::string sheets;
-    static const QRegularExpression size(QStringLiteral(R"(Page\s+\d+ size:\s+(\d+)\S* x (\d+))"));
-    for (auto it = size.globalMatch(sizes); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QString points = match.captured(1) + QLatin1Char('x') + match.captured(2);
-        sheets += points == QLatin1String("595x842") ? 'P' : points == QLatin1String("842x595") ? 'L' : '?';
-    }
-    return sheets;
 }
 
 // The title page and the sheets of narrow tables are portrait; sections 1.2, 1.3, 3.1, 3.3 and 3.4, whose
@@ -88,7 +72,7 @@ TEST(PrintedFormsPdf, ReportCarriesFiguresRequisitesAndTheHashOnEveryPage)
     const QString pdf = folder.file(QStringLiteral("report.pdf"));
     const ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("report"), QString::number(Id), pdf});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(sheetsOf(pdf), FormSheets);
+    EXPECT_EQ(pdfSheets(pdf), FormSheets);
 
     const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const QString& expected :
@@ -114,7 +98,7 @@ TEST(PrintedFormsPdf, BlankHasTheFormWithoutValuesAndBarcodes)
     const QString pdf = folder.file(QStringLiteral("blank.pdf"));
     const ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("blank"), pdf});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(sheetsOf(pdf), FormSheets);
+    EXPECT_EQ(pdfSheets(pdf), FormSheets);
     const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Раздел 1.3. Наличие и использование площадей")));
     EXPECT_TRUE(text.contains(QStringLiteral("Наименование отчитывающейся организации")));

@@ -1,5 +1,5 @@
-// The embedded report preview: the pages of the report on sheets of their orientation, wheel scrolling without
-// zoom, focus on click.
+// The embedded report preview: the pages of the report on sheets of their orientation, wheel and drag
+// scrolling without zoom, focus on click.
 
 #include "reports/ui/ReportPreview.h"
 #include "reports/Report.h"
@@ -85,7 +85,7 @@ TEST(ReportPreview, EachPageOnASheetOfItsOwnOrientationAndRowsFoundOnIt)
     EXPECT_EQ(view->currentPage(), 2);
 }
 
-TEST(ReportPreview, WheelScrollsWithoutZoomAndClickFocuses)
+TEST(ReportPreview, WheelAndDragScrollWithoutZoomAndClickFocuses)
 {
     QWidget window;
     auto* other = new QWidget(&window);
@@ -105,6 +105,13 @@ TEST(ReportPreview, WheelScrollsWithoutZoomAndClickFocuses)
     preview->scrollByWheel(QPoint(0, -240)); // two notches towards the user
     EXPECT_GT(view->verticalScrollBar()->value(), top);
     EXPECT_DOUBLE_EQ(view->zoomFactor(), zoom);
+
+    // Dragging the sheet up by 100 pixels shows what lay 100 pixels lower.
+    const int beforeDrag = view->verticalScrollBar()->value();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(50, 150));
+    QTest::mouseMove(view->viewport(), QPoint(50, 50));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(view->verticalScrollBar()->value(), beforeDrag + 100);
 
     other->setFocus();
     ASSERT_FALSE(view->hasFocus());

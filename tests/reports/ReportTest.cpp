@@ -4,12 +4,13 @@
 #include "TestConfig.h"
 #include "platform/Error.h"
 #include "reports/Code39.h"
+#include "support/PdfSheets.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QPdfWriter>
-#include <QProcess>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -263,23 +264,16 @@ TEST(Report, PartsOfTwoOrientationsGiveSheetsOfTheirOwnInEveryOutput)
     EXPECT_GT(lastRow[0].toInt(), 20);
     EXPECT_TRUE(report.plainText().startsWith(QStringLiteral("Титульный лист\n1\tГрафа 3")));
 
+    const std::string sheets = "P" + std::string(pages - 1, 'L');
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     report.exportToFile(pdf);
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"),
-               {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QString::number(pages), pdf});
-    ASSERT_TRUE(info.waitForFinished(60000));
-    const QString output = QString::fromUtf8(info.readAllStandardOutput());
-    QStringList sizes;
-    for (auto it = QRegularExpression(QStringLiteral(R"(Page\s+\d+ size:\s+(\d+)\.?\d* x (\d+))")).globalMatch(output);
-         it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        sizes.append(match.captured(1) + QLatin1Char('x') + match.captured(2));
-    }
-    QStringList expected{QStringLiteral("595x842")};
-    for (int page = 1; page < pages; ++page)
-        expected.append(QStringLiteral("842x595"));
-    EXPECT_EQ(sizes, expected) << output.toStdString();
+    EXPECT_EQ(test::pdfSheets(pdf), sheets);
+    // A printer turns the sheet between pages as the PDF writer does: on Linux both write PDF.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    ASSERT_TRUE(report.print(&printer));
+    EXPECT_EQ(test::pdfSheets(printer.outputFileName()), sheets);
 
     const QString rtf = dir.filePath(QStringLiteral("report.rtf"));
     report.exportToFile(rtf);

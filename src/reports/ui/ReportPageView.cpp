@@ -2,6 +2,7 @@
 
 #include "reports/Report.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,6 +24,7 @@ ReportPageView::ReportPageView(QWidget* parent)
 {
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
+    viewport()->setCursor(Qt::OpenHandCursor);
 }
 
 void ReportPageView::setReport(const Report* report)
@@ -169,6 +171,30 @@ void ReportPageView::scrollContentsBy(int dx, int dy)
         m_currentPage = page;
         emit viewChanged();
     }
+}
+
+void ReportPageView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mousePressEvent(event);
+    m_dragStart = event->position().toPoint();
+    m_scrollAtDragStart = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    viewport()->setCursor(Qt::ClosedHandCursor);
+}
+
+void ReportPageView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return QAbstractScrollArea::mouseMoveEvent(event);
+    const QPoint moved = event->position().toPoint() - m_dragStart;
+    horizontalScrollBar()->setValue(m_scrollAtDragStart.x() - moved.x());
+    verticalScrollBar()->setValue(m_scrollAtDragStart.y() - moved.y());
+}
+
+void ReportPageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    viewport()->setCursor(Qt::OpenHandCursor);
+    QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 int ReportPageView::pageFillingMostOfTheView() const

@@ -9,7 +9,8 @@ namespace zorv::reports {
 class Report;
 
 // The pages of a prepared report one under another, each on a sheet of its own size and orientation, drawn
-// as pictures at the zoom shown. Zoom 1 is the sheet at its printed size on the screen.
+// as pictures at the zoom shown. Zoom 1 is the sheet at its printed size on the screen. The pages are dragged
+// with the mouse as well as scrolled.
 class ReportPageView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -46,6 +47,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage pagePicture(int page);
@@ -61,6 +65,8 @@ private:
     QList<QRect> m_sheets; // content coordinates, one per page
     QSize m_contentSize;
     QHash<int, QImage> m_pictures; // the pages drawn at the current zoom
+    QPoint m_dragStart;            // viewport point and scroll position where the drag began
+    QPoint m_scrollAtDragStart;
 };
 
 } // namespace zorv::reports
