@@ -5,6 +5,7 @@ Both are HTML templates of the report engine, generated from the form's referenc
 unit lines, column titles and row names are those of the entry pages. The report shows the cell variable
 [R<section>_S<row>_C<column>] in every value cell, the buildings of section 1.2 from the data set frDS_R2, the
 title variables and one hash barcode per page; the blank is the same form with empty cells and no barcodes.
+The title page and the sheets of narrow tables are portrait, the sheets of wide tables landscape.
 The generated files are committed: the build only copies them into the program folder.
 
     tools/gen_report_templates.py [REFERENCE_JSON] [-o TEMPLATES_FOLDER] [--check]
