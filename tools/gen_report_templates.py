@@ -5,6 +5,7 @@ Both are HTML templates of the report engine, generated from the form's referenc
 unit lines, column titles and row names are those of the entry pages. The report shows the cell variable
 [R<section>_S<row>_C<column>] in every value cell, the buildings of section 1.2 from the data set frDS_R2, the
 title variables and one hash barcode per page; the blank is the same form with empty cells and no barcodes.
+The title page and the sheets of narrow tables are portrait, the sheets of wide tables landscape.
 The generated files are committed: the build only copies them into the program folder.
 
     tools/gen_report_templates.py [REFERENCE_JSON] [-o TEMPLATES_FOLDER] [--check]
@@ -30,6 +31,13 @@ BUILDINGS_DATA_SET = "frDS_R2"
 
 # The sheets after the title page, each with the sections it carries; one hash barcode per sheet.
 SHEETS = [[1], [2], [3], [4, 5], [6, 7], [8, 9, 10], [11, 12], [13], [14], [15], [16], [17]]
+# A sheet is portrait while none of its tables has more value columns than this; wider tables need the
+# landscape sheet to keep their column titles and figures readable.
+PORTRAIT_MAX_VALUE_COLUMNS = 5
+# The width of a sheet's body: A4 less the margins of 10 mm.
+PORTRAIT_WIDTH_MM = 190
+LANDSCAPE_WIDTH_MM = 277
+ROW_NUMBER_WIDTH_MM = 11
 
 STYLE = """\
 body { font-family: "DejaVu Sans"; font-size: 7.5pt; }
@@ -63,6 +71,7 @@ class Form:
     def __init__(self, reference, filled):
         self.reference = reference
         self.filled = filled
+        self.sheet_width_mm = PORTRAIT_WIDTH_MM  # of the sheet being written
 
     def var(self, name):
         return f"[{name}]" if self.filled else ""
@@ -100,14 +109,17 @@ class Form:
             rows.append("<tr>" + "".join(cells) + "</tr>")
         return rows
 
-    # Percentages of the table: the names as wide as their longest one needs, up to a share that leaves the
-    # value columns room for their titles.
-    @staticmethod
-    def widths(columns, rows, table_width):
+    # Percentages of the table: the row numbers 11 mm wide whatever the sheet, the names as wide as their
+    # longest one needs, up to a share that leaves the value columns room for their titles.
+    def widths(self, columns, rows, table_width):
         values = len(columns) - 2
         longest = max((len(r["name"]) for r in rows), default=40)
-        name = min(55 if values <= 2 else 46 if values <= 4 else 38 if values <= 7 else 31, max(18, longest * 0.55))
-        number = 4 * 100 / table_width
+        if self.sheet_width_mm < LANDSCAPE_WIDTH_MM:
+            share = 50 if values <= 2 else 36 if values <= 4 else 30
+        else:
+            share = 55 if values <= 2 else 46 if values <= 4 else 38 if values <= 7 else 31
+        name = min(share, max(18, longest * 0.55))
+        number = ROW_NUMBER_WIDTH_MM * 100 / (self.sheet_width_mm * table_width / 100)
         if table_width < 100:  # a narrow table of a few values: the names take its larger part
             name = 62
         value = (100 - name - number) / values
@@ -229,13 +241,14 @@ class Form:
             f'<p class="title">{esc(FORM_TITLE)}</p>',
             "<p>&nbsp;</p>",
             '<table class="form" width="100%" border="1" cellspacing="0" cellpadding="4">',
-            f'<tr><td width="30%"><b>Наименование отчитывающейся организации</b></td><td width="70%">{v("Institution_name")}</td></tr>',
+            f'<tr><td width="45%"><b>Наименование отчитывающейся организации</b></td><td width="55%">{v("Institution_name")}</td></tr>',
             f'<tr><td><b>Почтовый адрес</b></td><td>{v("Post")}</td></tr>',
             "</table>",
             '<p style="margin-top: 6px;"></p>',
             '<table class="form" width="100%" border="1" cellspacing="0" cellpadding="3">',
-            '<tr><th rowspan="2" width="10%">Код формы</th><th colspan="6">Код</th></tr>',
-            "<tr>" + "".join(f'<th width="15%">{esc(name)}</th>' for name, _ in codes[1:]) + "</tr>",
+            '<tr><th rowspan="2" width="9%">Код формы</th><th colspan="6">Код</th></tr>',
+            "<tr>" + "".join(f'<th width="{width}%">{esc(name)}</th>'
+                             for (name, _), width in zip(codes[1:], (14, 10, 9, 10, 24, 24))) + "</tr>",
             '<tr><th class="num">1</th>' + "".join(f'<th class="num">{n}</th>' for n in range(2, 8)) + "</tr>",
             "<tr>" + "".join(f'<td align="center">{value}</td>' for _, value in codes) + "</tr>",
             "</table>",
@@ -245,13 +258,17 @@ class Form:
                        '<img src="barcode:Barcode1"></p>')
         return out
 
+    def orientation(self, sections):
+        values = max(len(self.reference[str(s)]["columns"]) - 2 for s in sections)
+        return "portrait" if values <= PORTRAIT_MAX_VALUE_COLUMNS else "landscape"
+
     def document(self):
         out = [
             "<!DOCTYPE html>",
             "<html>",
             "<head>",
             '<meta charset="utf-8">',
-            '<meta name="page-orientation" content="landscape">',
+            '<meta name="page-orientation" content="portrait">',
             '<meta name="page-margins" content="10">',
             f"<title>{esc(FORM_TITLE)}{'' if self.filled else ' — пустой бланк'}</title>",
             "<style>",
@@ -264,7 +281,9 @@ class Form:
         out += self.page_top(1)
         out += self.title_page()
         for index, sections in enumerate(SHEETS):
-            out.append('<div style="page-break-before: always;">')
+            orientation = self.orientation(sections)
+            self.sheet_width_mm = PORTRAIT_WIDTH_MM if orientation == "portrait" else LANDSCAPE_WIDTH_MM
+            out.append(f'<div data-orientation="{orientation}">')
             out += self.page_top(index + 2)
             for section in sections:
                 out += self.section(section)

@@ -6,6 +6,7 @@
 #include "reports/PlainText.h"
 #include "reports/RowPagination.h"
 #include "reports/TemplateExpander.h"
+#include "reports/TemplateParts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -27,21 +28,6 @@ namespace {
 // The document is laid out once, in 96-dpi pixels; every output scales that layout to its own resolution.
 constexpr int LayoutDpi = 96;
 constexpr double InchesPerMetre = 1 / 0.0254;
-
-QPageLayout pageLayoutFor(const QString& html)
-{
-    static const QRegularExpression landscape(
-        QStringLiteral(R"re(<meta\s+name\s*=\s*"page-orientation"\s+content\s*=\s*"landscape")re"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression margins(
-        QStringLiteral(R"re(<meta\s+name\s*=\s*"page-margins"\s+content\s*=\s*"(\d{1,2})")re"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch margin = margins.match(html);
-    const qreal millimetres = margin.hasMatch() ? qBound(5, margin.captured(1).toInt(), 30) : 15;
-    return QPageLayout(QPageSize(QPageSize::A4),
-                       landscape.match(html).hasMatch() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(millimetres, millimetres, millimetres, millimetres), QPageLayout::Millimeter);
-}
 
 const QRegularExpression& barcodePattern()
 {
@@ -71,6 +57,12 @@ void drawPage(QPainter& painter, QTextDocument& document, int page)
     document.drawContents(&painter, QRectF(0, page * pageSize.height(), pageSize.width(), pageSize.height() - 0.5));
 }
 
+void appendOnce(QStringList& names, const QString& name)
+{
+    if (!names.contains(name))
+        names.append(name);
+}
+
 Error cannotWrite(const QString& path, const QString& reason)
 {
     return Error(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), reason));
@@ -79,8 +71,7 @@ Error cannotWrite(const QString& path, const QString& reason)
 } // namespace
 
 Report::Report()
-    : m_pageLayout(pageLayoutFor({}))
-    , m_layoutDevice(1, 1, QImage::Format_ARGB32)
+    : m_layoutDevice(1, 1, QImage::Format_ARGB32)
 {
     m_layoutDevice.setDotsPerMeterX(qRound(LayoutDpi * InchesPerMetre));
     m_layoutDevice.setDotsPerMeterY(qRound(LayoutDpi * InchesPerMetre));
@@ -103,8 +94,8 @@ void Report::loadFromFile(const QString& path)
 void Report::loadFromHtml(const QString& html)
 {
     m_html = html;
-    m_pageLayout = pageLayoutFor(html);
-    m_document.reset();
+    m_parts.clear();
+    m_prepared = false;
 }
 
 void Report::setVariable(const QString& name, const QString& value)
@@ -139,9 +130,27 @@ QStringList Report::barcodeNames() const
 
 void Report::prepare()
 {
+    std::vector<Part> parts;
+    QStringList unresolved;
+    int pages = 0;
+    for (const TemplatePart& part : splitTemplate(m_html)) {
+        auto document = layOut(part.html, part.pageLayout, unresolved);
+        const int count = document->pageCount();
+        parts.push_back({part.pageLayout, std::move(document), pages});
+        pages += count;
+    }
+    m_parts = std::move(parts);
+    m_unresolved = unresolved;
+    m_prepared = true;
+}
+
+std::unique_ptr<QTextDocument> Report::layOut(const QString& partHtml, const QPageLayout& pageLayout,
+                                              QStringList& unresolved)
+{
     TemplateExpander expander(m_variables, m_dataSets);
-    const QString html = expander.expand(m_html);
-    QStringList unresolved = expander.unresolvedNames();
+    const QString html = expander.expand(partHtml);
+    for (const QString& name : expander.unresolvedNames())
+        appendOnce(unresolved, name);
 
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
@@ -157,45 +166,78 @@ void Report::prepare()
         document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("barcode:") + name), placeholder);
         const auto text = m_barcodes.constFind(name.toLower());
         if (text == m_barcodes.cend())
-            unresolved.append(QStringLiteral("barcode:") + name);
+            appendOnce(unresolved, QStringLiteral("barcode:") + name);
         else
             barcodes->setDrawing(name, code39Drawing(*text, !m_barcodesWithoutCaption.contains(name.toLower())));
     }
     document->setHtml(html);
     barcodes->convertImages();
-    document->setPageSize(m_pageLayout.paintRectPixels(LayoutDpi).size());
+    // The part starts a page of its own already: a page break before its first element would leave that
+    // page empty.
+    QTextCursor start(document.get());
+    if (start.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+        QTextBlockFormat format = start.blockFormat();
+        format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+        start.setBlockFormat(format);
+    }
+    document->setPageSize(pageLayout.paintRectPixels(LayoutDpi).size());
     keepTableRowsOnOnePage(*document);
-
-    m_document = std::move(document);
-    m_unresolved = unresolved;
+    return document;
 }
 
-QTextDocument& Report::preparedDocument() const
+const std::vector<Report::Part>& Report::preparedParts() const
 {
-    if (!m_document)
+    if (!m_prepared)
         throw Error(QStringLiteral("Отчет не подготовлен."));
-    return *m_document;
+    return m_parts;
+}
+
+const Report::Part& Report::partOf(int page) const
+{
+    const std::vector<Part>& parts = preparedParts();
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        if (page >= part->firstPage && page < part->firstPage + part->document->pageCount())
+            return *part;
+    }
+    throw Error(QStringLiteral("В отчете нет страницы %1.").arg(page + 1));
 }
 
 int Report::pageCount() const
 {
-    return preparedDocument().pageCount();
+    const std::vector<Part>& parts = preparedParts();
+    return parts.empty() ? 0 : parts.back().firstPage + parts.back().document->pageCount();
+}
+
+QPageLayout Report::pageLayout(int page) const
+{
+    return partOf(page).pageLayout;
+}
+
+const QTextDocument* Report::document(int part) const
+{
+    return part >= 0 && part < int(m_parts.size()) ? m_parts[part].document.get() : nullptr;
 }
 
 bool Report::print(QPagedPaintDevice* device) const
 {
-    // Page by page, so that a page of a PDF holds exactly the text seen on it.
-    QTextDocument& document = preparedDocument();
+    // Page by page, so that a page of a PDF holds exactly the text seen on it. A device takes a new layout
+    // for the page that starts after it is set.
+    const int pages = pageCount();
+    if (pages > 0)
+        device->setPageLayout(pageLayout(0));
     QPainter painter(device);
     if (!painter.isActive())
         return false;
     const qreal scale = qreal(device->logicalDpiX()) / LayoutDpi;
-    for (int page = 0; page < document.pageCount(); ++page) {
-        if (page > 0)
+    for (int page = 0; page < pages; ++page) {
+        const Part& part = partOf(page);
+        if (page > 0) {
+            device->setPageLayout(part.pageLayout);
             device->newPage();
+        }
         painter.save();
         painter.scale(scale, scale);
-        drawPage(painter, document, page);
+        drawPage(painter, *part.document, page - part.firstPage);
         painter.restore();
     }
     return true;
@@ -203,9 +245,9 @@ bool Report::print(QPagedPaintDevice* device) const
 
 QImage Report::renderPage(int page, int dpi) const
 {
-    QTextDocument& document = preparedDocument();
-    const QRect sheet = m_pageLayout.fullRectPixels(dpi);
-    const QRect body = m_pageLayout.paintRectPixels(dpi);
+    const Part& part = partOf(page);
+    const QRect sheet = part.pageLayout.fullRectPixels(dpi);
+    const QRect body = part.pageLayout.paintRectPixels(dpi);
     QImage image(sheet.size(), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi * InchesPerMetre));
     image.setDotsPerMeterY(qRound(dpi * InchesPerMetre));
@@ -215,20 +257,22 @@ QImage Report::renderPage(int page, int dpi) const
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.translate(body.topLeft());
     painter.scale(qreal(dpi) / LayoutDpi, qreal(dpi) / LayoutDpi);
-    drawPage(painter, document, page);
+    drawPage(painter, *part.document, page - part.firstPage);
     return image;
 }
 
 QStringList Report::tableRowAt(int page, QPointF sheetFraction) const
 {
-    QTextDocument& document = preparedDocument();
-    if (page < 0 || page >= document.pageCount())
+    if (page < 0 || page >= pageCount())
         return {};
+    const Part& part = partOf(page);
+    QTextDocument& document = *part.document;
+    const int pageInPart = page - part.firstPage;
     // The same geometry as the drawn pages: the body of the sheet at the layout resolution.
-    const QRect sheet = m_pageLayout.fullRectPixels(LayoutDpi);
-    const QRect body = m_pageLayout.paintRectPixels(LayoutDpi);
+    const QRect sheet = part.pageLayout.fullRectPixels(LayoutDpi);
+    const QRect body = part.pageLayout.paintRectPixels(LayoutDpi);
     const QPointF point(sheetFraction.x() * sheet.width() - body.left(),
-                        sheetFraction.y() * sheet.height() - body.top() + page * document.pageSize().height());
+                        sheetFraction.y() * sheet.height() - body.top() + pageInPart * document.pageSize().height());
     const int position = document.documentLayout()->hitTest(point, Qt::FuzzyHit);
     if (position < 0)
         return {};
@@ -251,7 +295,10 @@ QStringList Report::tableRowAt(int page, QPointF sheetFraction) const
 
 QString Report::plainText() const
 {
-    return documentPlainText(preparedDocument());
+    QString text;
+    for (const Part& part : preparedParts())
+        text += documentPlainText(*part.document);
+    return text;
 }
 
 void Report::exportToFile(const QString& path) const
@@ -271,7 +318,6 @@ void Report::exportPdf(const QString& path) const
         throw cannotWrite(path, file.errorString());
     {
         QPdfWriter writer(&file);
-        writer.setPageLayout(m_pageLayout);
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("ЗОРВ"));
         if (!print(&writer))
@@ -283,32 +329,32 @@ void Report::exportPdf(const QString& path) const
 
 void Report::exportRtf(const QString& path) const
 {
-    // Word processors lay out text their own way; pictures of the pages keep the form as printed.
+    // Word processors lay out text their own way; pictures of the pages keep the form as printed. Every page
+    // is a section of its own, so that it keeps its sheet's orientation.
     constexpr int PictureDpi = 150;
-    constexpr double TwipsPerMillimetre = 1440 / 25.4;
-    const QSizeF paper = m_pageLayout.fullRectPoints().size();
     const auto twips = [](double points) { return QByteArray::number(qRound(points * 20)); };
-    QByteArray rtf = "{\\rtf1\\ansi\\deff0\\paperw" + twips(paper.width()) + "\\paperh" + twips(paper.height());
-    if (m_pageLayout.orientation() == QPageLayout::Landscape)
-        rtf += "\\landscape";
-    rtf += "\\margl0\\margr0\\margt0\\margb0\n";
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0\\margl0\\margr0\\margt0\\margb0\n";
     const int pages = pageCount();
     for (int page = 0; page < pages; ++page) {
+        const QPageLayout layout = pageLayout(page);
+        const QSizeF paper = layout.fullRectPoints().size();
+        rtf += "\\sectd\\pgwsxn" + twips(paper.width()) + "\\pghsxn" + twips(paper.height());
+        if (layout.orientation() == QPageLayout::Landscape)
+            rtf += "\\lndscpsxn";
+        rtf += "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0\n";
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         const QImage picture = renderPage(page, PictureDpi);
         picture.save(&buffer, "PNG");
-        const QSizeF millimetres = m_pageLayout.fullRect(QPageLayout::Millimeter).size();
         rtf += "{\\pict\\pngblip\\picw" + QByteArray::number(picture.width()) + "\\pich" +
-               QByteArray::number(picture.height()) + "\\picwgoal" +
-               QByteArray::number(qRound(millimetres.width() * TwipsPerMillimetre) - 20) + "\\pichgoal" +
-               QByteArray::number(qRound(millimetres.height() * TwipsPerMillimetre) - 20) + "\n";
+               QByteArray::number(picture.height()) + "\\picwgoal" + twips(paper.width() - 1) + "\\pichgoal" +
+               twips(paper.height() - 1) + "\n";
         const QByteArray hex = png.toHex();
         for (qsizetype i = 0; i < hex.size(); i += 128)
             rtf += hex.mid(i, 128) + '\n';
         rtf += "}";
-        rtf += page + 1 < pages ? "\\page\n" : "\n";
+        rtf += page + 1 < pages ? "\\sect\n" : "\n";
     }
     rtf += "}\n";
     QSaveFile file(path);

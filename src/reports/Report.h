@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QTextDocument;
@@ -20,11 +21,12 @@ namespace zorv::reports {
 //
 // The template is HTML (see TemplateExpander for placeholders, bands and groups); <img src="barcode:NAME">
 // is the barcode object NAME, drawn as Code 39 from the text given by setBarcodeText; CSS
-// page-break-before starts a new page. The page is A4, portrait unless the template carries
-// <meta name="page-orientation" content="landscape">, with margins of 15 mm unless it carries
-// <meta name="page-margins" content="MM"> (5 to 30).
+// page-break-before starts a new page. The pages are A4; an element carrying data-orientation="portrait" or
+// "landscape" starts pages of that orientation (see splitTemplate for the page layouts).
 //
-// Preview, print, PDF and page pictures all draw the same paginated document, so they agree page for page.
+// Each part of the template of its own orientation is laid out as a document of its own; the pages are
+// numbered across the parts. Preview, print, PDF and page pictures all draw the same paginated documents, so
+// they agree page for page.
 class Report
 {
 public:
@@ -54,12 +56,14 @@ public:
     // Variables, fields and barcodes that the template names but nothing answered at the last prepare().
     const QStringList& unresolvedNames() const { return m_unresolved; }
 
-    QPageLayout pageLayout() const { return m_pageLayout; }
     int pageCount() const;
-    const QTextDocument* document() const { return m_document.get(); }
+    // The sheet and margins of a page (from 0).
+    QPageLayout pageLayout(int page) const;
+    // The laid-out document of a part of the template (from 0); null when there is none.
+    const QTextDocument* document(int part = 0) const;
 
-    // Draws the pages on a printer, a PDF writer or a preview, scaled to the device's page; false when the
-    // device cannot be painted on.
+    // Draws the pages on a printer or a PDF writer, each page on a sheet of its own layout (set on the device
+    // before the page starts), at the device's resolution; false when the device cannot be painted on.
     bool print(QPagedPaintDevice* device) const;
     // One page (from 0) as a picture of the whole sheet, margins included.
     QImage renderPage(int page, int dpi) const;
@@ -78,18 +82,28 @@ private:
     void exportPdf(const QString& path) const;
     void exportText(const QString& path) const;
     void exportRtf(const QString& path) const;
-    // The laid-out document; throws when prepare() has not run. Drawing needs it mutable.
-    QTextDocument& preparedDocument() const;
+    struct Part
+    {
+        QPageLayout pageLayout;
+        std::unique_ptr<QTextDocument> document;
+        int firstPage = 0;
+    };
+    // The part that holds a page; throws when prepare() has not run or the page does not exist.
+    const Part& partOf(int page) const;
+    const std::vector<Part>& preparedParts() const;
+    // Fills one part of the template and lays it out on pages of `pageLayout`; adds the names nothing answered.
+    std::unique_ptr<QTextDocument> layOut(const QString& partHtml, const QPageLayout& pageLayout,
+                                          QStringList& unresolved);
 
     QString m_html;
     QHash<QString, QString> m_variables;
     QList<ReportDataSet> m_dataSets;
     QHash<QString, QString> m_barcodes;     // keyed by lower-case name
     QSet<QString> m_barcodesWithoutCaption; // lower-case names
-    QPageLayout m_pageLayout;
     QStringList m_unresolved;
     QImage m_layoutDevice;
-    std::unique_ptr<QTextDocument> m_document;
+    std::vector<Part> m_parts;
+    bool m_prepared = false;
 };
 
 } // namespace zorv::reports

@@ -11,13 +11,13 @@
 #include "entry/rules/BuildingModel.h"
 #include "entry/rules/SectionDataModel.h"
 #include "platform/RecordingMessageService.h"
+#include "reports/ui/ReportPageView.h"
 #include "reports/ui/ReportPreview.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QGraphicsView>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -72,7 +72,7 @@ protected:
     bool doubleClickRowOf(const control::ProtocolRow& finding)
     {
         reports::ReportPreview* preview = window->protocolPanel()->preview();
-        QGraphicsView* view = preview->pageView();
+        reports::ReportPageView* view = preview->pageView();
         QScrollBar* scroll = view->verticalScrollBar();
         for (scroll->setValue(0);; scroll->setValue(scroll->value() + view->viewport()->height() / 2)) {
             QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // zorvctl report and blank: the PDF read back as a clerk's tools read it, text and barcodes.
 
 #include "support/FilledOrganisation.h"
+#include "support/PdfSheets.h"
 #include "support/ProgramFolder.h"
 #include "support/Zorvctl.h"
 
@@ -26,13 +27,12 @@ QString runTool(const QString& program, const QStringList& args)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-int pdfPages(const QString& pdf)
-{
-    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-    return QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(info).captured(1).toInt();
-}
+// The title page and the sheets of narrow tables are portrait; sections 1.2, 1.3, 3.1, 3.3 and 3.4, whose
+// tables have six value columns or more, are landscape.
+constexpr const char* FormSheets = "PPLLPPPPLPLLP";
 
-// The Code 39 texts found on each page, the pages rendered as a scanner would see them.
+// The Code 39 texts found on each page, the pages rendered as a scanner would see them, each picture in its
+// sheet's orientation.
 QList<QStringList> barcodesPerPage(const QString& pdf, const QString& folder)
 {
     const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
@@ -72,7 +72,7 @@ TEST(PrintedFormsPdf, ReportCarriesFiguresRequisitesAndTheHashOnEveryPage)
     const QString pdf = folder.file(QStringLiteral("report.pdf"));
     const ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("report"), QString::number(Id), pdf});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(pdfPages(pdf), 13);
+    EXPECT_EQ(pdfSheets(pdf), FormSheets);
 
     const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const QString& expected :
@@ -98,7 +98,7 @@ TEST(PrintedFormsPdf, BlankHasTheFormWithoutValuesAndBarcodes)
     const QString pdf = folder.file(QStringLiteral("blank.pdf"));
     const ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("blank"), pdf});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(pdfPages(pdf), 13);
+    EXPECT_EQ(pdfSheets(pdf), FormSheets);
     const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Раздел 1.3. Наличие и использование площадей")));
     EXPECT_TRUE(text.contains(QStringLiteral("Наименование отчитывающейся организации")));

@@ -1,11 +1,11 @@
-// The embedded report preview: the pages of the report, wheel scrolling without zoom, focus on click.
+// The embedded report preview: the pages of the report on sheets of their orientation, wheel and drag
+// scrolling without zoom, focus on click.
 
 #include "reports/ui/ReportPreview.h"
 #include "reports/Report.h"
+#include "reports/ui/ReportPageView.h"
 
 #include <QApplication>
-#include <QGraphicsView>
-#include <QPrintPreviewWidget>
 #include <QScrollBar>
 #include <QTest>
 
@@ -46,7 +46,46 @@ TEST(ReportPreview, ShowsThePagesOfTheReportAndNothingAfterClear)
     EXPECT_FALSE(preview.print()); // nothing to print: no dialog
 }
 
-TEST(ReportPreview, WheelScrollsWithoutZoomAndClickFocuses)
+TEST(ReportPreview, EachPageOnASheetOfItsOwnOrientationAndRowsFoundOnIt)
+{
+    auto report = std::make_unique<Report>();
+    report->loadFromHtml(QStringLiteral(
+        "<div data-orientation=\"portrait\"><p>Титульный лист</p></div>"
+        "<div data-orientation=\"landscape\"><table width=\"100%\"><tr><td>01</td><td>Строка</td></tr></table></div>"
+        "<div data-orientation=\"portrait\"><p>Подписи</p></div>"));
+    report->prepare();
+    ReportPreview preview;
+    preview.resize(1400, 900);
+    preview.show();
+    preview.setReport(std::move(report));
+    ReportPageView* view = preview.pageView();
+    ASSERT_EQ(view->pageCount(), 3);
+
+    // At zoom 1 a sheet is as large on the screen as on paper: 210 by 297 mm.
+    const qreal pixelsPerMillimetre = view->logicalDpiX() / 25.4;
+    const QSize portrait(qRound(210 * pixelsPerMillimetre), qRound(297 * pixelsPerMillimetre));
+    const auto near = [](QSize a, QSize b) {
+        return std::abs(a.width() - b.width()) + std::abs(a.height() - b.height()) <= 2;
+    };
+    EXPECT_TRUE(near(view->sheetRect(0).size(), portrait));
+    EXPECT_TRUE(near(view->sheetRect(1).size(), portrait.transposed()));
+    EXPECT_EQ(view->sheetRect(2).size(), view->sheetRect(0).size());
+    EXPECT_EQ(view->sheetRect(0).center().x(), view->sheetRect(1).center().x()) << "sheets stand one under another";
+
+    view->setCurrentPage(2);
+    const QRect landscape = view->sheetRect(1);
+    ASSERT_TRUE(view->viewport()->rect().contains(landscape.topLeft() + QPoint(200, 80)));
+    // The table starts at the sheet's top margin of 15 mm.
+    const QPoint row = landscape.topLeft() + QPoint(qRound(60 * pixelsPerMillimetre), qRound(17 * pixelsPerMillimetre));
+    EXPECT_EQ(preview.tableRowAt(row), (QStringList{QStringLiteral("01"), QStringLiteral("Строка")}));
+    EXPECT_TRUE(preview.tableRowAt(landscape.topLeft() + QPoint(5, 5)).isEmpty()) << "the margin holds no row";
+
+    view->fit(ReportPageView::Fit::WholePage);
+    EXPECT_LE(view->sheetRect(1).height(), view->viewport()->height());
+    EXPECT_EQ(view->currentPage(), 2);
+}
+
+TEST(ReportPreview, WheelAndDragScrollWithoutZoomAndClickFocuses)
 {
     QWidget window;
     auto* other = new QWidget(&window);
@@ -60,13 +99,19 @@ TEST(ReportPreview, WheelScrollsWithoutZoomAndClickFocuses)
     preview->setReport(longReport(200));
     QApplication::processEvents();
 
-    auto* view = preview->previewWidget()->findChild<QGraphicsView*>();
-    ASSERT_TRUE(view);
-    const qreal zoom = preview->previewWidget()->zoomFactor();
+    ReportPageView* view = preview->pageView();
+    const qreal zoom = view->zoomFactor();
     const int top = view->verticalScrollBar()->value();
     preview->scrollByWheel(QPoint(0, -240)); // two notches towards the user
     EXPECT_GT(view->verticalScrollBar()->value(), top);
-    EXPECT_DOUBLE_EQ(preview->previewWidget()->zoomFactor(), zoom);
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), zoom);
+
+    // Dragging the sheet up by 100 pixels shows what lay 100 pixels lower.
+    const int beforeDrag = view->verticalScrollBar()->value();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(50, 150));
+    QTest::mouseMove(view->viewport(), QPoint(50, 50));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(view->verticalScrollBar()->value(), beforeDrag + 100);
 
     other->setFocus();
     ASSERT_FALSE(view->hasFocus());

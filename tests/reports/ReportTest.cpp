@@ -4,11 +4,13 @@
 #include "TestConfig.h"
 #include "platform/Error.h"
 #include "reports/Code39.h"
+#include "support/PdfSheets.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -206,14 +208,80 @@ TEST(Report, PageBreakStartsANewPage)
     EXPECT_EQ(report.pageCount(), 2);
 }
 
-TEST(Report, PageIsA4PortraitUnlessTheTemplateAsksForLandscape)
+TEST(Report, PagesAreA4InTheOrientationTheirPartAsksFor)
 {
+    struct Case
+    {
+        const char* html;
+        QList<QPageLayout::Orientation> pages;
+    };
+    const QList<Case> cases = {
+        {"<p>x</p>", {QPageLayout::Portrait}},
+        {"<head><meta name=\"page-orientation\" content=\"landscape\"></head><p>x</p>", {QPageLayout::Landscape}},
+        // A part's own page break adds no empty page; blanks and comments before the first part are no page.
+        {"<body>\n<!-- sheets -->\n<div data-orientation=\"landscape\" style=\"page-break-before: always\">a</div>"
+         "<div data-orientation=\"portrait\" style=\"page-break-before: always\">b</div></body>",
+         {QPageLayout::Landscape, QPageLayout::Portrait}},
+        {"<head><meta name=\"page-orientation\" content=\"landscape\"></head><body><p>title</p>"
+         "<div data-orientation=\"portrait\"><p>a</p><p style=\"page-break-before: always\">b</p></div>"
+         "<div data-orientation=\"landscape\">c</div></body>",
+         {QPageLayout::Landscape, QPageLayout::Portrait, QPageLayout::Portrait, QPageLayout::Landscape}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        Report report;
+        report.loadFromHtml(QString::fromUtf8(c.html));
+        report.prepare();
+        ASSERT_EQ(report.pageCount(), c.pages.size());
+        for (int page = 0; page < report.pageCount(); ++page) {
+            EXPECT_EQ(report.pageLayout(page).orientation(), c.pages[page]) << "page " << page + 1;
+            EXPECT_EQ(report.pageLayout(page).pageSize().id(), QPageSize::A4);
+        }
+    }
+}
+
+TEST(Report, PartsOfTwoOrientationsGiveSheetsOfTheirOwnInEveryOutput)
+{
+    QTemporaryDir dir;
     Report report;
-    report.loadFromHtml(QStringLiteral("<p>x</p>"));
-    EXPECT_EQ(report.pageLayout().orientation(), QPageLayout::Portrait);
-    report.loadFromHtml(QStringLiteral("<head><meta name=\"page-orientation\" content=\"landscape\"></head><p>x</p>"));
-    EXPECT_EQ(report.pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(report.pageLayout().pageSize().id(), QPageSize::A4);
+    report.loadFromHtml(
+        QStringLiteral("<head><style>td { font-size: 12pt; }</style></head><body>"
+                       "<div data-orientation=\"portrait\"><p>Титульный лист</p></div>"
+                       "<div data-orientation=\"landscape\"><table border=\"1\" width=\"100%\"><tr data-band=\"T\">"
+                       "<td>[T.\"N\"]</td><td>[T.\"Text\"]</td></tr></table></div></body>"));
+    report.setDataSet(numbered(40));
+    report.prepare();
+    const int pages = report.pageCount();
+    ASSERT_GE(pages, 3) << "the landscape table takes more than one page";
+    const QSize portrait = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}).fullRectPixels(50).size();
+    EXPECT_EQ(report.renderPage(0, 50).size(), portrait);
+    for (int page = 1; page < pages; ++page)
+        EXPECT_EQ(report.renderPage(page, 50).size(), portrait.transposed()) << "page " << page + 1;
+
+    // A row of the landscape table found where it is drawn, on its page of the second part.
+    const QStringList lastRow = report.tableRowAt(pages - 1, QPointF(0.1, 0.09));
+    ASSERT_EQ(lastRow.size(), 2);
+    EXPECT_GT(lastRow[0].toInt(), 20);
+    EXPECT_TRUE(report.plainText().startsWith(QStringLiteral("Титульный лист\n1\tГрафа 3")));
+
+    const std::string sheets = "P" + std::string(pages - 1, 'L');
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    report.exportToFile(pdf);
+    EXPECT_EQ(test::pdfSheets(pdf), sheets);
+    // A printer turns the sheet between pages as the PDF writer does: on Linux both write PDF.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    ASSERT_TRUE(report.print(&printer));
+    EXPECT_EQ(test::pdfSheets(printer.outputFileName()), sheets);
+
+    const QString rtf = dir.filePath(QStringLiteral("report.rtf"));
+    report.exportToFile(rtf);
+    QFile file(rtf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text.count("\\sectd"), pages);
+    EXPECT_EQ(text.count("\\lndscpsxn"), pages - 1);
 }
 
 TEST(Report, PreviewPrintPdfAndPicturesAgreeOnPages)
@@ -230,7 +298,7 @@ TEST(Report, PreviewPrintPdfAndPicturesAgreeOnPages)
     report.exportToFile(viaExport);
     EXPECT_EQ(pdfPageCount(viaExport), pages);
 
-    // A device with other margins and resolution still gets the same pages, scaled.
+    // A device of another layout and resolution gets each page on the page's own sheet.
     const QString viaWriter = dir.filePath(QStringLiteral("writer.pdf"));
     {
         QPdfWriter writer(viaWriter);
@@ -241,7 +309,7 @@ TEST(Report, PreviewPrintPdfAndPicturesAgreeOnPages)
     EXPECT_EQ(pdfPageCount(viaWriter), pages);
 
     const QImage last = report.renderPage(pages - 1, 50);
-    EXPECT_EQ(last.size(), report.pageLayout().fullRectPixels(50).size());
+    EXPECT_EQ(last.size(), report.pageLayout(pages - 1).fullRectPixels(50).size());
     EXPECT_TRUE(hasInk(last));
 }
 

@@ -3,23 +3,18 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "reports/Report.h"
+#include "reports/ui/ReportPageView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-
-#include <algorithm>
 
 namespace zorv::reports {
 
@@ -76,27 +71,15 @@ ReportPreview::ReportPreview(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    createPreviewWidget();
+    m_pages = new ReportPageView(this);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->setFocusPolicy(Qt::StrongFocus);
+    m_pages->viewport()->installEventFilter(this);
+    layout->addWidget(m_pages);
+    setFocusProxy(m_pages);
 }
 
 ReportPreview::~ReportPreview() = default;
-
-void ReportPreview::createPreviewWidget()
-{
-    delete m_preview;
-    m_preview = new QPrintPreviewWidget(&m_printer, this);
-    m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
-    m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    m_preview->setZoomFactor(1.0); // the sheet at its printed size, as readable as on paper
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paintPages);
-    layout()->addWidget(m_preview);
-    m_preview->show();
-    setFocusProxy(m_preview);
-    if (QGraphicsView* view = pageView()) {
-        view->setFocusPolicy(Qt::StrongFocus);
-        view->viewport()->installEventFilter(this);
-    }
-}
 
 void ReportPreview::setReport(std::unique_ptr<Report> report)
 {
@@ -105,44 +88,40 @@ void ReportPreview::setReport(std::unique_ptr<Report> report)
         return;
     }
     m_report = std::move(report);
-    m_printer.setPageLayout(m_report->pageLayout());
-    m_preview->updatePreview();
+    m_pages->setReport(m_report.get());
 }
 
 void ReportPreview::clear()
 {
-    // The preview keeps the pictures of its last pages until it paints again; a fresh one holds nothing.
+    m_pages->setReport(nullptr);
     m_report.reset();
-    createPreviewWidget();
 }
 
 int ReportPreview::pageCount() const
 {
-    // Without a report the preview still shows one empty sheet.
-    return m_report ? m_preview->pageCount() : 0;
+    return m_pages->pageCount();
 }
 
 bool ReportPreview::print()
 {
-    if (!m_report)
+    if (!m_report || m_report->pageCount() == 0)
         return false;
+    // The dialog shows the sheet of the first page; every page then sets its own.
+    m_printer.setPageLayout(m_report->pageLayout(0));
     QPrintDialog dialog(&m_printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    m_preview->print();
-    return true;
+    return m_report->print(&m_printer);
 }
 
 void ReportPreview::scrollByWheel(const QPoint& angleDelta)
 {
-    QGraphicsView* view = pageView();
-    if (!view)
-        return;
     // Delivered without modifiers, so that it scrolls and never zooms.
-    const QPointF centre = QRectF(view->viewport()->rect()).center();
-    QWheelEvent wheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
+    QWidget* target = m_pages->viewport();
+    const QPointF centre = QRectF(target->rect()).center();
+    QWheelEvent wheel(centre, target->mapToGlobal(centre), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view->viewport(), &wheel);
+    QApplication::sendEvent(target, &wheel);
 }
 
 bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
@@ -150,10 +129,9 @@ bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
     // Only mouse presses look at the page view: other events also come while the preview is being torn down.
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
-    QGraphicsView* view = pageView();
-    if (view && watched == view->viewport()) {
+    if (watched == m_pages->viewport()) {
         if (event->type() == QEvent::MouseButtonPress)
-            view->setFocus(Qt::MouseFocusReason);
+            m_pages->setFocus(Qt::MouseFocusReason);
         if (event->type() == QEvent::MouseButtonDblClick) {
             const QStringList cells = tableRowAt(static_cast<QMouseEvent*>(event)->position().toPoint());
             if (!cells.isEmpty())
@@ -165,39 +143,11 @@ bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 
 QStringList ReportPreview::tableRowAt(const QPoint& viewportPoint) const
 {
-    QGraphicsView* view = pageView();
-    if (!view || !m_report)
+    if (!m_report)
         return {};
-    // The preview's pages are the scene's top-level items, one under another in page order.
-    QList<QGraphicsItem*> pages;
-    for (QGraphicsItem* item : view->scene()->items()) {
-        if (!item->parentItem())
-            pages.append(item);
-    }
-    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
-        return a->pos().y() != b->pos().y() ? a->pos().y() < b->pos().y() : a->pos().x() < b->pos().x();
-    });
-    const QPointF scenePoint = view->mapToScene(viewportPoint);
-    for (int page = 0; page < pages.size(); ++page) {
-        const QPointF inPage = pages[page]->mapFromScene(scenePoint);
-        // The item's bounds hold the sheet and a one-unit border around it.
-        const QRectF sheet = pages[page]->boundingRect().adjusted(1, 1, -1, -1);
-        if (sheet.contains(inPage))
-            return m_report->tableRowAt(page, QPointF((inPage.x() - sheet.left()) / sheet.width(),
-                                                      (inPage.y() - sheet.top()) / sheet.height()));
-    }
-    return {};
-}
-
-void ReportPreview::paintPages(QPrinter* printer)
-{
-    if (m_report)
-        m_report->print(printer);
-}
-
-QGraphicsView* ReportPreview::pageView() const
-{
-    return m_preview->findChild<QGraphicsView*>();
+    QPointF fraction;
+    const int page = m_pages->pageAt(viewportPoint, &fraction);
+    return page < 0 ? QStringList() : m_report->tableRowAt(page, fraction);
 }
 
 } // namespace zorv::reports

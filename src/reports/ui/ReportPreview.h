@@ -6,14 +6,13 @@
 #include <memory>
 
 class QAction;
-class QGraphicsView;
 class QIcon;
 class QToolBar;
-class QPrintPreviewWidget;
 
 namespace zorv::reports {
 
 class Report;
+class ReportPageView;
 
 // Adds a button to a report view's tool bar; the action and its button both carry `name`.
 QAction* addToolBarButton(QToolBar* bar, const QString& name, const QString& text, const QIcon& icon);
@@ -28,9 +27,9 @@ QAction* addReportCommand(QToolBar* bar, ReportCommand command);
 QString exportReportAs(const Report& report, const QString& caption, const QString& suggestedName,
                        const QString& filters, const QString& defaultSuffix);
 
-// An embeddable preview of a prepared report: the pages one under another at their printed size; the wheel
-// scrolls without zooming, a click gives the preview the keyboard focus. Printing goes through the print
-// dialog and prints exactly the pages shown.
+// An embeddable preview of a prepared report: the pages one under another at their printed size, each in its
+// own orientation; the wheel scrolls without zooming, a click gives the preview the keyboard focus. Printing
+// goes through the print dialog and prints exactly the pages shown, each sheet in its orientation.
 class ReportPreview : public QWidget
 {
     Q_OBJECT
@@ -51,10 +50,9 @@ public:
     // Scrolls the pages by a wheel turn that reached another control (the main window passes it on).
     void scrollByWheel(const QPoint& angleDelta);
 
-    QPrintPreviewWidget* previewWidget() const { return m_preview; }
-    // The cell texts of the table row shown at a point of the preview's page view; empty when none.
+    ReportPageView* pageView() const { return m_pages; }
+    // The cell texts of the table row shown at a point of the page view's viewport; empty when none.
     QStringList tableRowAt(const QPoint& viewportPoint) const;
-    QGraphicsView* pageView() const;
 
 signals:
     // A table row of the report was double-clicked: its cell texts.
@@ -64,11 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createPreviewWidget();
-    void paintPages(QPrinter* printer);
-
     QPrinter m_printer;
-    QPrintPreviewWidget* m_preview = nullptr;
+    ReportPageView* m_pages = nullptr;
     std::unique_ptr<Report> m_report;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/MessageService.h"
 #include "reports/Report.h"
+#include "reports/ui/ReportPageView.h"
 #include "reports/ui/ReportPreview.h"
 
 #include <QAction>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
@@ -56,8 +56,7 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<Report> report, const Q
     layout->addWidget(m_preview, 1);
 
     m_preview->setReport(std::move(report));
-    connect(m_preview->previewWidget(), &QPrintPreviewWidget::previewChanged, this,
-            &ReportPreviewDialog::updateNavigation);
+    connect(m_preview->pageView(), &ReportPageView::viewChanged, this, &ReportPreviewDialog::updateNavigation);
     updateNavigation();
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -116,9 +115,9 @@ void ReportPreviewDialog::addZoom()
     connect(m_zoom, &QComboBox::activated, this, [this](int index) {
         const int choice = m_zoom->itemData(index).toInt();
         if (choice == -1)
-            m_preview->previewWidget()->fitToWidth();
+            m_preview->pageView()->fit(ReportPageView::Fit::Width);
         else if (choice == -2)
-            m_preview->previewWidget()->fitInView();
+            m_preview->pageView()->fit(ReportPageView::Fit::WholePage);
         else
             setZoomPercent(choice);
     });
@@ -146,26 +145,25 @@ int ReportPreviewDialog::pageCount() const
 
 int ReportPreviewDialog::currentPage() const
 {
-    return m_preview->previewWidget()->currentPage();
+    return m_preview->pageView()->currentPage();
 }
 
 void ReportPreviewDialog::showPage(int page)
 {
     if (pageCount() == 0)
         return;
-    m_preview->previewWidget()->setCurrentPage(qBound(1, page, pageCount()));
+    m_preview->pageView()->setCurrentPage(page);
     updateNavigation();
 }
 
 int ReportPreviewDialog::zoomPercent() const
 {
-    return qRound(m_preview->previewWidget()->zoomFactor() * 100);
+    return qRound(m_preview->pageView()->zoomFactor() * 100);
 }
 
 void ReportPreviewDialog::setZoomPercent(int percent)
 {
-    m_preview->previewWidget()->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    m_preview->previewWidget()->setZoomFactor(percent / 100.0);
+    m_preview->pageView()->setZoomFactor(percent / 100.0);
     updateNavigation();
 }
 

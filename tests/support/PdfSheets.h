@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace zorv::test {
+
+// The sheets of a PDF as pdfinfo reads them, one letter per page: P for portrait A4, L for landscape A4,
+// ? for any other size; empty when pdfinfo cannot read the file.
+std::string pdfSheets(const QString& pdf);
+
+} // namespace zorv::test
