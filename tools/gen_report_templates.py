@@ -14,6 +14,7 @@ The generated files are committed: the build only copies them into the program f
 import argparse
 import html
 import json
+import re
 import sys
 from pathlib import Path
 
@@ -38,6 +39,20 @@ PORTRAIT_MAX_VALUE_COLUMNS = 5
 PORTRAIT_WIDTH_MM = 190
 LANDSCAPE_WIDTH_MM = 277
 ROW_NUMBER_WIDTH_MM = 11
+
+# The width a letter of a column title takes at its 6.5 pt, and a cell's padding and rules.
+TITLE_CHAR_MM = 1.6
+TITLE_PADDING_MM = 1.5
+
+
+def longest_title_word(column):
+    """The letters of the longest word of the title a value column has to itself (its lowest title); the
+    line may break after a hyphen."""
+    titles = column["title_levels"][:-1]
+    if not titles:
+        return 0
+    return max((len(word) for word in re.split(r"[\s\-–]+", titles[-1])), default=0)
+
 
 STYLE = """\
 body { font-family: "DejaVu Sans"; font-size: 7.5pt; }
@@ -110,7 +125,8 @@ class Form:
         return rows
 
     # Percentages of the table: the row numbers 11 mm wide whatever the sheet, the names as wide as their
-    # longest one needs, up to a share that leaves the value columns room for their titles.
+    # longest one needs, up to a share that leaves the value columns room for their titles, and never so wide
+    # that a value column's own title would break inside a word.
     def widths(self, columns, rows, table_width):
         values = len(columns) - 2
         longest = max((len(r["name"]) for r in rows), default=40)
@@ -118,8 +134,11 @@ class Form:
             share = 50 if values <= 2 else 36 if values <= 4 else 30
         else:
             share = 55 if values <= 2 else 46 if values <= 4 else 38 if values <= 7 else 31
-        name = min(share, max(18, longest * 0.55))
-        number = ROW_NUMBER_WIDTH_MM * 100 / (self.sheet_width_mm * table_width / 100)
+        table_mm = self.sheet_width_mm * table_width / 100
+        number = ROW_NUMBER_WIDTH_MM * 100 / table_mm
+        value_mm = max(longest_title_word(c) for c in columns[2:]) * TITLE_CHAR_MM + TITLE_PADDING_MM
+        words_fit = 100 - number - values * value_mm * 100 / table_mm
+        name = max(18, min(share, longest * 0.55, words_fit))
         if table_width < 100:  # a narrow table of a few values: the names take its larger part
             name = 62
         value = (100 - name - number) / values
