@@ -21,6 +21,8 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace zorv::reports {
 
 namespace {
@@ -218,20 +220,22 @@ const QTextDocument* Report::document(int part) const
     return part >= 0 && part < int(m_parts.size()) ? m_parts[part].document.get() : nullptr;
 }
 
-bool Report::print(QPagedPaintDevice* device) const
+bool Report::print(QPagedPaintDevice* device, int fromPage, int toPage) const
 {
     // Page by page, so that a page of a PDF holds exactly the text seen on it. A device takes a new layout
     // for the page that starts after it is set.
     const int pages = pageCount();
+    const int first = fromPage > 0 ? std::min(fromPage, pages) - 1 : 0;
+    const int last = toPage > 0 ? std::clamp(toPage, first + 1, pages) - 1 : pages - 1;
     if (pages > 0)
-        device->setPageLayout(pageLayout(0));
+        device->setPageLayout(pageLayout(first));
     QPainter painter(device);
     if (!painter.isActive())
         return false;
     const qreal scale = qreal(device->logicalDpiX()) / LayoutDpi;
-    for (int page = 0; page < pages; ++page) {
+    for (int page = first; page <= last; ++page) {
         const Part& part = partOf(page);
-        if (page > 0) {
+        if (page > first) {
             device->setPageLayout(part.pageLayout);
             device->newPage();
         }

@@ -64,7 +64,9 @@ public:
 
     // Draws the pages on a printer or a PDF writer, each page on a sheet of its own layout (set on the device
     // before the page starts), at the device's resolution; false when the device cannot be painted on.
-    bool print(QPagedPaintDevice* device) const;
+    // `fromPage` and `toPage` (from 1, both included; 0 for none) choose the pages; out-of-range values are
+    // brought into the report's pages.
+    bool print(QPagedPaintDevice* device, int fromPage = 0, int toPage = 0) const;
     // One page (from 0) as a picture of the whole sheet, margins included.
     QImage renderPage(int page, int dpi) const;
     // The cell texts of the table row at a point of a page (from 0), the point given as fractions of the

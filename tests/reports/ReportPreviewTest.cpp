@@ -4,9 +4,12 @@
 #include "reports/ui/ReportPreview.h"
 #include "reports/Report.h"
 #include "reports/ui/ReportPageView.h"
+#include "support/PdfSheets.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,4 +120,34 @@ TEST(ReportPreview, WheelAndDragScrollWithoutZoomAndClickFocuses)
     ASSERT_FALSE(view->hasFocus());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_TRUE(view->hasFocus());
+}
+
+TEST(ReportPreview, PrintsThePagesChosenInThePrintDialogEachOnItsSheet)
+{
+    Report report;
+    report.loadFromHtml(QStringLiteral("<div data-orientation=\"portrait\"><p>Титульный лист</p></div>"
+                                       "<div data-orientation=\"landscape\"><p>Раздел</p></div>"
+                                       "<div data-orientation=\"portrait\"><p>Подписи</p></div>"));
+    report.prepare();
+    ASSERT_EQ(report.pageCount(), 3);
+    QTemporaryDir dir;
+    struct Case
+    {
+        QPrinter::PrintRange range;
+        int from;
+        int to;
+        std::string sheets;
+    };
+    for (const Case& c : {Case{QPrinter::AllPages, 0, 0, "PLP"}, Case{QPrinter::PageRange, 2, 3, "LP"},
+                          Case{QPrinter::PageRange, 2, 2, "L"}, Case{QPrinter::PageRange, 3, 9, "P"},
+                          Case{QPrinter::CurrentPage, 0, 0, "L"}}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(
+            dir.filePath(QStringLiteral("printed-%1-%2-%3.pdf").arg(int(c.range)).arg(c.from).arg(c.to)));
+        printer.setPrintRange(c.range);
+        printer.setFromTo(c.from, c.to);
+        ASSERT_TRUE(printChosenPages(report, printer, 2)); // the landscape page is shown
+        EXPECT_EQ(zorv::test::pdfSheets(printer.outputFileName()), c.sheets) << c.from << "-" << c.to;
+    }
 }

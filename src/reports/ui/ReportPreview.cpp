@@ -102,16 +102,31 @@ int ReportPreview::pageCount() const
     return m_pages->pageCount();
 }
 
+bool printChosenPages(const Report& report, QPrinter& printer, int currentPage)
+{
+    switch (printer.printRange()) {
+    case QPrinter::PageRange:
+        return report.print(&printer, printer.fromPage(), printer.toPage());
+    case QPrinter::CurrentPage:
+        return report.print(&printer, currentPage, currentPage);
+    default:
+        return report.print(&printer);
+    }
+}
+
 bool ReportPreview::print()
 {
     if (!m_report || m_report->pageCount() == 0)
         return false;
     // The dialog shows the sheet of the first page; every page then sets its own.
     m_printer.setPageLayout(m_report->pageLayout(0));
+    m_printer.setPrintRange(QPrinter::AllPages);
     QPrintDialog dialog(&m_printer, this);
+    dialog.setMinMax(1, m_report->pageCount());
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return m_report->print(&m_printer);
+    return printChosenPages(*m_report, m_printer, m_pages->currentPage());
 }
 
 void ReportPreview::scrollByWheel(const QPoint& angleDelta)

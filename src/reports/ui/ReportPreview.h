@@ -27,6 +27,10 @@ QAction* addReportCommand(QToolBar* bar, ReportCommand command);
 QString exportReportAs(const Report& report, const QString& caption, const QString& suggestedName,
                        const QString& filters, const QString& defaultSuffix);
 
+// Prints the pages of the prepared report that the print dialog chose: all, a range, or `currentPage` (from
+// 1, the page shown); false when the printer cannot be painted on.
+bool printChosenPages(const Report& report, QPrinter& printer, int currentPage);
+
 // An embeddable preview of a prepared report: the pages one under another at their printed size, each in its
 // own orientation; the wheel scrolls without zooming, a click gives the preview the keyboard focus. Printing
 // goes through the print dialog and prints exactly the pages shown, each sheet in its orientation.
