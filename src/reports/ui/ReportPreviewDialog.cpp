@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zorv::reports {
@@ -65,15 +66,29 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<Report> report, const Q
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
 
+namespace {
+
+// Pictures alone, their text in the tool tip, so that the bar fits a small screen.
+void showIconOnly(QToolBar* bar, const QList<QAction*>& actions)
+{
+    for (QAction* action : actions) {
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}
+
+} // namespace
+
 void ReportPreviewDialog::addNavigation()
 {
     QStyle* look = style();
-    connect(addToolBarButton(m_toolBar, QStringLiteral("firstPageButton"), QStringLiteral("Первая страница"),
-                             look->standardIcon(QStyle::SP_MediaSkipBackward)),
-            &QAction::triggered, this, [this] { showPage(1); });
-    connect(addToolBarButton(m_toolBar, QStringLiteral("previousPageButton"), QStringLiteral("Предыдущая страница"),
-                             look->standardIcon(QStyle::SP_ArrowBack)),
-            &QAction::triggered, this, [this] { showPage(currentPage() - 1); });
+    QAction* first = addToolBarButton(m_toolBar, QStringLiteral("firstPageButton"), QStringLiteral("Первая страница"),
+                                      look->standardIcon(QStyle::SP_MediaSkipBackward));
+    connect(first, &QAction::triggered, this, [this] { showPage(1); });
+    QAction* previous =
+        addToolBarButton(m_toolBar, QStringLiteral("previousPageButton"), QStringLiteral("Предыдущая страница"),
+                         look->standardIcon(QStyle::SP_ArrowBack));
+    connect(previous, &QAction::triggered, this, [this] { showPage(currentPage() - 1); });
     m_page = new QSpinBox(m_toolBar);
     m_page->setObjectName(QStringLiteral("pageNumber"));
     m_page->setKeyboardTracking(false);
@@ -85,12 +100,13 @@ void ReportPreviewDialog::addNavigation()
         if (page != currentPage())
             showPage(page);
     });
-    connect(addToolBarButton(m_toolBar, QStringLiteral("nextPageButton"), QStringLiteral("Следующая страница"),
-                             look->standardIcon(QStyle::SP_ArrowForward)),
-            &QAction::triggered, this, [this] { showPage(currentPage() + 1); });
-    connect(addToolBarButton(m_toolBar, QStringLiteral("lastPageButton"), QStringLiteral("Последняя страница"),
-                             look->standardIcon(QStyle::SP_MediaSkipForward)),
-            &QAction::triggered, this, [this] { showPage(pageCount()); });
+    QAction* next = addToolBarButton(m_toolBar, QStringLiteral("nextPageButton"), QStringLiteral("Следующая страница"),
+                                     look->standardIcon(QStyle::SP_ArrowForward));
+    connect(next, &QAction::triggered, this, [this] { showPage(currentPage() + 1); });
+    QAction* last = addToolBarButton(m_toolBar, QStringLiteral("lastPageButton"), QStringLiteral("Последняя страница"),
+                                     look->standardIcon(QStyle::SP_MediaSkipForward));
+    connect(last, &QAction::triggered, this, [this] { showPage(pageCount()); });
+    showIconOnly(m_toolBar, {first, previous, next, last});
 }
 
 void ReportPreviewDialog::addZoom()
