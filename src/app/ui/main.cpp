@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     zorv::setProgramLocale();
     zorv::installQtRussianTranslations();
     QApplication::setWindowIcon(zorv::programIcon());
+    // Desktops that take a window's icon and name from its desktop entry find it by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorv"));
     zorv::DialogMessageService dialogs;
     zorv::setMessageService(&dialogs);
     if (!notContinued.isEmpty()) {
