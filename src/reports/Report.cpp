@@ -97,7 +97,6 @@ void Report::loadFromHtml(const QString& html)
 {
     m_html = html;
     m_parts.clear();
-    m_prepared = false;
 }
 
 void Report::setVariable(const QString& name, const QString& value)
@@ -143,7 +142,6 @@ void Report::prepare()
     }
     m_parts = std::move(parts);
     m_unresolved = unresolved;
-    m_prepared = true;
 }
 
 std::unique_ptr<QTextDocument> Report::layOut(const QString& partHtml, const QPageLayout& pageLayout,
@@ -189,7 +187,8 @@ std::unique_ptr<QTextDocument> Report::layOut(const QString& partHtml, const QPa
 
 const std::vector<Report::Part>& Report::preparedParts() const
 {
-    if (!m_prepared)
+    // A prepared template has at least one part, if only an empty one.
+    if (m_parts.empty())
         throw Error(QStringLiteral("Отчет не подготовлен."));
     return m_parts;
 }

@@ -104,8 +104,7 @@ private:
     QSet<QString> m_barcodesWithoutCaption; // lower-case names
     QStringList m_unresolved;
     QImage m_layoutDevice;
-    std::vector<Part> m_parts;
-    bool m_prepared = false;
+    std::vector<Part> m_parts; // empty until prepare()
 };
 
 } // namespace zorv::reports

@@ -23,6 +23,15 @@ namespace {
 
 const QList<int> ZoomSteps = {25, 50, 75, 100, 125, 150, 200, 300};
 
+// Pictures alone, their text in the tool tip, so that the bar fits a small screen.
+void showIconOnly(QToolBar* bar, const QList<QAction*>& actions)
+{
+    for (QAction* action : actions) {
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}
+
 } // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<Report> report, const QString& title,
@@ -65,19 +74,6 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<Report> report, const Q
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
-
-namespace {
-
-// Pictures alone, their text in the tool tip, so that the bar fits a small screen.
-void showIconOnly(QToolBar* bar, const QList<QAction*>& actions)
-{
-    for (QAction* action : actions) {
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
-}
-
-} // namespace
 
 void ReportPreviewDialog::addNavigation()
 {
