@@ -46,8 +46,8 @@ shipped_db_sum=$(md5sum <"$installed/DBZORV.mdb")
 manual=$root/usr/share/man/man1/zorvctl.1.gz
 [ -f "$manual" ] || fail "the package lacks the manual page zorvctl(1)"
 zcat "$manual" >"$scratch/zorvctl.1"
-for heading in NAME SYNOPSIS COMMANDS OPTIONS "EXIT STATUS"; do
-  grep -q "^\.SH \"\?$heading" "$scratch/zorvctl.1" || fail "the manual page has no section $heading"
+for heading in "SH NAME" "SH SYNOPSIS" "SH OPTIONS" 'SS "Commands:"' 'SS "Exit status:"'; do
+  grep -qF ".$heading" "$scratch/zorvctl.1" || fail "the manual page has no heading $heading"
 done
 grep -q 'check FILE|FOLDER' "$scratch/zorvctl.1" || fail "the manual page does not name the command check"
 completion=$root/usr/share/bash-completion/completions/zorvctl
