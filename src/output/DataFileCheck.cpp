@@ -435,4 +435,9 @@ QString verdictText(const FileCheck& check)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString checkedFileVerdict(const QString& path, const QString& archivePassword, data::Connection& db)
+{
+    return verdictText(checkDataFile(path, archivePassword, CheckDictionaries::read(db)));
+}
+
 } // namespace zorv::output

@@ -62,5 +62,7 @@ QList<FileCheck> checkDataFiles(const QStringList& paths, const QString& archive
 
 // The verdict in a sentence, as a window shows it, with the first findings on the lines after it.
 QString verdictText(const FileCheck& check);
+// The verdict of the check of the file at path, the dictionaries read from db.
+QString checkedFileVerdict(const QString& path, const QString& archivePassword, data::Connection& db);
 
 } // namespace zorv::output
