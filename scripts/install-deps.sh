@@ -13,6 +13,7 @@ packages=(
   poppler-utils zbar-tools
   libssl-dev fp-utils
   desktop-file-utils dpkg-dev file
+  help2man
 )
 
 missing=()

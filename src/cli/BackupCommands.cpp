@@ -20,10 +20,8 @@ int report(Context& context, const backup::Outcome& outcome)
 
 int cmdBackup(Context& context, const QStringList& args)
 {
-    if (args.size() != 1) {
-        context.err << "usage: zorvctl backup FOLDER" << Qt::endl;
-        return Failed;
-    }
+    if (args.size() != 1)
+        throw ArgumentError(QStringLiteral("usage: zorvctl backup FOLDER"));
     const int status = report(context, backup::MakeBackup(context.programDir, args[0]));
     if (status == Done)
         context.out << QDir(args[0]).filePath(backup::BackupArchiveName) << Qt::endl;
@@ -32,10 +30,8 @@ int cmdBackup(Context& context, const QStringList& args)
 
 int cmdRestore(Context& context, const QStringList& args)
 {
-    if (args.size() != 1) {
-        context.err << "usage: zorvctl restore FILE" << Qt::endl;
-        return Failed;
-    }
+    if (args.size() != 1)
+        throw ArgumentError(QStringLiteral("usage: zorvctl restore FILE"));
     return report(context, backup::restoreDatabase(context.programDir, args[0]));
 }
 

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/Usage.h"
 #include "control/ProtocolTable.h"
 #include "data/Connection.h"
 #include "platform/Error.h"
@@ -29,14 +30,18 @@ int runCommand(Context& context, const QString& command, const QStringList& args
         {QStringLiteral("restore"), cmdRestore},
         {QStringLiteral("report"), cmdReport},
         {QStringLiteral("blank"), cmdBlank},
+        {QStringLiteral("check"), cmdCheck},
     };
     const auto found = commands.find(command);
     if (found == commands.end()) {
-        context.err << "zorvctl: unknown command " << command << Qt::endl;
+        context.err << "zorvctl: unknown command " << command << Qt::endl << UsageHint << Qt::endl;
         return Failed;
     }
     try {
         return found->second(context, args);
+    } catch (const ArgumentError& error) {
+        context.err << error.message() << Qt::endl << UsageHint << Qt::endl;
+        return Failed;
     } catch (const Error& error) {
         context.err << error.message() << Qt::endl;
         return Failed;
@@ -48,7 +53,7 @@ qlonglong organisationArgument(const QStringList& args, int index)
     bool ok = false;
     const qlonglong id = args.value(index).toLongLong(&ok);
     if (!ok)
-        throw Error(
+        throw ArgumentError(
             QStringLiteral("zorvctl: the organisation ID must be a whole number, not \"%1\"").arg(args.value(index)));
     return id;
 }

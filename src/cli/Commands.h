@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -9,6 +11,13 @@ class Connection;
 }
 
 namespace zorv::cli {
+
+// A wrong argument of a command: its message is followed by the hint to the usage.
+class ArgumentError : public Error
+{
+public:
+    using Error::Error;
+};
 
 // Exit statuses of zorvctl.
 enum Status { Done = 0, Refused = 1, Failed = 2 };
@@ -39,6 +48,8 @@ int cmdRestore(Context& context, const QStringList& args);
 // Need a QGuiApplication (fonts, PDF writer).
 int cmdReport(Context& context, const QStringList& args);
 int cmdBlank(Context& context, const QStringList& args);
+// Reads only the dictionaries of the database.
+int cmdCheck(Context& context, const QStringList& args);
 
 // Helpers shared by the commands.
 qlonglong organisationArgument(const QStringList& args, int index);

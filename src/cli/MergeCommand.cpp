@@ -16,7 +16,7 @@ int cmdMerge(Context& context, const QStringList& args)
 {
     const qlonglong headId = organisationArgument(args, 0);
     if (args.size() < 2)
-        throw Error(QStringLiteral("zorvctl: the branch data FILE is missing"));
+        throw ArgumentError(QStringLiteral("zorvctl: the branch data FILE is missing"));
     const QString path = QDir(args[1]).absolutePath();
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!data::isHeadOrganisation(*db, headId)) {

@@ -20,7 +20,7 @@ namespace {
 QString folderArgument(const QStringList& args, int index)
 {
     if (args.size() <= index)
-        throw Error(QStringLiteral("zorvctl: the target FOLDER is missing"));
+        throw ArgumentError(QStringLiteral("zorvctl: the target FOLDER is missing"));
     return QDir(args[index]).absolutePath();
 }
 

@@ -14,9 +14,9 @@ namespace {
 QString pdfArgument(const QStringList& args, int index)
 {
     if (args.size() <= index)
-        throw Error(QStringLiteral("zorvctl: the target FILE.pdf is missing"));
+        throw ArgumentError(QStringLiteral("zorvctl: the target FILE.pdf is missing"));
     if (!args[index].endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        throw Error(QStringLiteral("zorvctl: the target file must end in .pdf, not \"%1\"").arg(args[index]));
+        throw ArgumentError(QStringLiteral("zorvctl: the target file must end in .pdf, not \"%1\"").arg(args[index]));
     return QDir(args[index]).absolutePath();
 }
 

@@ -1,34 +1,65 @@
 // zorvctl: the command-line companion of ЗОРВ for scripted checks and consolidation.
 
 #include "cli/Commands.h"
+#include "cli/Usage.h"
+#include "platform/ProgramVersion.h"
 #include "platform/UserProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
-static void printUsage(QTextStream& err)
+// Help and version need neither the program folder nor the database: they are answered before zorvctl moves
+// into the user's program folder. Nothing when the arguments ask for neither.
+static std::optional<int> answerHelpOrVersion(int argc, char** argv)
 {
-    err << "usage: zorvctl [--dir FOLDER] COMMAND ARGS\n"
-           "  init                       first-start loading of the organisation list\n"
-           "  orgs                       ID, PARENT_ID, NAME, ORG_TYPE of every organisation\n"
-           "  org ID [FIELD=VALUE ...]   show an organisation's requisites, or set them (empty VALUE = NULL)\n"
-           "  values ID                  the organisation's values of form 447\n"
-           "  put ID                     write values read from standard input:\n"
-           "                             SECTION<TAB>ROW<TAB>DIC_VAL<TAB>GR3 ... GR13\n"
-           "  control ID                 the control of one organisation; prints the protocol rows\n"
-           "  hash ID [--consolidated]   the hash text and its MD5 digest\n"
-           "  output ID FOLDER           readiness check, then the output file of head organisation ID\n"
-           "  branch-file ID FOLDER      readiness check, then the branch data file of organisation ID\n"
-           "  merge HEAD_ID FILE         merges the branch data file FILE into the database, answering yes\n"
-           "  backup FOLDER              writes FOLDER/DBZORV.zip\n"
-           "  restore FILE               restores the database from the backup archive FILE\n"
-           "  report ID FILE.pdf         the printed report of organisation ID as PDF\n"
-           "  blank FILE.pdf             the empty blank of the form as PDF\n";
-    err.flush();
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.value(0) == QLatin1String("--dir"))
+        args = args.mid(2);
+    if (args.isEmpty())
+        return std::nullopt;
+    QTextStream out(stdout);
+    const QString& first = args[0];
+    const auto isHelpOption = [](const QString& arg) {
+        return arg == QLatin1String("--help") || arg == QLatin1String("-h");
+    };
+    if (isHelpOption(first) || (first == QLatin1String("help") && args.size() == 1)) {
+        out << zorv::cli::programUsage();
+        return zorv::cli::Done;
+    }
+    if (first == QLatin1String("--version")) {
+        const QCoreApplication application(argc, argv);
+        out << zorv::cli::versionText(zorv::executableVersion());
+        return zorv::cli::Done;
+    }
+    if (first == QLatin1String("help")) {
+        const QString name = isHelpOption(args[1]) ? first : args[1];
+        if (const zorv::cli::CommandUsage* command = zorv::cli::findCommandUsage(name)) {
+            out << zorv::cli::commandUsage(*command);
+            return zorv::cli::Done;
+        }
+        QTextStream(stderr) << "zorvctl: unknown command " << args[1] << '\n' << zorv::cli::UsageHint << '\n';
+        return zorv::cli::Failed;
+    }
+    const zorv::cli::CommandUsage* command = zorv::cli::findCommandUsage(first);
+    if (command && std::any_of(args.cbegin() + 1, args.cend(), isHelpOption)) {
+        out << zorv::cli::commandUsage(*command);
+        return zorv::cli::Done;
+    }
+    return std::nullopt;
+}
+
+static int usageError(const char* what)
+{
+    QTextStream(stderr) << "zorvctl: " << what << '\n' << zorv::cli::UsageHint << '\n';
+    return zorv::cli::Failed;
 }
 
 // The printed forms lay out text and write PDF: they need fonts, hence a GUI application, without a display.
@@ -47,6 +78,8 @@ static bool needsGuiApplication(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = answerHelpOrVersion(argc, argv))
+        return *answered;
     const QString notContinued = zorv::continueInUserProgramFolder(argv);
     if (!notContinued.isEmpty()) {
         QTextStream(stderr) << "zorvctl: " << notContinued << '\n';
@@ -66,17 +99,13 @@ int main(int argc, char** argv)
     QStringList args = application->arguments().mid(1);
     QString programDir = QCoreApplication::applicationDirPath();
     if (args.value(0) == QLatin1String("--dir")) {
-        if (args.size() < 2) {
-            printUsage(err);
-            return zorv::cli::Failed;
-        }
+        if (args.size() < 2)
+            return usageError("--dir needs the program FOLDER");
         programDir = QDir(args[1]).absolutePath();
         args = args.mid(2);
     }
-    if (args.isEmpty()) {
-        printUsage(err);
-        return zorv::cli::Failed;
-    }
+    if (args.isEmpty())
+        return usageError("a COMMAND is missing");
     zorv::cli::Context context{programDir, in, out, err};
     return zorv::cli::runCommand(context, args[0], args.mid(1));
 }

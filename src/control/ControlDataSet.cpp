@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <tuple>
+
 namespace zorv::control {
 
 namespace {
@@ -60,12 +63,28 @@ ControlDataSet ControlDataSet::read(data::Connection& connection, qlonglong orga
             record.kind = query.value(0).toString();
         for (int column = FirstColumn; column <= LastColumn; ++column)
             record.values[static_cast<std::size_t>(column - FirstColumn)] = query.value(column).toDouble();
-        const int key = rowKey(record.section, record.row);
-        if (!set.m_firstOfRow.contains(key))
-            set.m_firstOfRow.insert(key, static_cast<int>(set.m_records.size()));
-        set.m_records.push_back(std::move(record));
+        set.add(std::move(record));
     }
     return set;
+}
+
+ControlDataSet ControlDataSet::fromRecords(std::vector<ControlRecord> records)
+{
+    std::stable_sort(records.begin(), records.end(), [](const ControlRecord& a, const ControlRecord& b) {
+        return std::tie(a.section, a.row, a.kind) < std::tie(b.section, b.row, b.kind);
+    });
+    ControlDataSet set;
+    for (ControlRecord& record : records)
+        set.add(std::move(record));
+    return set;
+}
+
+void ControlDataSet::add(ControlRecord record)
+{
+    const int key = rowKey(record.section, record.row);
+    if (!m_firstOfRow.contains(key))
+        m_firstOfRow.insert(key, static_cast<int>(m_records.size()));
+    m_records.push_back(std::move(record));
 }
 
 const ControlRecord* ControlDataSet::find(int section, int row) const

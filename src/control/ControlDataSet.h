@@ -34,6 +34,9 @@ public:
     static QString sql();
 
     static ControlDataSet read(data::Connection& connection, qlonglong organisationId, int formId);
+    // The set of records read elsewhere (the figures of a data file), put in the set's order: by section, row
+    // and building kind.
+    static ControlDataSet fromRecords(std::vector<ControlRecord> records);
 
     // The first record of the row in the set's order, or nullptr when the row is absent.
     const ControlRecord* find(int section, int row) const;
@@ -43,6 +46,8 @@ public:
     const std::vector<ControlRecord>& records() const { return m_records; }
 
 private:
+    void add(ControlRecord record);
+
     std::vector<ControlRecord> m_records;
     QHash<int, int> m_firstOfRow; // section·256 + row → index in m_records
 };

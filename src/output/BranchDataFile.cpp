@@ -103,12 +103,14 @@ QList<const XmlElement*> childrenNamed(const XmlElement* parent, const QString& 
     return found;
 }
 
-FileOrganisation readOrganisation(const XmlElement& institution)
+FileOrganisation readOrganisation(const XmlElement& institution, bool withHashes)
 {
     const QList<OrganisationField>& fields = organisationFields();
     FileOrganisation organisation;
     organisation.values.resize(fields.size());
     for (const XmlElement& element : institution.children) {
+        if (withHashes && element.name == QLatin1String("Hash"))
+            continue;
         const int index = fieldIndex(element.name);
         if (index < 0)
             fail(QStringLiteral("элемент организации «%1» не соответствует ни одному её полю").arg(element.name));
@@ -242,12 +244,17 @@ BranchFileReading readBranchDocument(const QByteArray& document)
     if (!codeTemplate || codeTemplate->text != data::CurrentForm.codeTemplate)
         return {Message{captions::Error, messages::TemplateMismatch, MessageIcon::Warning}, {}};
 
-    BranchFileReading reading;
+    return {std::nullopt, readDocumentTables(report, false)};
+}
+
+BranchFile readDocumentTables(const XmlElement& report, bool withHashes)
+{
+    BranchFile file;
     for (const XmlElement* institution :
          childrenNamed(report.child(QStringLiteral("Institutions")), QStringLiteral("Institution")))
-        reading.file.organisations << readOrganisation(*institution);
-    reading.file.rows = readRows(report.child(QStringLiteral("Data")));
-    return reading;
+        file.organisations << readOrganisation(*institution, withHashes);
+    file.rows = readRows(report.child(QStringLiteral("Data")));
+    return file;
 }
 
 BranchFileReading readBranchFile(const QString& archivePath, const QString& archivePassword)

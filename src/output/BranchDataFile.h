@@ -74,5 +74,8 @@ struct BranchFileReading
 // a value that does not fit its field throw zorv::Error, as does an empty archive password.
 BranchFileReading readBranchFile(const QString& archivePath, const QString& archivePassword);
 BranchFileReading readBranchDocument(const QByteArray& document);
+// The two tables of a parsed document, read by the same rules. An output file's organisations carry their hash,
+// which withHashes passes over; without it, that element names no field like any other stranger.
+BranchFile readDocumentTables(const XmlElement& report, bool withHashes);
 
 } // namespace zorv::output

@@ -1,6 +1,7 @@
 // The branch data merge window driven like a user, with the recorder answering the file dialog and the question.
 
 #include "output/ui/BranchMergeWindow.h"
+#include "control/ControlRun.h"
 #include "data/ReportDatabase.h"
 #include "output/ui/BranchOrganisationModel.h"
 #include "platform/RecordingMessageService.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFrame>
+#include <QLabel>
 #include <QListView>
 #include <QTableView>
 #include <QTest>
@@ -66,6 +68,30 @@ protected:
     ScopedRecordingMessages messages;
     std::unique_ptr<BranchMergeWindow> window = std::make_unique<BranchMergeWindow>(head.path(), HeadId);
 };
+
+// The head clerk sees the check of the chosen file, and the branch's failing figures, before anything is replaced.
+TEST_F(BranchMergeWindowTest, ShowsTheCheckOfTheChosenFileBeforeReplacing)
+{
+    window->show();
+    EXPECT_FALSE(window->checkVerdict()->isVisible());
+    setValue(*branch.folder.open(), BranchId, 5, 2, 3, 999);
+    const std::vector<control::ProtocolRow> failing = control::formulaFindings(*branch.folder.open(), BranchId);
+    ASSERT_FALSE(failing.empty());
+    const QStringList before = organisationDump(*head.open(), BranchId);
+
+    chooseFile(branch.writeBranchFile());
+    EXPECT_TRUE(window->checkVerdict()->isVisible());
+    const QString shown = window->checkVerdict()->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Проверка файла: замечаний %1.\n").arg(failing.size())))
+        << shown.toStdString();
+    // The first findings are listed, as the control words them.
+    for (std::size_t i = 0; i < std::min<std::size_t>(failing.size(), 10); ++i) {
+        EXPECT_TRUE(shown.contains(QStringLiteral("организация 999000: ") + failing[i].name + QStringLiteral(": ") +
+                                   failing[i].err));
+    }
+    EXPECT_TRUE(window->loadDataAction()->isEnabled()) << "the clerk still decides";
+    EXPECT_EQ(organisationDump(*head.open(), BranchId), before);
+}
 
 TEST_F(BranchMergeWindowTest, ReplacesTheBranchWithTheChosenFile)
 {

@@ -42,6 +42,20 @@ command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop_entry")
 [ -x "$root/usr/bin/$command" ] || fail "the desktop entry starts '$command', which is not installed"
 shipped_db_sum=$(md5sum <"$installed/DBZORV.mdb")
 
+# zorvctl's manual page and its completion in bash.
+manual=$root/usr/share/man/man1/zorvctl.1.gz
+[ -f "$manual" ] || fail "the package lacks the manual page zorvctl(1)"
+zcat "$manual" >"$scratch/zorvctl.1"
+for heading in "SH NAME" "SH SYNOPSIS" "SH OPTIONS" 'SS "Commands:"' 'SS "Exit status:"'; do
+  grep -qF ".$heading" "$scratch/zorvctl.1" || fail "the manual page has no heading $heading"
+done
+grep -q 'check FILE|FOLDER' "$scratch/zorvctl.1" || fail "the manual page does not name the command check"
+completion=$root/usr/share/bash-completion/completions/zorvctl
+[ -f "$completion" ] || fail "the package lacks the bash completion of zorvctl"
+completed=$(bash -c 'source "$1"; COMP_WORDS=("$2" ch); COMP_CWORD=1; _zorvctl; echo "${COMPREPLY[*]}"' \
+  _ "$completion" "$root/usr/bin/zorvctl")
+[ "$completed" = check ] || fail "bash completes 'zorvctl ch' to '$completed', not to check"
+
 # zorvctl: the first command makes the user's folder; the organisation list is loaded into its database.
 unset XDG_DATA_HOME XDG_CONFIG_HOME
 clerk_home=$scratch/home-zorvctl

@@ -1,6 +1,7 @@
 #include "output/ui/BranchMergeWindow.h"
 
 #include "data/ReportDatabase.h"
+#include "output/DataFileCheck.h"
 #include "output/ui/BranchOrganisationModel.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -55,6 +57,14 @@ BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId
     m_exit = m_toolBar->addAction(QStringLiteral("Выйти"));
     m_exit->setObjectName(QStringLiteral("exitButton"));
     layout->addWidget(m_toolBar);
+
+    m_checkVerdict = new QLabel(this);
+    m_checkVerdict->setObjectName(QStringLiteral("checkVerdict"));
+    m_checkVerdict->setWordWrap(true);
+    m_checkVerdict->setTextFormat(Qt::PlainText);
+    m_checkVerdict->setContentsMargins(6, 4, 6, 4);
+    m_checkVerdict->hide();
+    layout->addWidget(m_checkVerdict);
 
     m_gridPanel = new QFrame(this);
     m_gridPanel->setObjectName(QStringLiteral("gridPanel"));
@@ -128,6 +138,10 @@ void BranchMergeWindow::selectFile()
     const QString path = messageService().openFileName(QStringLiteral("Открыть"), DefaultFileName, FileFilter);
     if (path.isEmpty())
         return;
+    if (m_db) {
+        m_checkVerdict->setText(checkedFileVerdict(path, Settings(m_programDir).archivePassword(), *m_db));
+        m_checkVerdict->show();
+    }
     guarded([this, &path] {
         const QList<Message> shown = m_merge.loadFile(path, Settings(m_programDir).archivePassword());
         showFile();

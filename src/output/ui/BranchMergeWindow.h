@@ -8,6 +8,7 @@
 
 class QAction;
 class QFrame;
+class QLabel;
 class QTableView;
 class QToolBar;
 
@@ -51,6 +52,8 @@ public:
     QAction* loadDataAction() const { return m_loadData; }
     QAction* exitAction() const { return m_exit; }
     QFrame* gridPanel() const { return m_gridPanel; }
+    // The check's verdict on the chosen file, shown before anything is replaced.
+    QLabel* checkVerdict() const { return m_checkVerdict; }
     QTableView* grid() const { return m_grid; }
     const BranchMerge& merge() const { return m_merge; }
 
@@ -71,6 +74,7 @@ private:
     QAction* m_selectFile = nullptr;
     QAction* m_loadData = nullptr;
     QAction* m_exit = nullptr;
+    QLabel* m_checkVerdict = nullptr;
     QFrame* m_gridPanel = nullptr;
     QTableView* m_grid = nullptr;
     BranchOrganisationModel* m_model = nullptr;
