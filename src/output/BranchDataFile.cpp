@@ -20,7 +20,7 @@ using Type = OrganisationField::Type;
 
 [[noreturn]] void fail(const QString& detail)
 {
-    throw Error(QStringLiteral("Ошибка в файле данных филиала: ") + detail);
+    throw BranchFileError(detail);
 }
 
 qlonglong integerValue(const QString& text, const QString& what, qlonglong lowest, qlonglong highest)
@@ -243,6 +243,8 @@ BranchFileReading readBranchDocument(const QByteArray& document)
         return {Message{captions::Error, messages::TemplateMismatch, MessageIcon::Warning}, {}};
 
     BranchFileReading reading;
+    if (const XmlElement* date = service->child(QStringLiteral("Date")))
+        reading.file.written = date->text.trimmed();
     for (const XmlElement* institution :
          childrenNamed(report.child(QStringLiteral("Institutions")), QStringLiteral("Institution")))
         reading.file.organisations << readOrganisation(*institution);
