@@ -79,4 +79,12 @@ WorkingAccess workingAccess(const Organisation& current)
     return access;
 }
 
+WorkingAccess noOrganisationAccess()
+{
+    WorkingAccess access;
+    access.pagesEnabled = false;
+    access.organisationCommands = false;
+    return access;
+}
+
 } // namespace zorv::app

@@ -51,8 +51,12 @@ struct WorkingAccess
     bool makeBranchDataFile = false; // "Сформировать данные для головной ОО"
     bool loadBranchData = false;     // "Загрузить данные филиала"
     bool outputFileMenu = false;     // the "Выходной файл" sub-menu
+    // "Реквизиты", "Отчет" and "Протокол контроля", which work for the current organisation.
+    bool organisationCommands = true;
 };
 WorkingAccess workingAccess(const Organisation& current);
+// While no organisation can be chosen (an empty list, no database): no page, no command of an organisation.
+WorkingAccess noOrganisationAccess();
 
 inline const QString HigherEducationRefusal = QStringLiteral(
     "Запрещено заполнение отчета по форме № ЗОРВ для головной образовательной организации высшего образования. "

@@ -20,7 +20,7 @@ using Type = OrganisationField::Type;
 
 [[noreturn]] void fail(const QString& detail)
 {
-    throw Error(QStringLiteral("Ошибка в файле данных филиала: ") + detail);
+    throw BranchFileError(detail);
 }
 
 qlonglong integerValue(const QString& text, const QString& what, qlonglong lowest, qlonglong highest)
@@ -244,7 +244,10 @@ BranchFileReading readBranchDocument(const QByteArray& document)
     if (!codeTemplate || codeTemplate->text != data::CurrentForm.codeTemplate)
         return {Message{captions::Error, messages::TemplateMismatch, MessageIcon::Warning}, {}};
 
-    return {std::nullopt, readDocumentTables(report, false)};
+    BranchFileReading reading{std::nullopt, readDocumentTables(report, false)};
+    if (const XmlElement* date = service->child(QStringLiteral("Date")))
+        reading.file.written = date->text.trimmed();
+    return reading;
 }
 
 BranchFile readDocumentTables(const XmlElement& report, bool withHashes)

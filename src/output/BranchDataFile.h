@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/XmlTree.h"
 
@@ -18,6 +19,24 @@ inline const QString BranchFileNotChosen = QStringLiteral("Файл dbzorvf.zip 
 inline const QString TemplateMismatch =
     QStringLiteral("Невозможно загрузить данные филиала. Несоответствие версий шаблонов формы");
 } // namespace messages
+
+// What is wrong in a branch data file that could be opened and parsed: an element that names no field, a
+// missing or non-numeric identifier, a value that does not fit its field. detail() says it without the
+// opening words of message().
+class BranchFileError : public Error
+{
+public:
+    explicit BranchFileError(const QString& detail)
+        : Error(QStringLiteral("Ошибка в файле данных филиала: ") + detail)
+        , m_detail(detail)
+    {
+    }
+
+    const QString& detail() const { return m_detail; }
+
+private:
+    QString m_detail;
+};
 
 // A field of the organisation table read from a branch data file (`MemTable_OU_FROM_XML`).
 struct OrganisationField
@@ -57,6 +76,7 @@ struct FileDataRow
 // The two memory tables of a branch data file, in the order of the document.
 struct BranchFile
 {
+    QString written; // Service/Date: when the branch wrote the file, as the file gives it
     QList<FileOrganisation> organisations;
     QList<FileDataRow> rows;
 };

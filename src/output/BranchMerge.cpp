@@ -5,9 +5,16 @@
 #include "data/TableColumns.h"
 #include "data/Transaction.h"
 #include "platform/Error.h"
+#include "platform/Settings.h"
+#include "platform/XmlTree.h"
+#include "platform/ZipArchive.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace zorv::output {
 
@@ -31,7 +38,159 @@ Message refusal(const QString& text, MessageIcon icon)
     return Message{captions::Notice, text, icon};
 }
 
+NamedBranch namedBranch(const FileOrganisation& organisation)
+{
+    const std::optional<qlonglong> id = organisation.id();
+    return {id ? QString::number(*id) : QString(), organisation.name()};
+}
+
+// "Филиал в файле: ID 999000, «Муромский филиал»", or empty when the file named none.
+QString namedBranchText(const NamedBranch& branch)
+{
+    const QString identity = branchIdentity(branch);
+    return identity.isEmpty() ? QString() : QStringLiteral("Филиал в файле: ") + identity;
+}
+
+// The document as far as it can be read: the first organisation it names, and whether it breaks off or is
+// garbled somewhere. A document type declaration ends the look; the full reading refuses it.
+struct DocumentLook
+{
+    NamedBranch branch;
+    std::optional<QString> damage;
+};
+
+DocumentLook lookAt(const QByteArray& document)
+{
+    DocumentLook look;
+    QXmlStreamReader reader(document);
+    QStringList path;
+    int institutions = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD)
+            return look;
+        if (token == QXmlStreamReader::EndElement && !path.isEmpty()) {
+            path.removeLast();
+        } else if (token == QXmlStreamReader::StartElement) {
+            path << reader.name().toString();
+            if (path.size() == 3 && path[1] == QLatin1String("Institutions") && path[2] == QLatin1String("Institution"))
+                ++institutions;
+            const bool ofFirst = institutions == 1 && path.size() == 4 && path[2] == QLatin1String("Institution");
+            if (ofFirst && (path[3] == QLatin1String("ID") || path[3] == QLatin1String("NAME"))) {
+                const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+                (path[3] == QLatin1String("ID") ? look.branch.id : look.branch.name) = text;
+                path.removeLast();
+            }
+        }
+    }
+    if (reader.hasError()) {
+        const QString what = reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                                 ? QStringLiteral("файл обрывается, он записан или передан не полностью")
+                                 : QStringLiteral("данные в файле искажены");
+        look.damage =
+            what + QStringLiteral(" (строка %1, позиция %2)").arg(reader.lineNumber()).arg(reader.columnNumber());
+    }
+    return look;
+}
+
+// What is wrong with an archive, in the clerk's words.
+QString archiveProblem(const zip::ArchiveError& error)
+{
+    switch (error.kind()) {
+    case zip::ArchiveError::Kind::Missing:
+        return QStringLiteral("файл не найден");
+    case zip::ArchiveError::Kind::Damaged:
+        return QStringLiteral("файл повреждён или не является zip-архивом");
+    case zip::ArchiveError::Kind::WrongPassword:
+        return QStringLiteral("архив не открывается паролем программы: файл повреждён или сформирован другой "
+                              "программой");
+    case zip::ArchiveError::Kind::Empty:
+        return QStringLiteral("в архиве нет файла данных");
+    case zip::ArchiveError::Kind::TooLarge:
+        return QStringLiteral("файл данных в архиве больше %1 МБ").arg(xmlLimits::MaxDocumentBytes / (1024 * 1024));
+    }
+    return error.message();
+}
+
+// A file that cannot be merged: what is wrong with it, the branch it names, what to do, and which file it is.
+QString unusableFile(const QString& path, const QString& problem, const NamedBranch& branch,
+                     const QString& advice = messages::AskForNewFile)
+{
+    QStringList lines{QStringLiteral("Файл данных филиала не загружен: ") + problem + QLatin1Char('.')};
+    if (const QString named = namedBranchText(branch); !named.isEmpty())
+        lines << named + QLatin1Char('.');
+    lines << advice << QStringLiteral("Файл: ") + QDir::toNativeSeparators(path);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 } // namespace
+
+FilledAmount fileAmount(const QList<FileDataRow>& rows, qlonglong organisationId)
+{
+    FilledAmount amount;
+    for (const FileDataRow& row : rows) {
+        if (row.id != organisationId)
+            continue;
+        double sum = 0;
+        for (const std::optional<double>& value : row.values) {
+            sum += value.value_or(0.0);
+            if (value.value_or(0.0) != 0)
+                ++amount.values;
+        }
+        // A filled row, as the database counts it: its values sum to more than 0.
+        if (sum > 0 && !amount.sections.contains(row.section))
+            amount.sections << row.section;
+    }
+    std::sort(amount.sections.begin(), amount.sections.end());
+    return amount;
+}
+
+FilledAmount storedAmount(data::Connection& db, qlonglong organisationId)
+{
+    FilledAmount amount;
+    data::Statement sections =
+        db.prepare(QStringLiteral("SELECT DISTINCT ID_SECTION FROM T_DATA WHERE ID = ? AND ID_FORM = ? AND ") +
+                   data::filledRowCondition() + QStringLiteral(" ORDER BY ID_SECTION"));
+    sections.bindAll({organisationId, data::ReportDatabase::FormId});
+    while (sections.next())
+        amount.sections << sections.value(0).toInt();
+    QStringList nonZero;
+    for (int column = 3; column <= 13; ++column)
+        nonZero << QStringLiteral("(CASE WHEN GR%1 <> 0 THEN 1 ELSE 0 END)").arg(column);
+    amount.values = db.scalar(QStringLiteral("SELECT coalesce(sum(") + nonZero.join(QStringLiteral(" + ")) +
+                                  QStringLiteral("), 0) FROM T_DATA WHERE ID = ? AND ID_FORM = ?"),
+                              {organisationId, data::ReportDatabase::FormId})
+                        .toLongLong();
+    return amount;
+}
+
+QString amountText(const FilledAmount& amount)
+{
+    if (amount.values == 0)
+        return QStringLiteral("значений нет");
+    return QStringLiteral("значений: %1, разделов: %2").arg(amount.values).arg(amount.sections.size());
+}
+
+QMap<int, QString> sectionShortNames(data::Connection& db)
+{
+    data::Statement query =
+        db.prepare(QStringLiteral("SELECT ID_SECTION, NAME_SHORT FROM T_SECTION WHERE ID_FORM = ?"));
+    query.bindAll({data::ReportDatabase::FormId});
+    QMap<int, QString> names;
+    while (query.next())
+        names.insert(query.value(0).toInt(), query.value(1).toString());
+    return names;
+}
+
+QString branchIdentity(const NamedBranch& branch)
+{
+    QStringList parts;
+    if (!branch.id.isEmpty())
+        parts << QStringLiteral("ID ") + branch.id;
+    if (!branch.name.isEmpty())
+        parts << QStringLiteral("«%1»").arg(branch.name);
+    return parts.join(QStringLiteral(", "));
+}
 
 QList<StoredBranch> readStoredBranches(data::Connection& db)
 {
@@ -52,7 +211,11 @@ BranchLookup findBranch(const QList<StoredBranch>& branches, const FileOrganisat
         if (id && branch.id == *id)
             return {BranchLookup::State::Found, std::nullopt};
     }
-    return {BranchLookup::State::NotFound, refusal(messages::UnknownBranch, MessageIcon::Error)};
+    // The clerk learns which branch the file is for, and what to do.
+    return {BranchLookup::State::NotFound,
+            refusal(messages::UnknownBranch + QStringLiteral("\n\r") + namedBranchText(namedBranch(organisation)) +
+                        QStringLiteral(".\n\r") + messages::CheckFileIsOurs,
+                    MessageIcon::Error)};
 }
 
 void importBranch(data::Connection& db, const FileOrganisation& organisation, const QList<FileDataRow>& rows,
@@ -98,11 +261,35 @@ QList<Message> BranchMerge::loadFile(const QString& path, const QString& archive
 {
     if (!QFileInfo(path).isFile())
         return {Message{captions::Notice, messages::BranchFileNotChosen, MessageIcon::Information}};
-    BranchFileReading reading = readBranchFile(path, archivePassword);
-    if (reading.refusal)
-        return {*reading.refusal};
+    requireArchivePassword(archivePassword);
+    QByteArray document;
+    try {
+        document = zip::readFirstEntry(path, archivePassword, xmlLimits::MaxDocumentBytes).content;
+    } catch (const zip::ArchiveError& error) {
+        throw Error(unusableFile(path, archiveProblem(error), {}));
+    }
+    const DocumentLook look = lookAt(document);
+    if (look.damage)
+        throw Error(unusableFile(path, *look.damage, look.branch));
+    BranchFileReading reading;
+    try {
+        reading = readBranchDocument(document);
+    } catch (const BranchFileError& error) {
+        throw Error(unusableFile(path, error.detail(), look.branch));
+    } catch (const Error& error) {
+        throw Error(unusableFile(path, QStringLiteral("файл не читается: ") + error.message(), look.branch));
+    }
+    if (reading.refusal) {
+        Message refused = *reading.refusal;
+        refused.text += QStringLiteral(".\r\n");
+        if (const QString named = namedBranchText(look.branch); !named.isEmpty())
+            refused.text += named + QStringLiteral(".\r\n");
+        refused.text += messages::AskForThisYearsFile + QStringLiteral("\r\nФайл: ") + QDir::toNativeSeparators(path);
+        return {refused};
+    }
 
     m_file = std::move(reading.file);
+    m_path = path;
     m_current = -1;
     m_branchFound = false;
     QList<Message> shown;
@@ -142,6 +329,16 @@ const StoredBranch* BranchMerge::target() const
     return nullptr;
 }
 
+std::optional<FileDetails> BranchMerge::details() const
+{
+    const FileOrganisation* organisation = current();
+    if (!organisation)
+        return std::nullopt;
+    const std::optional<qlonglong> id = organisation->id();
+    return FileDetails{m_path, m_file.written, id, organisation->name(),
+                       id ? fileAmount(m_file.rows, *id) : FilledAmount{}};
+}
+
 BranchMerge::Question BranchMerge::replaceQuestion(data::Connection& db) const
 {
     const StoredBranch* branch = target();
@@ -151,10 +348,19 @@ BranchMerge::Question BranchMerge::replaceQuestion(data::Connection& db) const
         db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ? AND ") + data::filledRowCondition(),
                   {branch->id})
             .toLongLong() > 0;
-    // Both names are filled in at once, so that neither can be taken for a place marker.
-    const QString text = (hasData ? QStringLiteral("В БД уже есть данные по: %1\r\nЗаменить его данными: %2?")
-                                  : QStringLiteral("Заменить в БД данные: %1\r\nна данные: %2?"))
-                             .arg(branch->name, current()->name());
+    // What is replaced by what: the branch as the database holds it, and the file by the date it was written.
+    const QString stored =
+        QStringLiteral("%1 (ID %2): %3")
+            .arg(branch->name, QString::number(branch->id), amountText(storedAmount(db, branch->id)));
+    const QString written =
+        m_file.written.isEmpty() ? QStringLiteral("без даты") : QStringLiteral("от ") + m_file.written;
+    const QString incoming = QStringLiteral("файла %1: %2").arg(written, amountText(details()->amount));
+    // The pieces are filled in at once, so that none can be taken for a place marker.
+    QString text = hasData
+                       ? QStringLiteral("В БД уже есть данные по: %1.\r\nЗаменить их данными %2?").arg(stored, incoming)
+                       : QStringLiteral("Заменить в БД данные: %1,\r\nна данные %2?").arg(stored, incoming);
+    if (current()->name() != branch->name)
+        text += QStringLiteral("\r\nНаименование филиала в БД станет: «%1».").arg(current()->name());
     return {Message{captions::Notice, text, MessageIcon::Warning}, false};
 }
 

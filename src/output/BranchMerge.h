@@ -5,6 +5,7 @@
 #include "platform/MessageService.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -19,7 +20,51 @@ inline const QString NoBranchesInDatabase =
 inline const QString UnknownBranch =
     BranchNotLoaded +
     QStringLiteral("\n\rВ программе для головной образовательной организации данный филиал отсутствует.");
+// What the head organisation's clerk can do about a file that cannot be merged.
+inline const QString AskForNewFile =
+    QStringLiteral("Попросите филиал сформировать файл данных для головной организации заново и прислать его.");
+inline const QString AskForThisYearsFile =
+    QStringLiteral("Файл сформирован программой другого года или версии. Попросите филиал сформировать файл "
+                   "данных заново в программе этого года и прислать его.");
+inline const QString CheckFileIsOurs =
+    QStringLiteral("Проверьте, что файл прислан филиалом вашей организации, или попросите филиал сформировать файл "
+                   "данных заново.");
 } // namespace messages
+
+// How much of the form an organisation's values fill: the sections holding a filled row, and the values
+// other than 0.
+struct FilledAmount
+{
+    QList<int> sections; // ascending
+    qlonglong values = 0;
+
+    bool operator==(const FilledAmount&) const = default;
+};
+FilledAmount fileAmount(const QList<FileDataRow>& rows, qlonglong organisationId);
+FilledAmount storedAmount(data::Connection& db, qlonglong organisationId);
+// "значений: 345, разделов: 12", or "значений нет".
+QString amountText(const FilledAmount& amount);
+// The short names of the form's sections ("1.1") by section number.
+QMap<int, QString> sectionShortNames(data::Connection& db);
+
+// The organisation a file names, as far as the file could be read: its ID and name as the file writes them.
+struct NamedBranch
+{
+    QString id;
+    QString name;
+};
+// "ID 999000, «Муромский филиал»", or empty when the file named none.
+QString branchIdentity(const NamedBranch& branch);
+
+// What the chosen file holds, for the clerk to tell two versions of one branch's file apart.
+struct FileDetails
+{
+    QString path;
+    QString written; // the date the branch wrote in the file
+    std::optional<qlonglong> id;
+    QString name;
+    FilledAmount amount;
+};
 
 // A branch stored in the head organisation's database: every organisation that is not its own parent.
 struct StoredBranch
@@ -64,7 +109,9 @@ public:
 
     // "Выбрать файл" once a file is chosen: reads it and looks its organisations up among the branches.
     // Returns the messages to show, in order. A refusal or an error (zorv::Error) keeps the file loaded
-    // before; a file read completely replaces it, the load command starting disabled again.
+    // before; a file read completely replaces it, the load command starting disabled again. A file that
+    // cannot be read throws an error that says what is wrong with it, names the branch as far as the file
+    // could be read, and says what to do.
     QList<Message> loadFile(const QString& path, const QString& archivePassword);
 
     const BranchFile& file() const { return m_file; }
@@ -73,6 +120,8 @@ public:
     void setCurrentOrganisation(int index);
     // Whether the load command is enabled and the organisation panel shown.
     bool branchFound() const { return m_branchFound; }
+    // The file read last and its current organisation; nothing before a file was read.
+    std::optional<FileDetails> details() const;
 
     struct Question
     {
@@ -80,7 +129,8 @@ public:
         bool refused = false; // message is a refusal to show, not a question to ask
     };
     // "Загрузить данные филиала" up to the question: whether to replace the branch, worded by whether the
-    // database has filled rows of it.
+    // database has filled rows of it, saying how much the database holds of it and how much the file of
+    // which date brings.
     Question replaceQuestion(data::Connection& db) const;
     // The replacement, once the user agreed: deletes the branch's organisation row with all its values and
     // imports the current organisation of the file in its place, all in one transaction, so that a failure
@@ -94,6 +144,7 @@ private:
     qlonglong m_headId;
     QList<StoredBranch> m_branches;
     BranchFile m_file;
+    QString m_path;
     int m_current = -1;
     bool m_branchFound = false;
 };

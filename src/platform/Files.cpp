@@ -1,7 +1,12 @@
 #include "platform/Files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace zorv {
 
@@ -16,6 +21,52 @@ QString findFileIgnoringCase(const QString& folder, const QString& name)
             return dir.filePath(entry);
     }
     return {};
+}
+
+QString makeFolder(const QString& parent, const QString& typed)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("имя папки не введено");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("имена «.» и «..» заняты системой");
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c))
+            return QStringLiteral("в имени папки нельзя использовать знаки \\ / : * ? \" < > |");
+    }
+    if (name.endsWith(QLatin1Char('.')))
+        return QStringLiteral("имя папки не может оканчиваться точкой");
+    if (QFile::encodeName(name).size() > 255)
+        return QStringLiteral("имя папки слишком длинное");
+    const QString path = QDir(parent).filePath(name);
+    const QFileInfo existing(path);
+    if (existing.exists() || existing.isSymLink())
+        return existing.isDir() ? QStringLiteral("папка с таким именем уже есть")
+                                : QStringLiteral("файл с таким именем уже есть");
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        return {};
+    const int error = errno;
+    const QString folder = QDir::toNativeSeparators(parent);
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет прав на запись в папку ") + folder;
+    case EROFS:
+        return QStringLiteral("носитель защищён от записи");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("на диске нет места");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("папка ") + folder + QStringLiteral(" не найдена");
+    case EEXIST:
+        return QStringLiteral("папка или файл с таким именем уже есть");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинный путь к папке");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
 } // namespace zorv

@@ -9,4 +9,9 @@ namespace zorv {
 // when there is no such file.
 QString findFileIgnoringCase(const QString& folder, const QString& name);
 
+// Makes the folder `name` (as typed; blanks around it are dropped) in the folder `parent`. Returns an empty text
+// when it was made, else why not, in the clerk's words. Names that the file systems of sticks and other
+// computers cannot hold are refused too, since a folder made here is often read elsewhere.
+QString makeFolder(const QString& parent, const QString& name);
+
 } // namespace zorv

@@ -27,18 +27,20 @@ QString nativePath(const QString& path)
 
 [[noreturn]] void missingArchive(const QString& archivePath)
 {
-    throw Error(QStringLiteral("Архив не найден: %1").arg(nativePath(archivePath)));
+    throw ArchiveError(ArchiveError::Kind::Missing, QStringLiteral("Архив не найден: %1").arg(nativePath(archivePath)));
 }
 
 [[noreturn]] void damagedArchive(const QString& archivePath, const QString& reason)
 {
-    throw Error(
+    throw ArchiveError(
+        ArchiveError::Kind::Damaged,
         QStringLiteral("Архив повреждён или не является zip-архивом: %1 (%2)").arg(nativePath(archivePath), reason));
 }
 
 [[noreturn]] void wrongPassword(const QString& archivePath)
 {
-    throw Error(QStringLiteral("Неверный пароль архива или архив повреждён: %1").arg(nativePath(archivePath)));
+    throw ArchiveError(ArchiveError::Kind::WrongPassword,
+                       QStringLiteral("Неверный пароль архива или архив повреждён: %1").arg(nativePath(archivePath)));
 }
 
 [[noreturn]] void writeFailed(const QString& path, const QString& reason)
@@ -136,7 +138,8 @@ public:
     const FileEntry& first() const
     {
         if (m_entries.isEmpty())
-            throw Error(QStringLiteral("Архив не содержит файлов: %1").arg(nativePath(m_path)));
+            throw ArchiveError(ArchiveError::Kind::Empty,
+                               QStringLiteral("Архив не содержит файлов: %1").arg(nativePath(m_path)));
         return m_entries.first();
     }
 
@@ -353,9 +356,9 @@ Entry readFirstEntry(const QString& archivePath, const QString& password, qint64
     Entry entry{first.name, {}};
     archive.read(first, [&](const char* data, qint64 size) {
         if (entry.content.size() + size > maxBytes)
-            throw Error(QStringLiteral("Файл %1 в архиве %2 больше %3 МБ")
-                            .arg(first.name, nativePath(archivePath))
-                            .arg(maxBytes / (1024 * 1024)));
+            throw ArchiveError(ArchiveError::Kind::TooLarge, QStringLiteral("Файл %1 в архиве %2 больше %3 МБ")
+                                                                 .arg(first.name, nativePath(archivePath))
+                                                                 .arg(maxBytes / (1024 * 1024)));
         entry.content.append(data, size);
     });
     return entry;

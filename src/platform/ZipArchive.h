@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,24 @@ namespace zorv::zip {
 // written, so no archive can place a file outside the target folder.
 //
 // Every failure throws zorv::Error with a text for the user: archive missing, damaged, wrong password,
-// folder not writable.
+// folder not writable. A failure to read an archive throws ArchiveError, which also says what kind it is.
+
+class ArchiveError : public Error
+{
+public:
+    enum class Kind { Missing, Damaged, WrongPassword, Empty, TooLarge };
+
+    ArchiveError(Kind kind, const QString& message)
+        : Error(message)
+        , m_kind(kind)
+    {
+    }
+
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
 
 void writeEntry(const QString& archivePath, const QString& entryName, const QByteArray& content,
                 const QString& password = {});

@@ -17,12 +17,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -385,4 +389,144 @@ TEST_F(MainWindowCommands, RequisitesOpenForTheCurrentOrganisation)
     EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("2"));
     ASSERT_NE(window->connection(), nullptr);
     EXPECT_EQ(window->currentOrganisation()->id, Branch);
+}
+
+namespace {
+
+// Closes every modal window a command opens (a dialog, the folder chooser, a preview) and names it.
+class ModalCloser
+{
+public:
+    ModalCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            seen << QString::fromLatin1(modal->metaObject()->className());
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        m_timer.start(20);
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+};
+
+// Whether the clerk can reach the command on the bar: the action, and the sub-menu that holds it, are shown
+// and enabled.
+bool offeredOnTheBar(const CommandBar& bar, QAction* action)
+{
+    if (!action->isVisible() || !action->isEnabled())
+        return false;
+    // A sub-menu's place on the bar; on a narrow screen the bar may move it into its extension menu.
+    for (QObject* holder : action->associatedObjects()) {
+        auto* menu = qobject_cast<QMenu*>(holder);
+        for (QAction* place : bar.bar->actions()) {
+            auto* button = qobject_cast<QToolButton*>(bar.bar->widgetForAction(place));
+            if (menu && button && button->menu() == menu && !place->isVisible())
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Every command key does what its command on the bar does, in each state of the window: a command that is
+// hidden or not offered in that state does nothing by its key.
+TEST_F(MainWindowCommands, CommandKeysFollowTheirCommandsInEveryState)
+{
+    constexpr qlonglong University = 10;
+    constexpr qlonglong UniversityBranch = 11;
+    {
+        const auto db = folder.open();
+        test::insertOrganisation(*db, University, University);
+        db->exec(QStringLiteral("UPDATE T_INSTITUTION SET ORG_TYPE = 'ВПО' WHERE ID = ?"), {University});
+        test::insertFilledOrganisation(*db, UniversityBranch, University);
+    }
+    ProgramFolder withoutOrganisations;
+    window.reset();
+
+    struct Key
+    {
+        const char* name;
+        QKeySequence keys;
+        QAction* CommandBar::*action;
+    };
+    const Key keys[] = {
+        {"F2", Qt::Key_F2, &CommandBar::requisitesAction},
+        {"Ctrl+S", QKeySequence(Qt::CTRL | Qt::Key_S), &CommandBar::makeOutputFileAction},
+        {"Ctrl+B", QKeySequence(Qt::CTRL | Qt::Key_B), &CommandBar::makeBackupAction},
+        {"F9", Qt::Key_F9, &CommandBar::controlAction},
+        {"Ctrl+P", QKeySequence(Qt::CTRL | Qt::Key_P), &CommandBar::reportAction},
+        {"Ctrl+Shift+P", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &CommandBar::emptyBlankAction},
+        {"F1", Qt::Key_F1, &CommandBar::helpContentsAction},
+        {"Ctrl+Q", QKeySequence(Qt::CTRL | Qt::Key_Q), &CommandBar::exitAction}, // last: it closes the window
+    };
+    const struct
+    {
+        const char* name;
+        const ProgramFolder& folder;
+        qlonglong organisation; // 0: none to choose
+        const char* runs;       // per key of `keys`: 1 the command runs
+    } states[] = {
+        {"head", folder, Head, "11111111"},
+        {"branch", folder, Branch, "10111111"},
+        {"higher-education head", folder, University, "11111111"},
+        {"no organisation", withoutOrganisations, 0, "00100111"},
+    };
+
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        MainWindow stateWindow(state.folder.path());
+        stateWindow.show();
+        const CommandBar& bar = stateWindow.commands();
+        if (state.organisation != 0) {
+            const auto& list = stateWindow.organisationChooser()->organisations();
+            for (int i = 0; i < list.size(); ++i) {
+                if (list[i].id == state.organisation)
+                    stateWindow.organisationChooser()->setCurrentOrganisation(i);
+            }
+            stateWindow.reloadPage();
+            ASSERT_EQ(stateWindow.currentOrganisation()->id, state.organisation);
+        } else {
+            ASSERT_EQ(stateWindow.currentOrganisation(), nullptr);
+        }
+        QStringList triggered;
+        for (const Key& key : keys) {
+            QAction* action = bar.*key.action;
+            QObject::connect(action, &QAction::triggered, &stateWindow,
+                             [&triggered, &key] { triggered << QLatin1String(key.name); });
+        }
+
+        for (int k = 0; k < std::ssize(keys); ++k) {
+            const Key& key = keys[k];
+            SCOPED_TRACE(key.name);
+            const bool runs = state.runs[k] == '1';
+            EXPECT_EQ(offeredOnTheBar(bar, bar.*key.action), runs) << "the key follows what the bar offers";
+            stateWindow.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&stateWindow));
+            triggered.clear();
+            messages.clear();
+            ModalCloser closer;
+            QWidget* target =
+                stateWindow.isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : &stateWindow;
+            QTest::keyClick(target, key.keys[0].key(), key.keys[0].keyboardModifiers());
+            QApplication::processEvents();
+            EXPECT_EQ(triggered, runs ? QStringList{QLatin1String(key.name)} : QStringList{});
+            if (!runs) {
+                EXPECT_TRUE(closer.seen.isEmpty()) << closer.seen.join(QLatin1Char(' ')).toStdString();
+                EXPECT_TRUE(messages.messages().isEmpty());
+                EXPECT_TRUE(messages.questions().isEmpty());
+            }
+        }
+        EXPECT_FALSE(stateWindow.isVisible());
+    }
+    // No output file was written under any name, in any folder the program offers.
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("Outputdata"))).entryList(QDir::Files).isEmpty());
 }

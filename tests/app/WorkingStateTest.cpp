@@ -40,6 +40,13 @@ TEST(WorkingState, AccessFollowsTheCurrentOrganisation)
         EXPECT_FALSE(forBranch.loadBranchData);
         EXPECT_FALSE(forBranch.outputFileMenu);
     }
+    for (const Organisation& any : {head, university, branch})
+        EXPECT_TRUE(workingAccess(any).organisationCommands);
+
+    // Without an organisation nothing that works for one is offered.
+    const WorkingAccess none = noOrganisationAccess();
+    EXPECT_FALSE(none.pagesEnabled);
+    EXPECT_FALSE(none.organisationCommands || none.makeBranchDataFile || none.loadBranchData || none.outputFileMenu);
 }
 
 TEST(WorkingState, RememberedOrganisation)

@@ -30,14 +30,24 @@ TEST(BranchMerge, BranchArrivesWithItsOwnRequisitesAndValuesUnderTheHeadDatabase
     EXPECT_TRUE(head.merge.loadFile(branch.writeBranchFile(), branch.password()).isEmpty());
     ASSERT_TRUE(head.merge.branchFound());
 
+    // The file holds every figure of the branch; the question says what is replaced by what.
+    const auto branchDb = branch.folder.open();
+    const FilledAmount sent = storedAmount(*branchDb, BranchId);
+    ASSERT_GT(sent.values, 100);
+    ASSERT_EQ(head.merge.details()->amount, sent);
+    ASSERT_FALSE(head.merge.file().written.isEmpty());
+    const QString fromFile = QStringLiteral("файла от ") + head.merge.file().written + QStringLiteral(": ") +
+                             amountText(sent) + QStringLiteral("?");
     const BranchMerge::Question first = head.merge.replaceQuestion(*head.db);
     EXPECT_FALSE(first.refused);
-    EXPECT_EQ(first.message, question(QStringLiteral("Заменить в БД данные: ") + OldBranchName +
-                                      QStringLiteral("\r\nна данные: ") + BranchName + QStringLiteral("?")));
+    EXPECT_EQ(first.message,
+              question(QStringLiteral("Заменить в БД данные: ") + OldBranchName +
+                       QStringLiteral(" (ID 999000): значений нет,\r\nна данные ") + fromFile +
+                       QStringLiteral("\r\nНаименование филиала в БД станет: «") + BranchName + QStringLiteral("».")));
     EXPECT_EQ(head.merge.replace(*head.db),
               Message({captions::Notice, BranchName + QStringLiteral(" заменен в БД"), MessageIcon::Information}));
 
-    const auto branchDb = branch.folder.open();
+    EXPECT_EQ(storedAmount(*head.db, BranchId), sent);
     EXPECT_EQ(organisationDump(*head.db, BranchId), organisationDump(*branchDb, BranchId));
     EXPECT_EQ(
         head.db->scalar(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID = ?"), {BranchId}).toLongLong(),
@@ -53,8 +63,8 @@ TEST(BranchMerge, BranchArrivesWithItsOwnRequisitesAndValuesUnderTheHeadDatabase
     head.readBranches();
     const QStringList afterFirst = databaseDump(*head.db);
     EXPECT_EQ(head.merge.replaceQuestion(*head.db).message,
-              question(QStringLiteral("В БД уже есть данные по: ") + BranchName +
-                       QStringLiteral("\r\nЗаменить его данными: ") + BranchName + QStringLiteral("?")));
+              question(QStringLiteral("В БД уже есть данные по: ") + BranchName + QStringLiteral(" (ID 999000): ") +
+                       amountText(sent) + QStringLiteral(".\r\nЗаменить их данными ") + fromFile));
     head.merge.replace(*head.db);
     EXPECT_EQ(databaseDump(*head.db), afterFirst);
 }
@@ -100,7 +110,8 @@ TEST(BranchMerge, EmptyValuesArriveAsZero)
 }
 
 // Each refusal shows its message or ends with its error, leaves the load command disabled and the database
-// as it was.
+// as it was. A file that cannot be merged is told in Russian: what is wrong with it, the branch it is for as
+// far as it could be read, what to do, and which file it is.
 TEST(BranchMerge, RefusalsChangeNothing)
 {
     BranchInstallation branch;
@@ -118,49 +129,76 @@ TEST(BranchMerge, RefusalsChangeNothing)
             return branch.writeBranchFile();
         };
     };
-    const auto notice = [](const QString& text, MessageIcon icon) { return Message{captions::Notice, text, icon}; };
+    const QString named = QStringLiteral("Филиал в файле: ID 999000, «") + BranchName + QStringLiteral("».");
+    const QString askAgain =
+        QStringLiteral("Попросите филиал сформировать файл данных для головной организации заново и прислать его.");
     struct Case
     {
         const char* name;
         std::function<QString(HeadInstallation&)> chooseFile;
-        std::optional<Message> shown; // else an error whose text contains errorText
-        QString errorText;
+        std::optional<Message> shown; // the text holds `lines`; else an error whose text holds them
+        QStringList lines;
     };
+    const auto notice = [](MessageIcon icon) { return Message{captions::Notice, {}, icon}; };
     const Case cases[] = {
         {"file that is not there",
          [&](HeadInstallation&) { return QDir(branch.outbox.path()).filePath(QStringLiteral("dbzorvf.zip")); },
-         notice(QStringLiteral("Файл dbzorvf.zip для объединения не выбран."), MessageIcon::Information),
-         {}},
+         notice(MessageIcon::Information),
+         {QStringLiteral("Файл dbzorvf.zip для объединения не выбран.")}},
         {"another year's template",
          changedDocument("<CodeTemplate>4444447_2018_P<", "<CodeTemplate>4444447_2017_P<"),
-         Message{captions::Error,
-                 QStringLiteral("Невозможно загрузить данные филиала. Несоответствие версий шаблонов формы"),
-                 MessageIcon::Warning},
-         {}},
+         Message{captions::Error, {}, MessageIcon::Warning},
+         {QStringLiteral("Невозможно загрузить данные филиала. Несоответствие версий шаблонов формы.\r\n") + named,
+          QStringLiteral("Попросите филиал сформировать файл данных заново в программе этого года")}},
         {"head database without branches",
          removeBranches(QStringLiteral("ID <> PARENT_ID")),
-         notice(QStringLiteral("Невозможно загрузить информацию филиала.\n\rВ программе для головной образовательной "
-                               "организации филиалы отсутствуют."),
-                MessageIcon::Warning),
-         {}},
+         notice(MessageIcon::Warning),
+         {QStringLiteral("Невозможно загрузить информацию филиала.\n\rВ программе для головной образовательной "
+                         "организации филиалы отсутствуют.")}},
         {"unknown branch",
          removeBranches(QStringLiteral("ID = 999000")),
-         notice(QStringLiteral("Невозможно загрузить информацию филиала.\n\rВ программе для головной образовательной "
-                               "организации данный филиал отсутствует."),
-                MessageIcon::Error),
-         {}},
+         notice(MessageIcon::Error),
+         {QStringLiteral("Невозможно загрузить информацию филиала.\n\rВ программе для головной образовательной "
+                         "организации данный филиал отсутствует.\n\r") +
+          named + QStringLiteral("\n\rПроверьте, что файл прислан филиалом вашей организации")}},
         {"wrong archive password",
          [&](HeadInstallation&) { return branch.writeArchive(document, QStringLiteral("не тот пароль")); },
-         std::nullopt, QStringLiteral("Неверный пароль архива")},
+         std::nullopt,
+         {QStringLiteral("Файл данных филиала не загружен: архив не открывается паролем программы: файл повреждён "
+                         "или сформирован другой программой.\r\n") +
+          askAgain}},
         {"damaged archive",
          [&](HeadInstallation&) {
              const QString path = branch.writeBranchFile();
              QFile::resize(path, QFileInfo(path).size() / 2);
              return path;
          },
-         std::nullopt, QStringLiteral("Архив повреждён")},
-        {"Institution element that names no field", changedDocument("</ORG_TYPE>", "</ORG_TYPE><Hash>ABC</Hash>"),
-         std::nullopt, QStringLiteral("«Hash»")},
+         std::nullopt,
+         {QStringLiteral("Файл данных филиала не загружен: файл повреждён или не является zip-архивом.\r\n") +
+          askAgain}},
+        {"text file under the archive's name",
+         [&](HeadInstallation&) {
+             const QString path = QDir(branch.outbox.path()).filePath(QStringLiteral("DBZORVf.zip"));
+             QFile file(path);
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("Добрый день! Высылаем данные.");
+             return path;
+         },
+         std::nullopt,
+         {QStringLiteral("файл повреждён или не является zip-архивом.\r\n") + askAgain}},
+        {"document cut off",
+         [&](HeadInstallation&) {
+             return branch.writeArchive(document.left(document.indexOf("<Section ID=\"5\"")), branch.password());
+         },
+         std::nullopt,
+         {QStringLiteral("Файл данных филиала не загружен: файл обрывается, он записан или передан не полностью "
+                         "(строка "),
+          QStringLiteral(").\r\n") + named + QStringLiteral("\r\n") + askAgain}},
+        {"Institution element that names no field",
+         changedDocument("</ORG_TYPE>", "</ORG_TYPE><Hash>ABC</Hash>"),
+         std::nullopt,
+         {QStringLiteral("не загружен: элемент организации «Hash» не соответствует ни одному её полю.\r\n") + named +
+          QStringLiteral("\r\n") + askAgain}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,19 +206,45 @@ TEST(BranchMerge, RefusalsChangeNothing)
         putRow(*head.db, BranchId, 1, 1, 4);
         const QString file = c.chooseFile(head);
         const QStringList before = databaseDump(*head.db);
+        QString text;
         if (c.shown) {
-            EXPECT_EQ(head.merge.loadFile(file, branch.password()), QList<Message>{*c.shown});
+            const QList<Message> shown = head.merge.loadFile(file, branch.password());
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].caption, c.shown->caption);
+            EXPECT_EQ(shown[0].icon, c.shown->icon);
+            text = shown[0].text;
         } else {
             try {
                 head.merge.loadFile(file, branch.password());
                 ADD_FAILURE() << "no error";
             } catch (const Error& error) {
-                EXPECT_TRUE(error.message().contains(c.errorText)) << error.message().toStdString();
+                text = error.message();
+                EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nФайл: ") + file)) << text.toStdString();
             }
         }
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(text.contains(line)) << text.toStdString();
         EXPECT_FALSE(head.merge.branchFound());
         EXPECT_EQ(databaseDump(*head.db), before);
     }
+}
+
+// How much of the form a file brings: the sections with a row that sums above 0, and the values other than 0
+// of the organisation's own rows.
+TEST(BranchMerge, AmountOfAFile)
+{
+    const auto row = [](qlonglong id, int section, std::initializer_list<double> values) {
+        FileDataRow r{id, 447, section, 1, 0, {}};
+        int i = 0;
+        for (const double value : values)
+            r.values[i++] = value;
+        return r;
+    };
+    const QList<FileDataRow> rows{row(7, 3, {1, 0, 2}), row(7, 1, {5, -5}), row(7, 3, {4}), row(8, 2, {9}),
+                                  row(7, 4, {})};
+    EXPECT_EQ(fileAmount(rows, 7), (FilledAmount{{3}, 5}));
+    EXPECT_EQ(amountText(fileAmount(rows, 7)), QStringLiteral("значений: 5, разделов: 1"));
+    EXPECT_EQ(amountText(fileAmount(rows, 9)), QStringLiteral("значений нет"));
 }
 
 // A file read completely replaces the one before: when it names an unknown branch, the branch found for the
@@ -242,8 +306,10 @@ TEST(BranchMerge, CommandLine)
 
     test::ZorvctlResult run = merge(QStringLiteral("1001"));
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("Заменить в БД данные: ") + OldBranchName + QStringLiteral("\r\nна данные: ") +
-                           BranchName + QStringLiteral("?\n") + BranchName + QStringLiteral(" заменен в БД\n"));
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Заменить в БД данные: ") + OldBranchName +
+                                   QStringLiteral(" (ID 999000): значений нет,\r\nна данные файла от ")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("\n") + BranchName + QStringLiteral(" заменен в БД\n")));
     EXPECT_EQ(organisationDump(*head.open(), BranchId), organisationDump(*branch.folder.open(), BranchId));
 
     head.open()->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = ?"), {BranchId});

@@ -14,8 +14,10 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -104,7 +106,7 @@ TEST_F(BranchMergeWindowTest, ReplacesTheBranchWithTheChosenFile)
     EXPECT_TRUE(locked()) << "the window's own connection";
 
     chooseFile(file);
-    EXPECT_EQ(messages.fileFilters(), QStringList{QStringLiteral("Архив ZIP (dbzorvf.zip)")});
+    EXPECT_EQ(messages.fileFilters(), QStringList{QStringLiteral("Архив ZIP (dbzorvf.zip);;Все архивы (*.zip)")});
     EXPECT_TRUE(messages.messages().isEmpty());
     EXPECT_TRUE(window->gridPanel()->isVisible());
     EXPECT_TRUE(window->loadDataAction()->isEnabled());
@@ -118,11 +120,13 @@ TEST_F(BranchMergeWindowTest, ReplacesTheBranchWithTheChosenFile)
 
     messages.setNextAnswer(true);
     click(window->loadDataAction());
-    EXPECT_EQ(messages.questions(),
-              QList<Message>{Message({captions::Notice,
-                                      QStringLiteral("Заменить в БД данные: ") + OldBranchName +
-                                          QStringLiteral("\r\nна данные: ") + BranchName + QStringLiteral("?"),
-                                      MessageIcon::Warning})});
+    ASSERT_EQ(messages.questions().size(), 1);
+    EXPECT_TRUE(messages.questions()[0].text.startsWith(QStringLiteral("Заменить в БД данные: ") + OldBranchName +
+                                                        QStringLiteral(" (ID 999000): значений нет,\r\nна данные "
+                                                                       "файла от ") +
+                                                        window->merge().file().written));
+    // Replacing a branch's figures takes a deliberate "Да": Enter answers "Нет".
+    EXPECT_EQ(messages.defaultAnswers(), QList<DefaultAnswer>{DefaultAnswer::No});
     EXPECT_EQ(messages.messages(),
               QList<Message>{
                   Message({captions::Notice, BranchName + QStringLiteral(" заменен в БД"), MessageIcon::Information})});
@@ -137,6 +141,106 @@ TEST_F(BranchMergeWindowTest, ReplacesTheBranchWithTheChosenFile)
     click(window->exitAction());
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(locked()) << "the window's connection is closed";
+}
+
+// Before a file is chosen the window says what to do; after, what the file holds, so that two versions of
+// one branch's file can be told apart.
+TEST_F(BranchMergeWindowTest, ShowsWhatTheChosenFileHolds)
+{
+    window->show();
+    const auto label = [this](const char* name) {
+        return window->detailsPanel()->findChild<QLabel*>(QLatin1String(name));
+    };
+    EXPECT_TRUE(label("hint")->isVisible());
+    EXPECT_TRUE(label("hint")->text().contains(QStringLiteral("«Выбрать файл»")));
+    EXPECT_FALSE(label("filePath")->isVisible());
+
+    // Two versions: the second written a week later, with section 1.5 emptied.
+    const auto writeVersion = [&](const QString& folder, const QDateTime& written) {
+        return output::createBranchDataFile(*branch.folder.open(), folder, BranchId, branch.password(), written)
+            .archivePath;
+    };
+    QTemporaryDir laterFolder;
+    const QString first = writeVersion(branch.outbox.path(), QDateTime(QDate(2019, 3, 1), QTime(10, 15, 30)));
+    branch.folder.open()->exec(QStringLiteral(
+        "UPDATE T_DATA SET GR3 = 0, GR4 = 0, GR5 = 0, GR6 = 0, GR7 = 0, GR8 = 0, GR9 = 0, GR10 = 0, GR11 = 0, "
+        "GR12 = 0, GR13 = 0 WHERE ID_SECTION = 5"));
+    const QString second = writeVersion(laterFolder.path(), QDateTime(QDate(2019, 3, 8), QTime(9, 0, 5)));
+
+    QStringList shown;
+    for (const QString& path : {first, second}) {
+        chooseFile(path);
+        EXPECT_FALSE(label("hint")->isVisible());
+        EXPECT_EQ(label("filePath")->text(), path);
+        EXPECT_EQ(label("fileBranch")->text(), QStringLiteral("ID 999000, «") + BranchName + QStringLiteral("»"));
+        shown << label("fileWritten")->text() + QLatin1Char('|') + label("fileSections")->text() + QLatin1Char('|') +
+                     label("fileValues")->text();
+    }
+    const FilledAmount secondAmount = window->merge().details()->amount;
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("01.03.2019 10:15:30|1.1, 1.2, 1.3, 1.4, 1.5, ")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("08.03.2019 9:00:05|1.1, 1.2, 1.3, 1.4, 2.1")))
+        << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].endsWith(QString::number(secondAmount.values) + QStringLiteral(" (отличных от нуля)")));
+    EXPECT_NE(shown[0].section(QLatin1Char('|'), 2), shown[1].section(QLatin1Char('|'), 2));
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+// The file dialog starts where the clerk took a file from the last time, and also offers every archive, so that
+// an e-mailed copy saved under another name can be chosen.
+TEST_F(BranchMergeWindowTest, FileDialogStartsInTheFolderUsedLast)
+{
+    window->show();
+    QTemporaryDir mail;
+    const QString copy = QDir(mail.path()).filePath(QStringLiteral("DBZORVf (1).zip"));
+    ASSERT_TRUE(QFile::copy(branch.writeBranchFile(), copy));
+    chooseFile(copy);
+    EXPECT_TRUE(window->loadDataAction()->isEnabled());
+    click(window->selectFileAction()); // cancelled
+    ASSERT_EQ(messages.fileDialogStarts().size(), 2);
+    EXPECT_EQ(messages.fileDialogStarts()[1], mail.path());
+
+    BranchMergeWindow another(head.path(), HeadId);
+    another.show();
+    QTest::mouseClick(another.toolBar()->widgetForAction(another.selectFileAction()), Qt::LeftButton);
+    EXPECT_EQ(messages.fileDialogStarts().last(), mail.path()) << "remembered while the program runs";
+}
+
+// The window fits the screen it opens on, its buttons and the grid's columns within reach.
+TEST_F(BranchMergeWindowTest, FitsTheScreen)
+{
+    window->show();
+    chooseFile(branch.writeBranchFile());
+    const QRect screen = window->screen()->availableGeometry();
+    if (const QString wanted = qEnvironmentVariable("ZORV_TEST_SCREEN"); !wanted.isEmpty()) {
+        ASSERT_EQ(QStringLiteral("%1x%2").arg(window->screen()->size().width()).arg(window->screen()->size().height()),
+                  wanted);
+    }
+    EXPECT_TRUE(screen.contains(window->frameGeometry())) << screen.width() << "x" << screen.height();
+    for (QAction* action : {window->selectFileAction(), window->loadDataAction(), window->exitAction()}) {
+        QWidget* button = window->toolBar()->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(window->rect().contains(QRect(button->mapTo(window.get(), QPoint()), button->size())));
+    }
+    EXPECT_TRUE(window->grid()->isVisible());
+    EXPECT_LE(window->grid()->horizontalHeader()->length(), window->grid()->viewport()->width())
+        << "every column in view without scrolling";
+}
+
+// The real question box: Enter on a question that defaults to "Нет" answers No.
+TEST(ReplaceQuestion, EnterAnswersNo)
+{
+    DialogMessageService dialogs;
+    for (const DefaultAnswer answer : {DefaultAnswer::No, DefaultAnswer::Yes}) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(dialogs.askYesNo({captions::Notice, QStringLiteral("Заменить?"), MessageIcon::Warning}, answer),
+                  answer == DefaultAnswer::Yes);
+    }
 }
 
 TEST_F(BranchMergeWindowTest, NothingChangesWithoutAChoiceAndAYes)
@@ -166,7 +270,8 @@ TEST_F(BranchMergeWindowTest, RefusalsAndErrorsAreShown)
                        MessageIcon::Information}));
     EXPECT_EQ(messages.messages()[1].caption, captions::Error);
     EXPECT_EQ(messages.messages()[1].icon, MessageIcon::Error);
-    EXPECT_TRUE(messages.messages()[1].text.startsWith(QStringLiteral("Неверный пароль архива")));
+    EXPECT_TRUE(messages.messages()[1].text.startsWith(
+        QStringLiteral("Файл данных филиала не загружен: архив не открывается паролем программы")));
     EXPECT_FALSE(window->loadDataAction()->isEnabled());
 }
 
@@ -203,11 +308,13 @@ TEST_F(BranchMergeWindowTest, OrganisationModel)
 TEST(BranchFileDialog, ListsTheBranchDataFileWhateverItsLetterCase)
 {
     QTemporaryDir folder;
-    for (const char* name : {"DBZORVf.zip", "other.zip"}) {
+    for (const char* name : {"DBZORVf.zip", "DBZORVf (1).zip", "other.txt"}) {
         QFile file(QDir(folder.path()).filePath(QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    QStringList listed;
+    // What the dialog lists under its first filter, then under "Все архивы".
+    QList<QStringList> listed{{}, {}};
+    int filter = 0;
     QElapsedTimer clock;
     clock.start();
     QTimer poll;
@@ -216,17 +323,24 @@ TEST(BranchFileDialog, ListsTheBranchDataFileWhateverItsLetterCase)
         auto* view = dialog ? dialog->findChild<QListView*>(QStringLiteral("listView")) : nullptr;
         if (!view)
             return;
-        listed.clear();
+        QStringList names;
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
-            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
-        if (!listed.isEmpty() || clock.elapsed() > 10000)
+            names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        names.sort();
+        listed[filter] = names;
+        if (filter == 0 && (names.size() == 1 || clock.elapsed() > 10000)) {
+            filter = 1;
+            dialog->selectNameFilter(QStringLiteral("Все архивы (*.zip)"));
+        } else if (filter == 1 && (names.size() == 2 || clock.elapsed() > 20000)) {
             dialog->reject();
+        }
     });
     poll.start(50);
     DialogMessageService dialogs;
     EXPECT_TRUE(
         dialogs.openFileName(QStringLiteral("Открыть"), folder.path(), BranchMergeWindow::FileFilter).isEmpty());
-    EXPECT_EQ(listed, QStringList{QStringLiteral("DBZORVf.zip")});
+    EXPECT_EQ(listed[0], QStringList{QStringLiteral("DBZORVf.zip")});
+    EXPECT_EQ(listed[1], (QStringList{QStringLiteral("DBZORVf (1).zip"), QStringLiteral("DBZORVf.zip")}));
 }
 
 } // namespace

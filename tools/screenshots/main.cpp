@@ -15,6 +15,8 @@
 #include "help/AboutBox.h"
 #include "help/HelpCommands.h"
 #include "help/HelpWindow.h"
+#include "output/OutputXml.h"
+#include "output/ui/BranchMergeWindow.h"
 #include "platform/ProgramLocale.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QtTranslations.h"
@@ -234,6 +236,22 @@ int main(int argc, char** argv)
     helpWindow.openPage(QStringLiteral("main_window.html"));
     shootWindow(output, QStringLiteral("help-window.png"), helpWindow);
     helpWindow.close();
+
+    // The branch data merge before and after the clerk chose a branch's file.
+    {
+        QTemporaryDir outbox;
+        const QString file =
+            output::createBranchDataFile(*window.connection(), outbox.path(), 1002,
+                                         Settings(programDir.path()).archivePassword(), QDateTime::currentDateTime())
+                .archivePath;
+        output::BranchMergeWindow merge(programDir.path(), 1001, &window);
+        merge.show();
+        shoot(output, QStringLiteral("merge-window.png"));
+        messages.setNextFileName(file);
+        merge.selectFile();
+        shoot(output, QStringLiteral("merge-window-file-chosen.png"));
+        merge.close();
+    }
     window.close();
 
     // The updater half-way through a download from a server on this machine.

@@ -1,12 +1,15 @@
 #include "app/ui/FolderChooser.h"
 
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/MessageService.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
@@ -32,10 +35,21 @@ FolderChooser::FolderChooser(const QString& programDir, Operation operation, Wri
     m_tree->setContextMenuPolicy(Qt::NoContextMenu);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     // Branches open as the user moves through the tree.
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { m_tree->expand(current); });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        m_tree->expand(current);
+        if (m_model->filePath(current) != m_followed)
+            m_followed.clear();
+    });
+    // The tree reads folders in the background and sorts them as they come: the selected folder moves down
+    // as the folders above it appear, and is brought back into view each time.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { scrollToSelection(); });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { scrollToSelection(); });
 
     auto* buttons = new QDialogButtonBox(this);
+    auto* newFolder = buttons->addButton(NewFolderCaption, QDialogButtonBox::ActionRole);
+    newFolder->setObjectName(QStringLiteral("newFolderButton"));
+    newFolder->setAutoDefault(false);
+    connect(newFolder, &QPushButton::clicked, this, &FolderChooser::createFolder);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("okButton"));
     buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("cancelButton"));
@@ -83,7 +97,46 @@ void FolderChooser::selectFolder(const QString& path)
     if (!index.isValid())
         return;
     m_tree->setCurrentIndex(index);
+    m_followed = m_model->filePath(index);
+    scrollToSelection();
+}
+
+void FolderChooser::scrollToSelection()
+{
+    if (m_followed.isEmpty())
+        return;
+    const QModelIndex index = m_model->index(m_followed);
+    if (!index.isValid())
+        return;
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+        m_tree->expand(above);
     m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void FolderChooser::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    scrollToSelection();
+}
+
+void FolderChooser::createFolder()
+{
+    const QString parent = selectedFolder();
+    if (parent.isEmpty())
+        return;
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, NewFolderCaption,
+                                               QStringLiteral("Имя новой папки в папке\n") +
+                                                   QDir::toNativeSeparators(parent) + QLatin1Char(':'),
+                                               QLineEdit::Normal, QStringLiteral("Новая папка"), &ok);
+    if (!ok)
+        return;
+    if (const QString refused = makeFolder(parent, name); !refused.isEmpty()) {
+        showMessage(captions::Error, QStringLiteral("Папка «%1» не создана: %2.").arg(name.trimmed(), refused),
+                    MessageIcon::Warning);
+        return;
+    }
+    selectFolder(QDir(parent).filePath(name.trimmed()));
 }
 
 void FolderChooser::accept()

@@ -32,13 +32,27 @@ public:
     static QString defaultFolderName(Operation operation);
 
     QString selectedFolder() const;
+    // Selects the folder and keeps it in view while the tree reads the folders above it.
     void selectFolder(const QString& path);
     QTreeView* tree() const { return m_tree; }
 
+    // "Создать папку": asks for a name and makes that folder in the selected one, which it then selects; a
+    // name that cannot be made is refused with the reason.
+    void createFolder();
+
     void accept() override;
 
+    static inline const QString NewFolderCaption = QStringLiteral("Создать папку");
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void scrollToSelection();
+
     Write m_write;
+    // The folder selected by the program, followed until the clerk moves in the tree.
+    QString m_followed;
     QFileSystemModel* m_model = nullptr;
     QTreeView* m_tree = nullptr;
 };

@@ -286,6 +286,11 @@ void MainWindow::applyAccess(const WorkingAccess& access)
     c.makeBranchDataFileAction->setVisible(access.makeBranchDataFile);
     c.loadBranchDataAction->setVisible(access.loadBranchData);
     c.outputFileMenu->setVisible(access.outputFileMenu);
+    // A command hidden with its menu, or not offered, must not run by its key either: a hidden or disabled
+    // action takes no key.
+    c.makeOutputFileAction->setVisible(access.outputFileMenu);
+    for (QAction* action : {c.requisitesAction, c.reportAction, c.controlAction})
+        action->setEnabled(access.organisationCommands);
     if (!access.pagesEnabled)
         m_pages->setCurrentIndex(0);
     m_pages->setEnabled(access.pagesEnabled);
@@ -361,7 +366,7 @@ void MainWindow::reloadPage()
     if (organisation) {
         applyAccess(workingAccess(*organisation));
     } else {
-        applyAccess(WorkingAccess{false, {}, false, false, false});
+        applyAccess(noOrganisationAccess());
     }
     entry::EntryPage* current = page(m_pages->currentIndex());
     if (current && organisation && m_db) {
@@ -423,12 +428,17 @@ void MainWindow::runControl()
 void MainWindow::runFileCommand(int tag)
 {
     runCommand([this, tag] {
-        const Organisation* organisation = currentOrganisation();
-        if (!m_db || !organisation)
-            return;
         FolderChooser::Write write;
         FolderChooser::Operation operation = FolderChooser::Backup;
         if (tag == FolderChooser::BranchDataFile || tag == FolderChooser::OutputFile) {
+            // The output file is written for a head organisation, the branch data file for a branch; the
+            // command of the other kind is not offered, whatever asked for it.
+            const Organisation* organisation = currentOrganisation();
+            if (!m_db || !organisation)
+                return;
+            const WorkingAccess access = workingAccess(*organisation);
+            if (tag == FolderChooser::BranchDataFile ? !access.makeBranchDataFile : !access.outputFileMenu)
+                return;
             const output::Readiness readiness = tag == FolderChooser::BranchDataFile
                                                     ? output::checkBranchDataFileReadiness(*m_db, organisation->id)
                                                     : output::checkOutputFileReadiness(*m_db, organisation->id);
@@ -529,7 +539,7 @@ void MainWindow::loadBranchData()
 {
     runCommand([this] {
         const Organisation* organisation = currentOrganisation();
-        if (!organisation)
+        if (!organisation || !workingAccess(*organisation).loadBranchData)
             return;
         output::BranchMergeWindow::run(m_programDir, organisation->parentId, this);
         // The merge changed the database through its own connection.

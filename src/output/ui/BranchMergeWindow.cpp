@@ -7,9 +7,14 @@
 #include "platform/Settings.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,6 +26,13 @@ namespace zorv::output {
 namespace {
 
 const QString ConnectionFailed = QStringLiteral("Ошибка подключения к БД - ");
+
+// The folder of the branch data file chosen last while the program runs.
+QString& lastFileFolder()
+{
+    static QString folder;
+    return folder;
+}
 
 // The general error handler: a command that fails ends, and its error's text is shown.
 void guarded(const std::function<void()>& command)
@@ -40,7 +52,6 @@ BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId
     , m_merge(headId)
 {
     setWindowTitle(Caption);
-    resize(1080, 360);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -64,6 +75,38 @@ BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId
     m_checkVerdict->setTextFormat(Qt::PlainText);
     m_checkVerdict->setContentsMargins(6, 4, 6, 4);
     m_checkVerdict->hide();
+
+    m_detailsPanel = new QFrame(this);
+    m_detailsPanel->setObjectName(QStringLiteral("detailsPanel"));
+    m_detailsPanel->setFrameShape(QFrame::StyledPanel);
+    auto* detailsLayout = new QVBoxLayout(m_detailsPanel);
+    m_hint = new QLabel(QStringLiteral("Выберите файл данных, присланный филиалом (обычно DBZORVf.zip): кнопка "
+                                       "«Выбрать файл». Здесь появится, от какого числа файл, для какого филиала "
+                                       "и что в нём; данные филиала в БД заменяются только кнопкой "
+                                       "«Загрузить данные филиала»."),
+                        m_detailsPanel);
+    m_hint->setObjectName(QStringLiteral("hint"));
+    m_hint->setWordWrap(true);
+    detailsLayout->addWidget(m_hint);
+    m_details = new QWidget(m_detailsPanel);
+    auto* form = new QFormLayout(m_details);
+    form->setContentsMargins(0, 0, 0, 0);
+    const auto detail = [this, form](const char* name, const QString& title) {
+        auto* label = new QLabel(m_details);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(title, label);
+        return label;
+    };
+    m_filePath = detail("filePath", QStringLiteral("Файл:"));
+    m_fileWritten = detail("fileWritten", QStringLiteral("Записан филиалом:"));
+    m_fileBranch = detail("fileBranch", QStringLiteral("Филиал:"));
+    m_fileSections = detail("fileSections", QStringLiteral("Разделы с данными:"));
+    m_fileValues = detail("fileValues", QStringLiteral("Значений:"));
+    m_details->hide();
+    detailsLayout->addWidget(m_details);
+    layout->addWidget(m_detailsPanel);
     layout->addWidget(m_checkVerdict);
 
     m_gridPanel = new QFrame(this);
@@ -78,16 +121,20 @@ BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     const QList<OrganisationField>& fields = organisationFields();
     for (int column = 0; column < fields.size(); ++column) {
         m_grid->setColumnHidden(column, BranchOrganisationModel::title(fields[column].name).isEmpty());
         m_grid->setColumnWidth(column, BranchOrganisationModel::width(fields[column].name));
+        // The name and the address share what the window's width leaves, so every column stays in view.
+        if (fields[column].name == QLatin1String("NAME") || fields[column].name == QLatin1String("POST"))
+            m_grid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
     }
     panelLayout->addWidget(m_grid);
     m_gridPanel->hide();
     layout->addWidget(m_gridPanel, 1);
     layout->addStretch(0);
+
+    fitToScreen();
 
     connect(m_selectFile, &QAction::triggered, this, &BranchMergeWindow::selectFile);
     connect(m_loadData, &QAction::triggered, this, &BranchMergeWindow::loadData);
@@ -97,6 +144,29 @@ BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId
 }
 
 BranchMergeWindow::~BranchMergeWindow() = default;
+
+void BranchMergeWindow::fitToScreen()
+{
+    // The grid's columns side by side, at most; never wider or taller than the screen the window opens on.
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1080, 520);
+    const QSize wanted(1080, 520);
+    // Room for the window's frame, which the window manager adds around it.
+    const QSize room = available.size() - QSize(16, 48);
+    resize(wanted.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+}
+
+QString BranchMergeWindow::fileDialogFolder()
+{
+    if (!lastFileFolder().isEmpty() && QFileInfo(lastFileFolder()).isDir())
+        return lastFileFolder();
+    for (const auto location : {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
 
 void BranchMergeWindow::run(const QString& programDir, qlonglong headId, QWidget* parent)
 {
@@ -135,13 +205,14 @@ void BranchMergeWindow::reloadBranches()
 
 void BranchMergeWindow::selectFile()
 {
-    const QString path = messageService().openFileName(QStringLiteral("Открыть"), DefaultFileName, FileFilter);
+    const QString path = messageService().openFileName(QStringLiteral("Открыть"), fileDialogFolder(), FileFilter);
     if (path.isEmpty())
         return;
     if (m_db) {
         m_checkVerdict->setText(checkedFileVerdict(path, Settings(m_programDir).archivePassword(), *m_db));
         m_checkVerdict->show();
     }
+    lastFileFolder() = QFileInfo(path).absolutePath();
     guarded([this, &path] {
         const QList<Message> shown = m_merge.loadFile(path, Settings(m_programDir).archivePassword());
         showFile();
@@ -160,7 +231,8 @@ void BranchMergeWindow::loadData()
             messageService().showMessage(question.message);
             return;
         }
-        if (!messageService().askYesNo(question.message))
+        // Replacing a branch's figures takes a deliberate "Да".
+        if (!messageService().askYesNo(question.message, DefaultAnswer::No))
             return;
         const Message replaced = m_merge.replace(*m_db);
         messageService().showMessage(replaced);
@@ -175,6 +247,34 @@ void BranchMergeWindow::showFile()
         m_grid->selectRow(m_merge.currentOrganisation());
     m_loadData->setEnabled(m_merge.branchFound());
     m_gridPanel->setVisible(m_merge.branchFound());
+    showDetails();
+}
+
+void BranchMergeWindow::showDetails()
+{
+    const std::optional<FileDetails> details = m_merge.details();
+    m_hint->setVisible(!details);
+    m_details->setVisible(details.has_value());
+    if (!details)
+        return;
+    m_filePath->setText(QDir::toNativeSeparators(details->path));
+    m_fileWritten->setText(details->written.isEmpty() ? QStringLiteral("дата в файле не указана") : details->written);
+    m_fileBranch->setText(branchIdentity({details->id ? QString::number(*details->id) : QString(), details->name}));
+    QStringList sections;
+    QMap<int, QString> names;
+    if (m_db) {
+        try {
+            names = sectionShortNames(*m_db);
+        } catch (const Error&) {
+            // The numbers stand for the names.
+        }
+    }
+    for (const int section : details->amount.sections)
+        sections << names.value(section, QString::number(section));
+    m_fileSections->setText(sections.isEmpty() ? QStringLiteral("нет") : sections.join(QStringLiteral(", ")));
+    m_fileValues->setText(details->amount.values == 0
+                              ? QStringLiteral("нет")
+                              : QString::number(details->amount.values) + QStringLiteral(" (отличных от нуля)"));
 }
 
 } // namespace zorv::output

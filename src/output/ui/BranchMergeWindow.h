@@ -36,9 +36,12 @@ public:
     static void run(const QString& programDir, qlonglong headId, QWidget* parent = nullptr);
 
     static inline const QString Caption = QStringLiteral("Объединение данных филиала");
-    // The file dialog lists the branch data file whatever the letter case of its name.
-    static inline const QString FileFilter = QStringLiteral("Архив ZIP (dbzorvf.zip)");
-    static inline const QString DefaultFileName = QStringLiteral("dbzorvf.zip");
+    // The file dialog lists the branch data file whatever the letter case of its name; an e-mailed copy
+    // saved under another name ("DBZORVf (1).zip") is found under all archives.
+    static inline const QString FileFilter = QStringLiteral("Архив ZIP (dbzorvf.zip);;Все архивы (*.zip)");
+    // Where the file dialog starts: the folder of the file chosen last while the program runs, at first the
+    // user's downloads, where e-mailed files land.
+    static QString fileDialogFolder();
 
     // On show: connects anew and reads the database's branches.
     void reloadBranches();
@@ -54,6 +57,8 @@ public:
     QFrame* gridPanel() const { return m_gridPanel; }
     // The check's verdict on the chosen file, shown before anything is replaced.
     QLabel* checkVerdict() const { return m_checkVerdict; }
+    // What the chosen file holds, or before a choice what to do.
+    QFrame* detailsPanel() const { return m_detailsPanel; }
     QTableView* grid() const { return m_grid; }
     const BranchMerge& merge() const { return m_merge; }
 
@@ -64,6 +69,9 @@ protected:
 private:
     // Shows the file's organisations and whether the load command is enabled.
     void showFile();
+    void showDetails();
+    // Fits the window to the screen it opens on.
+    void fitToScreen();
 
     QString m_programDir;
     std::unique_ptr<data::Connection> m_db;
@@ -75,6 +83,14 @@ private:
     QAction* m_loadData = nullptr;
     QAction* m_exit = nullptr;
     QLabel* m_checkVerdict = nullptr;
+    QFrame* m_detailsPanel = nullptr;
+    QLabel* m_hint = nullptr;
+    QWidget* m_details = nullptr;
+    QLabel* m_filePath = nullptr;
+    QLabel* m_fileWritten = nullptr;
+    QLabel* m_fileBranch = nullptr;
+    QLabel* m_fileSections = nullptr;
+    QLabel* m_fileValues = nullptr;
     QFrame* m_gridPanel = nullptr;
     QTableView* m_grid = nullptr;
     BranchOrganisationModel* m_model = nullptr;

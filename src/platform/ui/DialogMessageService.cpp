@@ -35,12 +35,13 @@ void DialogMessageService::showMessage(const Message& message)
     box.exec();
 }
 
-bool DialogMessageService::askYesNo(const Message& question)
+bool DialogMessageService::askYesNo(const Message& question, DefaultAnswer defaultAnswer)
 {
     QMessageBox box(boxIcon(question.icon), question.caption, question.text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.setDefaultButton(defaultAnswer == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
