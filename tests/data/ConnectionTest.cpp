@@ -221,6 +221,50 @@ TEST(Connection, GivingUpOnABusyDatabaseSaysAnotherProgramUsesIt)
                              "повторите действие позже"));
 }
 
+TEST(Connection, ASettingsFileWithoutTheDatabasePasswordIsNamed)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& ini)> spoil;
+        QString problem; // %1: the settings file
+    } cases[] = {
+        {"missing", [](const QString& ini) { QFile::remove(ini); }, QStringLiteral("не найден файл настроек %1")},
+        {"empty",
+         [](const QString& ini) {
+             QFile file(ini);
+             (void)file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+         },
+         QStringLiteral("в файле настроек %1 нет параметра Database/Password или он пуст")},
+        {"garbage",
+         [](const QString& ini) {
+             QFile file(ini);
+             (void)file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             file.write(QByteArray("\x00\xff\xfe garbage \x01\x02", 17));
+         },
+         QStringLiteral("в файле настроек %1 нет параметра Database/Password или он пуст")},
+        {"folder",
+         [](const QString& ini) {
+             QFile::remove(ini);
+             QDir().mkdir(ini);
+         },
+         QStringLiteral("на месте файла настроек %1 находится папка")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder folder;
+        const QString ini = folder.file(QStringLiteral("zorv.ini"));
+        c.spoil(ini);
+        try {
+            ReportDatabase::open(folder.path());
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.message(), c.problem.arg(ini));
+        }
+        EXPECT_FALSE(QFile::exists(ReportDatabase::lockFilePath(folder.path())));
+    }
+}
+
 TEST(Connection, AWriteTheDiskRefusesSaysWhyInRussian)
 {
     ProgramFolder folder;
