@@ -383,9 +383,10 @@ bool MainWindow::postPendingEdit()
 
 bool MainWindow::checkDatabaseFree()
 {
-    if (!backup::databaseInUse(m_programDir))
+    const std::optional<Message> refusal = backup::inUseRefusal(m_programDir, backup::Operation::Backup);
+    if (!refusal)
         return true;
-    showMessage(captions::Notice, backup::messages::BackupRefused, MessageIcon::Error);
+    messageService().showMessage(*refusal);
     reconnect();
     reloadPage();
     return false;
