@@ -1,6 +1,7 @@
 // zorvctl: the command-line companion of ЗОРВ for scripted checks and consolidation.
 
 #include "cli/Commands.h"
+#include "platform/Error.h"
 #include "platform/UserProgramFolder.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
 
     QStringList args = application->arguments().mid(1);
-    QString programDir = QCoreApplication::applicationDirPath();
+    QString programDir;
     if (args.value(0) == QLatin1String("--dir")) {
         if (args.size() < 2) {
             printUsage(err);
@@ -72,6 +73,13 @@ int main(int argc, char** argv)
         }
         programDir = QDir(args[1]).absolutePath();
         args = args.mid(2);
+    } else {
+        try {
+            programDir = zorv::ownProgramFolder();
+        } catch (const zorv::Error& error) {
+            err << "zorvctl: " << error.message() << Qt::endl;
+            return zorv::cli::Failed;
+        }
     }
     if (args.isEmpty()) {
         printUsage(err);
