@@ -58,8 +58,9 @@ void makeOwnFolder(const QString& folder)
         throw Error(QStringLiteral("Не удалось создать папку %1.").arg(QDir::toNativeSeparators(folder)));
 }
 
-// Writes `bytes` (or copies `source`) under a temporary name of this process's own and renames it into
-// place, so that an interrupted copy leaves no half file and two starts at once never share a file.
+// Writes the file by `write` under a temporary name of this process's own and renames it into place, so that
+// an interrupted copy leaves no half file and two starts at once never share a file. `source` names what
+// is copied in the message of a failure.
 void placeWhole(const QString& target, const std::function<bool(QFile&)>& write, const QString& source,
                 QFile::Permissions permissions)
 {
