@@ -1,6 +1,7 @@
 #include "app/AddBranch.h"
 
 #include "data/ReportDatabase.h"
+#include "data/TableColumns.h"
 
 namespace zorv::app {
 
@@ -22,6 +23,9 @@ std::optional<Message> createOwnBranch(const QString& programDir, const QString&
     if (blank(name))
         return Message{captions::Error, BranchNameMissing, MessageIcon::Error};
     const auto db = data::ReportDatabase::open(programDir);
+    const auto column = data::TableColumns::read(*db, QStringLiteral("T_INSTITUTION")).find(QStringLiteral("NAME"));
+    if (column)
+        data::TableColumns::checkText(*column, name);
     db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (?, ?, ?)"),
              {OwnBranchId, OwnBranchParentId, name});
     return std::nullopt;

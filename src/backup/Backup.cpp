@@ -4,13 +4,14 @@
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
 #include "platform/LockFile.h"
-#include "platform/Settings.h"
+#include "platform/SystemErrorText.h"
 #include "platform/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -103,6 +104,59 @@ void flushToDisk(const QString& path)
     }
 }
 
+// A copy of the tested file beside the live database. A rename when both are on one disk, so that a nearly
+// full disk needs no room for a second copy; else copied, with the system's reason when that fails.
+void placeBeside(const QString& tested, const QString& incoming)
+{
+    if (std::rename(QFile::encodeName(tested).constData(), QFile::encodeName(incoming).constData()) == 0)
+        return;
+    const auto fail = [&incoming](int errorNumber) {
+        QFile::remove(incoming);
+        throw Error(QStringLiteral("Не удалось записать файл %1: %2")
+                        .arg(QDir::toNativeSeparators(incoming), systemErrorText(errorNumber)));
+    };
+    const int from = ::open(QFile::encodeName(tested).constData(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        fail(errno);
+    const int to = ::open(QFile::encodeName(incoming).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (to < 0) {
+        const int error = errno;
+        ::close(from);
+        fail(error);
+    }
+    char buffer[1 << 16];
+    int error = 0;
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        ssize_t written = 0;
+        while (written < got) {
+            const ssize_t put = ::write(to, buffer + written, static_cast<size_t>(got - written));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                error = put < 0 ? errno : ENOSPC;
+                break;
+            }
+            written += put;
+        }
+        if (error != 0)
+            break;
+    }
+    if (error == 0 && ::fsync(to) != 0)
+        error = errno;
+    ::close(from);
+    if (::close(to) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        fail(error);
+}
+
 // Puts the tested file in place of the live database by a rename, so the live file is always whole.
 // The old file's journal goes first: rolled back when the old file still opens, removed in any case.
 void replaceLiveDatabase(const QString& tested, const QString& live, const QString& password)
@@ -117,10 +171,7 @@ void replaceLiveDatabase(const QString& tested, const QString& live, const QStri
 
     const QString incoming = live + QStringLiteral(".restoring");
     QFile::remove(incoming);
-    if (!QFile::copy(tested, incoming)) {
-        QFile::remove(incoming);
-        throw Error(QStringLiteral("Не удалось записать файл %1").arg(QDir::toNativeSeparators(incoming)));
-    }
+    placeBeside(tested, incoming);
     flushToDisk(incoming);
     try {
         if (beforeReplaceHook())
@@ -130,17 +181,28 @@ void replaceLiveDatabase(const QString& tested, const QString& live, const QStri
         throw;
     }
     if (std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(live).constData()) != 0) {
+        const int error = errno;
         QFile::remove(incoming);
-        throw Error(QStringLiteral("Не удалось заменить файл %1").arg(QDir::toNativeSeparators(live)));
+        throw Error(QStringLiteral("Не удалось заменить файл %1: %2")
+                        .arg(QDir::toNativeSeparators(live), systemErrorText(error)));
     }
     flushToDisk(QFileInfo(live).absolutePath());
 }
 
 } // namespace
 
-bool databaseInUse(const QString& programDir)
+std::optional<Message> inUseRefusal(const QString& programDir, Operation operation)
 {
-    return LockFile::isHeld(data::ReportDatabase::lockFilePath(programDir));
+    const QString lockPath = data::ReportDatabase::lockFilePath(programDir);
+    QString reason = LockFile::whyUnusable(lockPath);
+    if (reason.isEmpty() && !LockFile::isHeld(lockPath))
+        return std::nullopt;
+    const QString& refused = operation == Operation::Backup ? messages::BackupRefused : messages::RestoreRefused;
+    if (reason.isEmpty())
+        return notice(refused, MessageIcon::Error);
+    reason[0] = reason[0].toUpper();
+    return notice(refused.left(refused.indexOf(QLatin1Char('\n'))) + QStringLiteral("\n\r") + reason + QLatin1Char('.'),
+                  MessageIcon::Error);
 }
 
 Outcome MakeBackup(const QString& programDir, const QString& backupFolder)
@@ -149,11 +211,12 @@ Outcome MakeBackup(const QString& programDir, const QString& backupFolder)
     // Held to the end: a program that opens the database meanwhile waits, so the archive is one state.
     const auto lock = LockFile::tryExclusive(data::ReportDatabase::lockFilePath(programDir));
     if (!lock) {
-        outcome.messages.append(notice(messages::BackupRefused, MessageIcon::Error));
+        outcome.messages.append(
+            inUseRefusal(programDir, Operation::Backup).value_or(notice(messages::BackupRefused, MessageIcon::Error)));
         return outcome;
     }
     const QString live = data::ReportDatabase::databasePath(programDir);
-    settleLiveDatabase(live, Settings(programDir).databasePassword());
+    settleLiveDatabase(live, data::ReportDatabase::databasePassword(programDir));
     zip::writeFile(QDir(backupFolder).filePath(BackupArchiveName), live);
     outcome.done = true;
     return outcome;
@@ -169,7 +232,8 @@ Outcome restoreDatabase(const QString& programDir, const QString& archivePath)
     // Held to the end: a program that opens the database meanwhile waits and then sees the restored one.
     const auto lock = LockFile::tryExclusive(data::ReportDatabase::lockFilePath(programDir));
     if (!lock) {
-        outcome.messages.append(notice(messages::RestoreRefused, MessageIcon::Error));
+        outcome.messages.append(inUseRefusal(programDir, Operation::Restore)
+                                    .value_or(notice(messages::RestoreRefused, MessageIcon::Error)));
         return outcome;
     }
 
@@ -181,16 +245,22 @@ Outcome restoreDatabase(const QString& programDir, const QString& archivePath)
     const QString copyPath = copyFolder.filePath(FileName);
     // A copy left by an earlier attempt, or its journal, must never be taken for this archive's database.
     removeWithCompanions(copyPath);
-    if (zip::entryNames(archivePath).contains(FileName, Qt::CaseInsensitive))
-        zip::extractEntry(archivePath, FileName, copyFolder.path());
+    // A restore that fails midway (a full disk) leaves no copy behind; only a copy that failed its test stays.
+    try {
+        if (zip::entryNames(archivePath).contains(FileName, Qt::CaseInsensitive))
+            zip::extractEntry(archivePath, FileName, copyFolder.path());
+    } catch (...) {
+        removeWithCompanions(copyPath);
+        throw;
+    }
 
     const bool opened = QFileInfo(copyPath).isFile();
     QList<Message> testMessages;
-    const QString password = Settings(programDir).databasePassword();
+    const QString password = data::ReportDatabase::databasePassword(programDir);
     const bool accepted = opened && copyAccepted(copyPath, password, testMessages);
     if (!opened)
         testMessages.append(
-            error(messages::CopyConnectionFailedPrefix + QStringLiteral("unable to open database file")));
+            error(messages::CopyConnectionFailedPrefix + QStringLiteral("не удалось открыть файл базы данных")));
     outcome.messages.append(testMessages);
 
     if (!accepted) {
@@ -200,8 +270,13 @@ Outcome restoreDatabase(const QString& programDir, const QString& archivePath)
         outcome.messages.append(error(messages::CopyNotAccepted));
         return outcome;
     }
-    replaceLiveDatabase(copyPath, data::ReportDatabase::databasePath(programDir), password);
-    QFile::remove(copyPath);
+    try {
+        replaceLiveDatabase(copyPath, data::ReportDatabase::databasePath(programDir), password);
+    } catch (...) {
+        removeWithCompanions(copyPath);
+        throw;
+    }
+    removeWithCompanions(copyPath);
     outcome.done = true;
     outcome.messages.append(notice(messages::Restored, MessageIcon::Information));
     return outcome;

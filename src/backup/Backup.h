@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace zorv::backup {
 
@@ -27,9 +28,12 @@ inline const QString ConfirmRestore =
     QStringLiteral("Текущие данные будут заменены данными резервной копии. Продолжить?");
 } // namespace messages
 
-// Whether a live connection of any process holds the program folder's database. The caller has closed
-// its own connection before asking.
-bool databaseInUse(const QString& programDir);
+enum class Operation { Backup, Restore };
+
+// Why backup or restore cannot have the database to itself now: another program holds it open, or its
+// lock file cannot be used at all (a folder that may not be written, another account's lock file), each
+// said as it is; nullopt when it is free. The caller has closed its own connection before asking.
+std::optional<Message> inUseRefusal(const QString& programDir, Operation operation);
 
 struct Outcome
 {

@@ -4,8 +4,8 @@
 #include "control/ControlRun.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
+#include "output/CheckedOutput.h"
 #include "output/DataHash.h"
-#include "output/OutputXml.h"
 #include "output/ReadinessChecks.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
@@ -56,13 +56,11 @@ int cmdOutput(Context& context, const QStringList& args)
         context.err << "zorvctl: organisation " << headId << " is no head organisation" << Qt::endl;
         return Failed;
     }
-    const output::Readiness readiness = output::checkOutputFileReadiness(*db, headId);
-    if (!readiness.passed)
-        return refused(context, *db, readiness);
-    const output::OutputFile file =
-        output::createOutputFile(*db, folder, headId, readiness.headWithoutData,
-                                 Settings(context.programDir).archivePassword(), QDateTime::currentDateTime());
-    context.out << file.archivePath << Qt::endl;
+    const output::CheckedFile checked = output::writeCheckedOutputFile(
+        *db, folder, headId, Settings(context.programDir).archivePassword(), QDateTime::currentDateTime());
+    if (!checked.file)
+        return refused(context, *db, checked.readiness);
+    context.out << checked.file->archivePath << Qt::endl;
     return Done;
 }
 
@@ -73,12 +71,11 @@ int cmdBranchFile(Context& context, const QStringList& args)
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!organisationExists(context, *db, id))
         return Failed;
-    const output::Readiness readiness = output::checkBranchDataFileReadiness(*db, id);
-    if (!readiness.passed)
-        return refused(context, *db, readiness);
-    const output::OutputFile file = output::createBranchDataFile(
+    const output::CheckedFile checked = output::writeCheckedBranchDataFile(
         *db, folder, id, Settings(context.programDir).archivePassword(), QDateTime::currentDateTime());
-    context.out << file.archivePath << Qt::endl;
+    if (!checked.file)
+        return refused(context, *db, checked.readiness);
+    context.out << checked.file->archivePath << Qt::endl;
     return Done;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "data/DbError.h"
+#include "data/FieldRules.h"
 #include "data/ReportDatabase.h"
 #include "data/Transaction.h"
 
@@ -26,23 +27,28 @@ bool parseNumber(QString text, double& number)
 
 struct InputRow
 {
+    int lineNumber = 0;
     int section = 0;
     int row = 0;
     std::optional<qlonglong> kind; // empty: the column's default
     std::array<double, LastValueColumn - FirstValueColumn + 1> values{};
 };
 
+[[noreturn]] void failLine(int lineNumber, const QString& why)
+{
+    throw data::DbError(QStringLiteral("zorvctl put: line %1: %2").arg(lineNumber).arg(why));
+}
+
 InputRow parseLine(const QString& line, int lineNumber)
 {
     const QStringList fields = line.split(QLatin1Char('\t'));
-    auto fail = [&](const QString& why) {
-        throw data::DbError(QStringLiteral("zorvctl put: line %1: %2").arg(lineNumber).arg(why));
-    };
+    auto fail = [&](const QString& why) { failLine(lineNumber, why); };
     if (fields.size() < 3)
         fail(QStringLiteral("expected SECTION, ROW, DIC_VAL and values"));
     if (fields.size() > 3 + LastValueColumn - FirstValueColumn + 1)
         fail(QStringLiteral("more values than columns GR3 to GR13"));
     InputRow parsed;
+    parsed.lineNumber = lineNumber;
     bool sectionOk = false;
     bool rowOk = false;
     parsed.section = fields[0].trimmed().toInt(&sectionOk);
@@ -52,8 +58,8 @@ InputRow parseLine(const QString& line, int lineNumber)
     if (!fields[2].trimmed().isEmpty()) {
         bool kindOk = false;
         parsed.kind = fields[2].trimmed().toLongLong(&kindOk);
-        if (!kindOk)
-            fail(QStringLiteral("DIC_VAL must be a whole number"));
+        if (!kindOk || *parsed.kind < data::IntegerMin || *parsed.kind > data::IntegerMax)
+            fail(QStringLiteral("DIC_VAL must be a whole number of 32 bits"));
     }
     for (int column = FirstValueColumn; column <= LastValueColumn; ++column) {
         const QString text = fields.value(3 + column - FirstValueColumn);
@@ -105,6 +111,15 @@ int cmdPut(Context& context, const QStringList& args)
 
     const auto db = data::ReportDatabase::open(context.programDir);
     data::Transaction transaction(*db);
+    // Only rows of the form: others would travel on in the branch data file, which the merge refuses.
+    data::Statement formRow =
+        db->prepare(QStringLiteral("SELECT 1 FROM T_FORM_ROW WHERE ID_FORM = ? AND ID_SECTION = ? AND ID_ROW_NUM = ?"));
+    for (const InputRow& row : input) {
+        formRow.reset();
+        formRow.bindAll({data::ReportDatabase::FormId, row.section, row.row});
+        if (!formRow.next())
+            failLine(row.lineNumber, QStringLiteral("section %1 has no row %2").arg(row.section).arg(row.row));
+    }
     // Dic_Val left out takes the column's default.
     data::Statement withKind =
         db->prepare(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, "

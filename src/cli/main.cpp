@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Usage.h"
+#include "platform/Error.h"
 #include "platform/ProgramVersion.h"
 #include "platform/UserProgramFolder.h"
 
@@ -97,12 +98,19 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
 
     QStringList args = application->arguments().mid(1);
-    QString programDir = QCoreApplication::applicationDirPath();
+    QString programDir;
     if (args.value(0) == QLatin1String("--dir")) {
         if (args.size() < 2)
             return usageError("--dir needs the program FOLDER");
         programDir = QDir(args[1]).absolutePath();
         args = args.mid(2);
+    } else {
+        try {
+            programDir = zorv::ownProgramFolder();
+        } catch (const zorv::Error& error) {
+            err << "zorvctl: " << error.message() << Qt::endl;
+            return zorv::cli::Failed;
+        }
     }
     if (args.isEmpty())
         return usageError("a COMMAND is missing");

@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/DbError.h"
+#include "data/EngineError.h"
 #include "data/ReportDatabase.h"
 #include "data/SqlDialect.h"
 #include "data/SqlFunctions.h"
@@ -21,7 +22,7 @@ namespace {
 
 [[noreturn]] void throwEngineError(sqlite3* db)
 {
-    throw DbError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"));
+    throw engineError(db);
 }
 
 } // namespace
@@ -41,12 +42,15 @@ Connection::Connection(const QString& databasePath, const QString& password, Mod
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(databasePath.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        const QString message = engineErrorText(m_db);
         sqlite3_close(m_db);
         m_db = nullptr;
         m_lock.reset();
         throw DbError(message);
     }
+    // Another program may be committing: every statement, the first one included, waits for it before
+    // giving up with "busy".
+    sqlite3_busy_timeout(m_db, BusyWaitMilliseconds);
     try {
         const QByteArray key = password.toUtf8();
         if (sqlite3_key(m_db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
@@ -63,8 +67,6 @@ Connection::Connection(const QString& databasePath, const QString& password, Mod
             throw DbError(QStringLiteral("ядро базы данных не поддерживает шифрование"));
         if (sqlite3_exec(m_db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
             throwEngineError(m_db);
-        // Another program may be writing: wait for it a little instead of failing at once.
-        sqlite3_busy_timeout(m_db, 10000);
         registerSqlFunctions(m_db);
     } catch (...) {
         sqlite3_close_v2(m_db);
@@ -104,12 +106,8 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& parameters)
 
 void Connection::execScript(const QString& script)
 {
-    char* error = nullptr;
-    if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
-        sqlite3_free(error);
-        throw DbError(message);
-    }
+    if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throwEngineError(m_db);
 }
 
 Statement Connection::openSavedQuery(const QString& name, const QVariantList& parameters)

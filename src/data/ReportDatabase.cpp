@@ -17,9 +17,18 @@ QString lockFilePath(const QString& programDir)
     return QDir(programDir).filePath(LockFileName);
 }
 
+QString databasePassword(const QString& programDir)
+{
+    const Settings settings(programDir);
+    const QString problem = settings.problemWith(Settings::DatabasePasswordKey);
+    if (!problem.isEmpty())
+        throw DbError(problem);
+    return settings.databasePassword();
+}
+
 std::unique_ptr<Connection> open(const QString& programDir)
 {
-    auto connection = std::make_unique<Connection>(databasePath(programDir), Settings(programDir).databasePassword());
+    auto connection = std::make_unique<Connection>(databasePath(programDir), databasePassword(programDir));
     checkSchemaVersion(*connection);
     return connection;
 }

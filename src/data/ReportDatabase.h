@@ -25,6 +25,10 @@ inline constexpr int SchemaVersion = 1;
 QString databasePath(const QString& programDir);
 QString lockFilePath(const QString& programDir);
 
+// The database password of the program folder's settings; throws DbError saying what is wrong with the
+// settings file or the setting when there is none.
+QString databasePassword(const QString& programDir);
+
 // Opens the program folder's report database with the database password of the folder's settings.
 // A database of another layout version is refused with DbError.
 std::unique_ptr<Connection> open(const QString& programDir);

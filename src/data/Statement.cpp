@@ -1,6 +1,7 @@
 #include "data/Statement.h"
 
 #include "data/DbError.h"
+#include "data/EngineError.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -16,7 +17,7 @@ Statement::Statement(sqlite3* db, const QString& sql)
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, &tail) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        const QString message = engineErrorText(db);
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
         throw DbError(message);
@@ -111,7 +112,7 @@ Statement& Statement::bind(int position, const QVariant& value)
         }
     }
     if (rc != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        fail(engineErrorText(m_db));
     return *this;
 }
 
@@ -147,7 +148,7 @@ bool Statement::next()
     m_hasRow = false;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString message = engineErrorText(m_db);
     sqlite3_reset(m_stmt);
     throw DbError(message);
 }

@@ -1,9 +1,12 @@
 #include "data/TableColumns.h"
 
 #include "data/DbError.h"
+#include "data/FieldRules.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace zorv::data {
 
@@ -28,6 +31,22 @@ QString quoted(const QString& name)
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
 
+// The length limits the table declares, "CHECK (length(NAME) <= 255)", by column name.
+QHash<QString, int> lengthLimits(Connection& connection, const QString& table)
+{
+    static const QRegularExpression check(QStringLiteral("CHECK\\s*\\(\\s*length\\((\\w+)\\)\\s*<=\\s*(\\d+)\\s*\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, int> limits;
+    const QString sql =
+        connection.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
+            .toString();
+    for (auto match = check.globalMatch(sql); match.hasNext();) {
+        const QRegularExpressionMatch limit = match.next();
+        limits.insert(limit.captured(1).toLower(), limit.captured(2).toInt());
+    }
+    return limits;
+}
+
 } // namespace
 
 TableColumns TableColumns::read(Connection& connection, const QString& table)
@@ -41,6 +60,9 @@ TableColumns TableColumns::read(Connection& connection, const QString& table)
             {info.value(QStringLiteral("name")).toString(), typeOf(info.value(QStringLiteral("type")).toString())});
     if (result.m_columns.isEmpty())
         throw DbError(QStringLiteral("no such table: ") + table);
+    const QHash<QString, int> limits = lengthLimits(connection, table);
+    for (Column& column : result.m_columns)
+        column.maxLength = limits.value(column.name.toLower());
     return result;
 }
 
@@ -64,6 +86,8 @@ QVariant TableColumns::fromText(const Column& column, const QString& text)
         const qlonglong number = value.toLongLong(&ok);
         if (!ok)
             throw DbError(QStringLiteral("значение «%1» поля %2 не является целым числом").arg(value, column.name));
+        if (number < IntegerMin || number > IntegerMax)
+            throw DbError(QStringLiteral("значение «%1» поля %2 вне допустимого диапазона").arg(value, column.name));
         return number;
     }
     case Type::Real: {
@@ -84,9 +108,20 @@ QVariant TableColumns::fromText(const Column& column, const QString& text)
         return date.toString(QStringLiteral("yyyy-MM-dd"));
     }
     case Type::Text:
+        checkText(column, value);
         return value;
     }
     return value;
+}
+
+void TableColumns::checkText(const Column& column, const QString& text)
+{
+    if (hasControlCharacter(text))
+        throw DbError(QStringLiteral("значение поля %1 содержит управляющий символ (табуляцию, перевод строки или "
+                                     "подобный)")
+                          .arg(column.name));
+    if (column.maxLength > 0 && characterCount(text) > column.maxLength)
+        throw DbError(QStringLiteral("значение поля %1 длиннее %2 знаков").arg(column.name).arg(column.maxLength));
 }
 
 QString TableColumns::insertSql(const QList<Column>& columns) const

@@ -22,6 +22,7 @@ public:
     {
         QString name; // as declared
         Type type = Type::Text;
+        int maxLength = 0; // characters, from the table's length check; 0 for none
     };
 
     static TableColumns read(Connection& connection, const QString& table);
@@ -32,8 +33,12 @@ public:
     const QString& table() const { return m_table; }
 
     // Converts a text to the column's type; an empty text gives NULL. Throws DbError with the reason when the
-    // text is no value of that type. Dates are taken as dd.MM.yyyy, yyyy-MM-dd or yyyy-MM-ddTHH:mm:ss.
+    // text is no value of that type (see checkText; integers within data::IntegerMin..IntegerMax). Dates are
+    // taken as dd.MM.yyyy, yyyy-MM-dd or yyyy-MM-ddTHH:mm:ss.
     static QVariant fromText(const Column& column, const QString& text);
+    // Throws DbError with the reason when a text column cannot keep the text: longer than its limit in
+    // characters, or holding a control character.
+    static void checkText(const Column& column, const QString& text);
 
     // INSERT INTO table (c1, c2, ...) VALUES (?, ?, ...) for declared columns, each name quoted.
     QString insertSql(const QList<Column>& columns) const;

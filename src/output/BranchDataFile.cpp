@@ -1,5 +1,6 @@
 #include "output/BranchDataFile.h"
 
+#include "data/FieldRules.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
@@ -34,8 +35,8 @@ qlonglong integerValue(const QString& text, const QString& what, qlonglong lowes
     return value;
 }
 
-constexpr qlonglong IntMin = std::numeric_limits<qint32>::min();
-constexpr qlonglong IntMax = std::numeric_limits<qint32>::max();
+constexpr qlonglong IntMin = data::IntegerMin;
+constexpr qlonglong IntMax = data::IntegerMax;
 constexpr qlonglong WordMax = std::numeric_limits<quint16>::max();
 
 // Dates in the Russian short format, as the files carry them; a time after the date is passed over.
@@ -72,7 +73,7 @@ QVariant fieldValue(const OrganisationField& field, const QString& text)
     case Type::Date:
         return dateValue(text, field.name);
     case Type::Text:
-        if (text.size() > field.size)
+        if (data::characterCount(text) > field.size)
             fail(QStringLiteral("значение поля %1 длиннее %2 знаков").arg(field.name).arg(field.size));
         return text;
     case Type::LongText:

@@ -26,8 +26,12 @@ using data::TableColumns;
 // gives them; the code kept as text in the file but as a number in the database must be a whole number.
 QVariant columnValue(const TableColumns::Column& column, const QVariant& value)
 {
-    if (value.isNull() || column.type == TableColumns::Type::Text)
+    if (value.isNull())
         return value;
+    if (column.type == TableColumns::Type::Text) {
+        TableColumns::checkText(column, value.toString());
+        return value;
+    }
     const QString text =
         value.typeId() == QMetaType::QDate ? value.toDate().toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
     return TableColumns::fromText(column, text);

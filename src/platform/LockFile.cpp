@@ -1,8 +1,11 @@
 #include "platform/LockFile.h"
 
 #include "platform/Error.h"
+#include "platform/SystemErrorText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -103,6 +106,32 @@ LockFile::~LockFile()
     if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && sameFile(m_fd, QFile::encodeName(m_path)))
         ::unlink(QFile::encodeName(m_path).constData());
     ::close(m_fd);
+}
+
+QString LockFile::whyUnusable(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    if (errno == ENOENT) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+            return {};
+        return QStringLiteral("нельзя создать файл блокировки в папке %1: %2")
+            .arg(QDir::toNativeSeparators(folder), systemErrorText(errno));
+    }
+    const int error = errno;
+    struct stat file
+    {
+    };
+    if ((error == EACCES || error == EPERM) && ::stat(name.constData(), &file) == 0 && file.st_uid != ::geteuid())
+        return QStringLiteral("файл блокировки %1 принадлежит другой учётной записи компьютера и недоступен")
+            .arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("нельзя открыть файл блокировки %1: %2")
+        .arg(QDir::toNativeSeparators(path), systemErrorText(error));
 }
 
 bool LockFile::isHeld(const QString& path)

@@ -28,6 +28,11 @@ public:
     // free; a file that exists but cannot be opened or locked counts as held.
     static bool isHeld(const QString& path);
 
+    // Why no connection could use the lock file at this path at all: the folder may not be written (the
+    // file cannot be made), or the file exists and cannot be opened (another account's file). Empty when it
+    // can be used, whether or not someone holds it now.
+    static QString whyUnusable(const QString& path);
+
 private:
     LockFile(const QString& path, int fd);
 

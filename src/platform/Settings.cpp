@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace zorv {
 
@@ -13,7 +14,7 @@ Settings::Settings(const QString& programDir)
 
 QString Settings::databasePassword() const
 {
-    return text(QStringLiteral("Database/Password"));
+    return text(DatabasePasswordKey);
 }
 
 QString Settings::archivePassword() const
@@ -54,6 +55,23 @@ QString Settings::proxyList() const
 QString Settings::filePath() const
 {
     return m_ini.fileName();
+}
+
+QString Settings::problemWith(const QString& key) const
+{
+    const QFileInfo file(filePath());
+    const QString path = QDir::toNativeSeparators(file.filePath());
+    if (file.isDir())
+        return QStringLiteral("на месте файла настроек %1 находится папка").arg(path);
+    if (!file.exists())
+        return QStringLiteral("не найден файл настроек %1").arg(path);
+    if (!file.isReadable() || m_ini.status() == QSettings::AccessError)
+        return QStringLiteral("нет доступа к файлу настроек %1").arg(path);
+    if (m_ini.status() == QSettings::FormatError)
+        return QStringLiteral("файл настроек %1 повреждён").arg(path);
+    if (text(key).isEmpty())
+        return QStringLiteral("в файле настроек %1 нет параметра %2 или он пуст").arg(path, key);
+    return {};
 }
 
 QString Settings::text(const QString& key) const

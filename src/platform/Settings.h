@@ -14,6 +14,7 @@ public:
 
     explicit Settings(const QString& programDir);
 
+    static inline const QString DatabasePasswordKey = QStringLiteral("Database/Password");
     static inline const QString ArchivePasswordKey = QStringLiteral("Archive/Password");
     static inline const QString UpdateServerKey = QStringLiteral("Update/Server");
 
@@ -31,6 +32,10 @@ public:
     QString proxyList() const;
 
     QString filePath() const;
+
+    // What is wrong with a setting the program cannot do without: the file itself (missing, a folder,
+    // unreadable, not in the settings format), else the setting, missing or empty. Empty when it is set.
+    QString problemWith(const QString& key) const;
 
 private:
     QString text(const QString& key) const;

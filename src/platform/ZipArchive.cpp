@@ -1,6 +1,7 @@
 #include "platform/ZipArchive.h"
 
 #include "platform/Error.h"
+#include "platform/SystemErrorText.h"
 
 #include <zip.h>
 
@@ -46,6 +47,21 @@ QString nativePath(const QString& path)
 [[noreturn]] void writeFailed(const QString& path, const QString& reason)
 {
     throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(path), reason));
+}
+
+// Why libzip could not write: the system's answer in the clerk's words (a full disk), else libzip's text.
+QString writeReason(zip_t* archive)
+{
+    zip_error_t* error = zip_get_error(archive);
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        return systemErrorText(zip_error_code_system(error));
+    return QString::fromLocal8Bit(zip_strerror(archive));
+}
+
+// Why a write of our own failed: errno, or a full disk when the write fell short without one.
+QString fileWriteReason()
+{
+    return systemErrorText(errno != 0 ? errno : ENOSPC);
 }
 
 QString codeText(int code)
@@ -182,14 +198,17 @@ public:
         requireWritableFolder(target.absolutePath());
         QTemporaryFile temporary(
             QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+        errno = 0;
         if (!temporary.open())
-            writeFailed(path, temporary.errorString());
+            writeFailed(path, fileWriteReason());
         read(entry, [&](const char* data, qint64 size) {
+            errno = 0;
             if (temporary.write(data, size) != size)
-                writeFailed(path, temporary.errorString());
+                writeFailed(path, fileWriteReason());
         });
+        errno = 0;
         if (!temporary.flush() || ::fsync(temporary.handle()) != 0)
-            writeFailed(path, temporary.errorString());
+            writeFailed(path, fileWriteReason());
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
         // A replaced program stays a program even when the archive was made where files carry no such mark.
         if (entry.executable || QFileInfo(path).isExecutable())
@@ -198,7 +217,7 @@ public:
         temporary.close();
         // rename() replaces the target itself, also when it is a link, and never leaves a half file.
         if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-            writeFailed(path, QString::fromLocal8Bit(std::strerror(errno)));
+            writeFailed(path, systemErrorText(errno));
         temporary.setAutoRemove(false);
     }
 
@@ -256,17 +275,17 @@ void addAndClose(Archive archive, const QString& archivePath, const QString& ent
                  const QString& password)
 {
     if (!source)
-        writeFailed(archivePath, QString::fromLocal8Bit(zip_strerror(archive.get())));
+        writeFailed(archivePath, writeReason(archive.get()));
     const zip_int64_t index =
         zip_file_add(archive.get(), entryName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
-        writeFailed(archivePath, QString::fromLocal8Bit(zip_strerror(archive.get())));
+        writeFailed(archivePath, writeReason(archive.get()));
     }
     // Deflate at zlib's usual level 6, as zip tools do: the library's own default, level 9, takes twice as
     // long for a few per cent. (Replacing an entry that was deflated already, libzip keeps its default.)
     if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0)
-        writeFailed(archivePath, QString::fromLocal8Bit(zip_strerror(archive.get())));
+        writeFailed(archivePath, writeReason(archive.get()));
     // A replaced entry does not inherit the encryption of the old one: set it for the new data every time.
     const QByteArray secret = password.toUtf8();
     const int encrypted = password.isEmpty() ? zip_file_set_encryption(archive.get(), static_cast<zip_uint64_t>(index),
@@ -274,10 +293,10 @@ void addAndClose(Archive archive, const QString& archivePath, const QString& ent
                                              : zip_file_set_encryption(archive.get(), static_cast<zip_uint64_t>(index),
                                                                        ZIP_EM_TRAD_PKWARE, secret.constData());
     if (encrypted != 0)
-        writeFailed(archivePath, QString::fromLocal8Bit(zip_strerror(archive.get())));
+        writeFailed(archivePath, writeReason(archive.get()));
     // libzip writes a temporary file beside the archive and renames it over the archive.
     if (zip_close(archive.get()) != 0)
-        writeFailed(archivePath, QString::fromLocal8Bit(zip_strerror(archive.get())));
+        writeFailed(archivePath, writeReason(archive.get()));
     (void)archive.release();
 }
 

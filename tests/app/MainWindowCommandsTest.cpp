@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace zorv;
 using namespace zorv::app;
 using zorv::test::ProgramFolder;
@@ -66,10 +68,11 @@ protected:
         ASSERT_EQ(window->currentOrganisation()->id, id);
     }
 
-    // Answers the folder chooser that the command opens: OK on its default folder, or "Отмена".
-    void answerChooser(bool ok)
+    // Answers the folder chooser that the command opens: OK on its default folder, or "Отмена". beforeAnswer
+    // runs while the chooser is open.
+    void answerChooser(bool ok, const std::function<void()>& beforeAnswer = {})
     {
-        QTimer::singleShot(0, [this, ok] {
+        QTimer::singleShot(0, [this, ok, beforeAnswer] {
             auto* chooser = qobject_cast<FolderChooser*>(QApplication::activeModalWidget());
             if (!chooser) {
                 chooserSeen = false;
@@ -77,6 +80,8 @@ protected:
             }
             chooserSeen = true;
             chooserCaption = chooser->windowTitle();
+            if (beforeAnswer)
+                beforeAnswer();
             const QString name = ok ? QStringLiteral("okButton") : QStringLiteral("cancelButton");
             chooser->findChild<QPushButton*>(name)->click();
             if (chooser->isVisible())
@@ -159,6 +164,21 @@ TEST_F(MainWindowCommands, BranchDataFileIsRefusedWithoutDataAndWrittenWithIt)
                        MessageIcon::Information}));
     EXPECT_EQ(messages.openedPaths(), QStringList{target});
     EXPECT_TRUE(QFile::exists(QDir(target).filePath(QStringLiteral("DBZORVf.zip"))));
+}
+
+// Another program changes the figures while the folder chooser is open: the check runs again before writing.
+TEST_F(MainWindowCommands, BranchDataFileChecksAgainAfterTheFolderIsChosen)
+{
+    choose(Branch);
+    answerChooser(true, [this] { test::setValue(*folder.open(), Branch, 1, 1, 3, 1); });
+    window->commands().makeBranchDataFileAction->trigger();
+    ASSERT_TRUE(chooserSeen);
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0].text,
+              QStringLiteral("Данные для головной образовательной организации не формируются.\n\r"
+                             "Наличие ошибок в протоколе контроля."));
+    EXPECT_TRUE(window->protocolPanel()->isVisible());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("SubmitData/DBZORVf.zip"))));
 }
 
 TEST_F(MainWindowCommands, BackupOpensTheChooserAtOnceAndCancelWritesNothing)

@@ -171,7 +171,7 @@ TEST(Startup, ConnectionFailuresCarryTheEnginesText)
     StartupResult result = runStartup(missing.path());
     ASSERT_TRUE(result.failure);
     EXPECT_EQ(*result.failure, (Message{QStringLiteral("Ошибка"),
-                                        QStringLiteral("Ошибка подключения к БД - unable to open database file"),
+                                        QStringLiteral("Ошибка подключения к БД - не удалось открыть файл базы данных"),
                                         MessageIcon::Warning}));
     EXPECT_FALSE(QFile::exists(missing.databasePath()));
 
@@ -182,5 +182,6 @@ TEST(Startup, ConnectionFailuresCarryTheEnginesText)
     ini.close();
     result = runStartup(wrongPassword.path());
     ASSERT_TRUE(result.failure);
-    EXPECT_EQ(result.failure->text, QStringLiteral("Ошибка подключения к БД - file is encrypted or is not a database"));
+    EXPECT_EQ(result.failure->text,
+              QStringLiteral("Ошибка подключения к БД - файл не является базой данных или пароль базы данных неверен"));
 }

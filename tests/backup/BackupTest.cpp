@@ -3,6 +3,7 @@
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
 #include "platform/ZipArchive.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProgramFolder.h"
 
 #include <QDir>
@@ -272,4 +273,61 @@ TEST(Backup, RestoreRefusesADamagedCopyThatStillShowsItsForm)
     EXPECT_EQ(outcome.messages.last(),
               failure(QStringLiteral("Невозможно восстановить резервную копию БД. Резервная БД не восстановлена.")));
     EXPECT_EQ(contentOf(folder), live);
+}
+
+// A disk that fills up while backup or restore writes: the clerk reads why, and no part file stays.
+TEST(Backup, AFullDiskIsNamedAndLeavesNothingBehind)
+{
+    ProgramFolder folder;
+    fill(folder, QStringLiteral("Колледж"), 1);
+    QTemporaryDir target;
+    const QString archive = QDir(target.path()).filePath(BackupArchiveName);
+    const QString reason = QStringLiteral(": файл больше, чем допускает диск или система");
+    const auto leftIn = [](const QString& path) {
+        return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+
+    EXPECT_EQ(test::runWithFileSizeLimit(16384, [&] { MakeBackup(folder.path(), target.path()); }),
+              QStringLiteral("Не удалось записать файл %1").arg(archive) + reason);
+    EXPECT_EQ(leftIn(target.path()), QStringList());
+
+    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    fill(folder, QStringLiteral("Другой"), 2);
+    const QString live = contentOf(folder);
+    const QString refusal = test::runWithFileSizeLimit(16384, [&] { restoreDatabase(folder.path(), archive); });
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Не удалось записать файл "))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.endsWith(reason)) << refusal.toStdString();
+    EXPECT_EQ(contentOf(folder), live);
+    EXPECT_EQ(leftIn(folder.file(CopyFolderName)), QStringList());
+}
+
+// A lock file that cannot be used at all is no sign of another program: the refusal says what it is.
+TEST(Backup, AnUnusableLockFileIsNamed)
+{
+    ProgramFolder folder;
+    const QString lock = data::ReportDatabase::lockFilePath(folder.path());
+    ASSERT_TRUE(QFile::link(lock, lock)); // opens nowhere, as another account's file does
+    const QString why =
+        QStringLiteral("Нельзя открыть файл блокировки %1: путь ведёт по кругу символических ссылок.").arg(lock);
+    QTemporaryDir target;
+    EXPECT_EQ(
+        MakeBackup(folder.path(), target.path()).messages,
+        QList<Message>{notice(QStringLiteral("Невозможно создать резервную копию БД.\n\r") + why, MessageIcon::Error)});
+    EXPECT_EQ(restoreDatabase(folder.path(), QDir(target.path()).filePath(BackupArchiveName)).messages.size(), 1);
+    QFile::remove(lock);
+    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    ASSERT_TRUE(QFile::link(lock, lock));
+    EXPECT_EQ(restoreDatabase(folder.path(), QDir(target.path()).filePath(BackupArchiveName)).messages,
+              QList<Message>{
+                  notice(QStringLiteral("Невозможно восстановить резервную копию БД.\n\r") + why, MessageIcon::Error)});
+
+    // Folders that may not be written show only to accounts without the right to write them.
+    if (geteuid() != 0) {
+        QFile::remove(lock);
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        const QList<Message> messages = MakeBackup(folder.path(), target.path()).messages;
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("нельзя создать файл блокировки в папке")));
+    }
 }

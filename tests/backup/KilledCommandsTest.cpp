@@ -125,22 +125,21 @@ void killAtRandomMoments(const QString& programDir, const std::array<CommandRun,
     EXPECT_EQ(restoredState(earlierArchive), earlierState);
 }
 
-// Enough rows that the engine writes into the database file before the transaction ends.
-constexpr int PutKinds = 10;
-constexpr int PutRows = 3 * 250 * PutKinds;
+// Enough rows that the engine writes into the database file before the transaction ends: the buildings
+// section takes a row of the form once for every building kind.
+constexpr int PutKinds = 3750;
+constexpr int PutRows = 2 * PutKinds;
 
 // Lines of `zorvctl put` that give every value of many rows the same number.
 QByteArray putInput(int value)
 {
     QByteArray lines;
-    for (int section = 1; section <= 3; ++section) {
-        for (int row = 1; row <= 250; ++row) {
-            for (int kind = 0; kind < PutKinds; ++kind) {
-                lines += QByteArray::number(section) + '\t' + QByteArray::number(row) + '\t' + QByteArray::number(kind);
-                for (int column = 3; column <= 13; ++column)
-                    lines += '\t' + QByteArray::number(value);
-                lines += '\n';
-            }
+    for (int row = 1; row <= 2; ++row) {
+        for (int kind = 0; kind < PutKinds; ++kind) {
+            lines += "2\t" + QByteArray::number(row) + '\t' + QByteArray::number(kind);
+            for (int column = 3; column <= 13; ++column)
+                lines += '\t' + QByteArray::number(value);
+            lines += '\n';
         }
     }
     return lines;

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 using zorv::test::ProgramFolder;
 using zorv::test::runZorvctl;
@@ -131,6 +132,32 @@ TEST(Zorvctl, PutHoldsNoLockWhileItsInputArrives)
                     .out.startsWith(QStringLiteral("1\t1\t0\t10\t")));
     EXPECT_TRUE(runZorvctl(folder.path(), {QStringLiteral("org"), QStringLiteral("1002")})
                     .out.contains(QStringLiteral("\nOKPO\t11111111\n")));
+}
+
+// Two programs writing one database at once: the second waits for the first's commit, neither fails.
+TEST(Zorvctl, TwoWritersAtOnceBothSucceed)
+{
+    ProgramFolder folder;
+    folder.addDemoOrganisationList();
+    ASSERT_EQ(runZorvctl(folder.path(), {QStringLiteral("init")}).status, 0);
+    const QStringList organisations{QStringLiteral("1001"), QStringLiteral("1002")};
+    for (int round = 1; round <= 50; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<pid_t> writers;
+        for (const QString& organisation : organisations) {
+            const QString input = folder.file(QStringLiteral("input-") + organisation);
+            QFile file(input);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("1\t1\t\t%1\n").arg(round).toUtf8());
+            file.close();
+            writers.push_back(zorv::test::spawnZorvctl(folder.path(), {QStringLiteral("put"), organisation}, input));
+        }
+        for (const pid_t writer : writers)
+            EXPECT_EQ(zorv::test::waitForZorvctl(writer), 0);
+    }
+    for (const QString& organisation : organisations)
+        EXPECT_TRUE(runZorvctl(folder.path(), {QStringLiteral("values"), organisation})
+                        .out.startsWith(QStringLiteral("1\t1\t0\t50\t")));
 }
 
 TEST(Zorvctl, BackupAndRestore)

@@ -2,12 +2,19 @@
 #include "data/DbError.h"
 #include "data/ReportDatabase.h"
 #include "data/Transaction.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace zorv;
 using namespace zorv::data;
@@ -45,13 +52,13 @@ TEST(Connection, ShippedFileIsEncryptedAndOpensOnlyWithThePassword)
               QStringLiteral("ZORV"));
 }
 
-TEST(Connection, FailuresCarryTheEnginesMessage)
+TEST(Connection, FailuresSayWhatHappenedInRussian)
 {
     ProgramFolder folder;
     EXPECT_EQ(openError(folder.databasePath(), QStringLiteral("wrong")),
-              QStringLiteral("file is encrypted or is not a database"));
+              QStringLiteral("файл не является базой данных или пароль базы данных неверен"));
     EXPECT_EQ(openError(folder.file(QStringLiteral("missing.mdb")), QStringLiteral("qowmt")),
-              QStringLiteral("unable to open database file"));
+              QStringLiteral("не удалось открыть файл базы данных"));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("missing.mdb"))));
 
     QFile damaged(folder.file(QStringLiteral("damaged.mdb")));
@@ -59,7 +66,7 @@ TEST(Connection, FailuresCarryTheEnginesMessage)
     damaged.write(QByteArray(4096, 'x'));
     damaged.close();
     EXPECT_EQ(openError(damaged.fileName(), QStringLiteral("qowmt")),
-              QStringLiteral("file is encrypted or is not a database"));
+              QStringLiteral("файл не является базой данных или пароль базы данных неверен"));
 
     // A failed open leaves no lock file behind.
     EXPECT_FALSE(QFile::exists(ReportDatabase::lockFilePath(folder.path())));
@@ -183,4 +190,91 @@ TEST(Connection, ReportDatabaseOfAnotherLayoutVersionIsRefused)
                   QStringLiteral(
                       "база данных DBZORV.mdb другой версии (версия структуры 2, программа работает с версией 1)"));
     }
+}
+
+// Another program's commit, held by a second connection: a connection opened meanwhile waits for it.
+TEST(Connection, OpeningDuringAnotherProgramsCommitWaitsForIt)
+{
+    ProgramFolder folder;
+    auto writer = folder.open();
+    writer->execScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    writer->exec(QStringLiteral("UPDATE T_FORMS SET Selfname = 'ZORV-2' WHERE ID = 447"));
+    std::thread commit([&writer] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        writer->execScript(QStringLiteral("COMMIT"));
+    });
+    std::unique_ptr<Connection> reader;
+    EXPECT_NO_THROW(reader = folder.open());
+    commit.join();
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->scalar(QStringLiteral("SELECT Selfname FROM T_FORMS WHERE ID = 447")).toString(),
+              QStringLiteral("ZORV-2"));
+}
+
+TEST(Connection, GivingUpOnABusyDatabaseSaysAnotherProgramUsesIt)
+{
+    ProgramFolder folder;
+    auto writer = folder.open();
+    writer->execScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    EXPECT_EQ(openError(folder.databasePath(), QStringLiteral("qowmt")),
+              QStringLiteral("база данных занята другой программой, которая сейчас записывает в неё данные; "
+                             "повторите действие позже"));
+}
+
+TEST(Connection, ASettingsFileWithoutTheDatabasePasswordIsNamed)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& ini)> spoil;
+        QString problem; // %1: the settings file
+    } cases[] = {
+        {"missing", [](const QString& ini) { QFile::remove(ini); }, QStringLiteral("не найден файл настроек %1")},
+        {"empty",
+         [](const QString& ini) {
+             QFile file(ini);
+             (void)file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+         },
+         QStringLiteral("в файле настроек %1 нет параметра Database/Password или он пуст")},
+        {"garbage",
+         [](const QString& ini) {
+             QFile file(ini);
+             (void)file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             file.write(QByteArray("\x00\xff\xfe garbage \x01\x02", 17));
+         },
+         QStringLiteral("в файле настроек %1 нет параметра Database/Password или он пуст")},
+        {"folder",
+         [](const QString& ini) {
+             QFile::remove(ini);
+             QDir().mkdir(ini);
+         },
+         QStringLiteral("на месте файла настроек %1 находится папка")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder folder;
+        const QString ini = folder.file(QStringLiteral("zorv.ini"));
+        c.spoil(ini);
+        try {
+            ReportDatabase::open(folder.path());
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.message(), c.problem.arg(ini));
+        }
+        EXPECT_FALSE(QFile::exists(ReportDatabase::lockFilePath(folder.path())));
+    }
+}
+
+TEST(Connection, AWriteTheDiskRefusesSaysWhyInRussian)
+{
+    ProgramFolder folder;
+    const auto limit = static_cast<rlim_t>(QFileInfo(folder.databasePath()).size() + 65536);
+    EXPECT_EQ(
+        test::runWithFileSizeLimit(limit,
+                                   [&folder] {
+                                       auto db = folder.open();
+                                       db->exec(QStringLiteral("CREATE TABLE Big (Data BLOB)"));
+                                       db->exec(QStringLiteral("INSERT INTO Big VALUES (zeroblob(4000000))"));
+                                   }),
+        QStringLiteral("ошибка чтения или записи файла базы данных: файл больше, чем допускает диск или система"));
 }

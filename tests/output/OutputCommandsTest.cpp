@@ -1,6 +1,7 @@
 // zorvctl hash, output and branch-file run as a separate program on a temporary program folder.
 
 #include "TestConfig.h"
+#include "output/BranchDataFile.h"
 #include "output/DataHash.h"
 #include "platform/Settings.h"
 #include "platform/ZipArchive.h"
@@ -132,4 +133,57 @@ TEST(OutputCommands, ArchivesNeedTheArchivePassword)
         EXPECT_EQ(readFile(folder.databasePath()), before);
         QFile::remove(branchFile);
     }
+}
+
+// What zorvctl accepts is what the branch data file carries and its reader takes back; the rest is refused
+// where it enters.
+TEST(OutputCommands, WhatEntersIsWhatTheBranchDataFileGivesBack)
+{
+    ProgramFolder folder;
+    insertFilledOrganisation(*folder.open(), 999000, 0);
+    QString emoji255;
+    for (int i = 0; i < 255; ++i)
+        emoji255 += QStringLiteral("😀");
+
+    const struct
+    {
+        QStringList args;
+        QByteArray input;
+        QString refusal; // empty: accepted
+    } cases[] = {
+        {{QStringLiteral("org"), QStringLiteral("999000"), QStringLiteral("NAME=") + emoji255}, {}, {}},
+        {{QStringLiteral("org"), QStringLiteral("999000"), QStringLiteral("NAME=") + emoji255 + QStringLiteral("x")},
+         {},
+         QStringLiteral("значение поля NAME длиннее 255 знаков")},
+        {{QStringLiteral("org"), QStringLiteral("999000"), QStringLiteral("Leader_Fio=Иванов\tИван")},
+         {},
+         QStringLiteral("значение поля Leader_Fio содержит управляющий символ")},
+        {{QStringLiteral("org"), QStringLiteral("999000"), QStringLiteral("OKFS=1099511627776")},
+         {},
+         QStringLiteral("значение «1099511627776» поля OKFS вне допустимого диапазона")},
+        {{QStringLiteral("put"), QStringLiteral("999000")}, "2\t1\t1099511627776\t1\n", QStringLiteral("DIC_VAL")},
+        {{QStringLiteral("put"), QStringLiteral("999000")}, "1\t11\t\t5\n", QStringLiteral("section 1 has no row 11")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const ZorvctlResult run = runZorvctl(folder.path(), c.args, c.input);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        } else {
+            EXPECT_NE(run.status, 0);
+            EXPECT_TRUE(run.err.contains(c.refusal)) << run.err.toStdString();
+        }
+    }
+
+    QTemporaryDir target;
+    const ZorvctlResult run =
+        runZorvctl(folder.path(), {QStringLiteral("branch-file"), QStringLiteral("999000"), target.path()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString() << run.out.toStdString();
+    const output::BranchFileReading reading = output::readBranchFile(
+        QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip")), Settings(folder.path()).archivePassword());
+    ASSERT_FALSE(reading.refusal);
+    ASSERT_EQ(reading.file.organisations.size(), 1);
+    EXPECT_EQ(reading.file.organisations[0].name(), emoji255);
+    for (const output::FileDataRow& row : reading.file.rows)
+        EXPECT_FALSE(row.section == 1 && row.row > 10);
 }

@@ -11,7 +11,7 @@
 #include "entry/EntryPage.h"
 #include "help/AboutBox.h"
 #include "help/HelpCommands.h"
-#include "output/OutputXml.h"
+#include "output/CheckedOutput.h"
 #include "output/ReadinessChecks.h"
 #include "output/ui/BranchMergeWindow.h"
 #include "platform/Error.h"
@@ -388,9 +388,10 @@ bool MainWindow::postPendingEdit()
 
 bool MainWindow::checkDatabaseFree()
 {
-    if (!backup::databaseInUse(m_programDir))
+    const std::optional<Message> refusal = backup::inUseRefusal(m_programDir, backup::Operation::Backup);
+    if (!refusal)
         return true;
-    showMessage(captions::Notice, backup::messages::BackupRefused, MessageIcon::Error);
+    messageService().showMessage(*refusal);
     reconnect();
     reloadPage();
     return false;
@@ -443,21 +444,14 @@ void MainWindow::runFileCommand(int tag)
                                                     ? output::checkBranchDataFileReadiness(*m_db, organisation->id)
                                                     : output::checkOutputFileReadiness(*m_db, organisation->id);
             if (!readiness.passed) {
-                if (readiness.refusal)
-                    messageService().showMessage(*readiness.refusal);
-                if (readiness.protocol == output::ProtocolView::AllOrganisations)
-                    m_protocolPanel->showProtocolAll(*m_db, m_programDir);
-                else if (readiness.protocol == output::ProtocolView::Organisation)
-                    m_protocolPanel->showProtocol(*m_db, organisation->id, m_programDir);
+                showRefusal(readiness, organisation->id);
                 return;
             }
             operation = static_cast<FolderChooser::Operation>(tag);
             if (operation == FolderChooser::BranchDataFile)
                 write = [this](const QString& folder) { return writeBranchDataFile(folder); };
             else
-                write = [this, readiness](const QString& folder) {
-                    return writeOutputFile(folder, readiness.headWithoutData);
-                };
+                write = [this](const QString& folder) { return writeOutputFile(folder); };
         } else if (tag == FolderChooser::Backup) {
             write = [this](const QString& folder) { return writeBackup(folder); };
         } else {
@@ -478,27 +472,46 @@ QString fileWrittenText(const QString& firstLine, const QString& fileName, const
 
 } // namespace
 
+void MainWindow::showRefusal(const output::Readiness& readiness, qlonglong organisationId)
+{
+    if (readiness.refusal)
+        messageService().showMessage(*readiness.refusal);
+    if (readiness.protocol == output::ProtocolView::AllOrganisations)
+        m_protocolPanel->showProtocolAll(*m_db, m_programDir);
+    else if (readiness.protocol == output::ProtocolView::Organisation)
+        m_protocolPanel->showProtocol(*m_db, organisationId, m_programDir);
+}
+
+// The data may have changed since the check before the folder was offered (another program writes the same
+// database): the check runs again, on the state the file is written from.
 std::optional<QString> MainWindow::writeBranchDataFile(const QString& folder)
 {
     const Organisation* organisation = currentOrganisation();
     if (!m_db || !organisation)
         return std::nullopt;
-    const output::OutputFile file = output::createBranchDataFile(
+    const output::CheckedFile checked = output::writeCheckedBranchDataFile(
         *m_db, folder, organisation->id, Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
+    if (!checked.file) {
+        showRefusal(checked.readiness, organisation->id);
+        return std::nullopt;
+    }
     return fileWrittenText(QStringLiteral("Данные для головной образовательной организации сформированы."),
-                           file.name + QStringLiteral(".zip"), folder);
+                           checked.file->name + QStringLiteral(".zip"), folder);
 }
 
-std::optional<QString> MainWindow::writeOutputFile(const QString& folder, bool headWithoutData)
+std::optional<QString> MainWindow::writeOutputFile(const QString& folder)
 {
     const Organisation* organisation = currentOrganisation();
     if (!m_db || !organisation)
         return std::nullopt;
-    const output::OutputFile file =
-        output::createOutputFile(*m_db, folder, organisation->id, headWithoutData,
-                                 Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
-    return fileWrittenText(QStringLiteral("Данные для Ормадер сформированы."), file.name + QStringLiteral(".zip"),
-                           folder);
+    const output::CheckedFile checked = output::writeCheckedOutputFile(
+        *m_db, folder, organisation->id, Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
+    if (!checked.file) {
+        showRefusal(checked.readiness, organisation->id);
+        return std::nullopt;
+    }
+    return fileWrittenText(QStringLiteral("Данные для Ормадер сформированы."),
+                           checked.file->name + QStringLiteral(".zip"), folder);
 }
 
 std::optional<QString> MainWindow::writeBackup(const QString& folder)

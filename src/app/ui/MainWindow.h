@@ -19,6 +19,9 @@ class EntryPage;
 namespace zorv::control {
 class ProtocolPanel;
 }
+namespace zorv::output {
+struct Readiness;
+}
 
 namespace zorv::app {
 
@@ -95,7 +98,8 @@ private:
     void applyAccess(const WorkingAccess& access);
     void reconnectAndReload();
     std::optional<QString> writeBranchDataFile(const QString& folder);
-    std::optional<QString> writeOutputFile(const QString& folder, bool headWithoutData);
+    std::optional<QString> writeOutputFile(const QString& folder);
+    void showRefusal(const output::Readiness& readiness, qlonglong organisationId);
     std::optional<QString> writeBackup(const QString& folder);
     // Runs a command's handler after posting the pending edit; the handler's errors are shown, never lost.
     void runCommand(const std::function<void()>& handler, bool checkBrowse = true);

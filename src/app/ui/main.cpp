@@ -1,5 +1,6 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/ProgramStart.h"
+#include "platform/Error.h"
 #include "platform/ProgramLocale.h"
 #include "platform/QtTranslations.h"
 #include "platform/UserProgramFolder.h"
@@ -25,7 +26,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const std::unique_ptr<QWidget> window = zorv::app::createFirstWindow(QApplication::applicationDirPath());
+    QString programDir;
+    try {
+        programDir = zorv::ownProgramFolder();
+    } catch (const zorv::Error& error) {
+        zorv::showMessage(zorv::captions::Error, error.message(), zorv::MessageIcon::Error);
+        return 1;
+    }
+    const std::unique_ptr<QWidget> window = zorv::app::createFirstWindow(programDir);
     if (!window)
         return 0;
     if (qobject_cast<zorv::app::MainWindow*>(window.get())) {

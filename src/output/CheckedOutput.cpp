@@ -1,0 +1,53 @@
+#include "output/CheckedOutput.h"
+
+#include "data/Transaction.h"
+
+namespace zorv::output {
+
+namespace {
+
+std::function<void()>& afterCheckHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+template <typename Check, typename Write> CheckedFile writeChecked(data::Connection& db, Check check, Write write)
+{
+    data::Transaction transaction(db);
+    CheckedFile result{check(), std::nullopt};
+    if (result.readiness.passed) {
+        if (afterCheckHook())
+            afterCheckHook()();
+        result.file = write(result.readiness);
+    }
+    transaction.commit();
+    return result;
+}
+
+} // namespace
+
+CheckedFile writeCheckedOutputFile(data::Connection& db, const QString& folder, qlonglong headId,
+                                   const QString& archivePassword, const QDateTime& now)
+{
+    return writeChecked(
+        db, [&] { return checkOutputFileReadiness(db, headId); },
+        [&](const Readiness& readiness) {
+            return createOutputFile(db, folder, headId, readiness.headWithoutData, archivePassword, now);
+        });
+}
+
+CheckedFile writeCheckedBranchDataFile(data::Connection& db, const QString& folder, qlonglong organisationId,
+                                       const QString& archivePassword, const QDateTime& now)
+{
+    return writeChecked(
+        db, [&] { return checkBranchDataFileReadiness(db, organisationId); },
+        [&](const Readiness&) { return createBranchDataFile(db, folder, organisationId, archivePassword, now); });
+}
+
+void setAfterCheckHook(std::function<void()> hook)
+{
+    afterCheckHook() = std::move(hook);
+}
+
+} // namespace zorv::output

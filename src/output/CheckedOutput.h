@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/Connection.h"
+#include "output/OutputXml.h"
+#include "output/ReadinessChecks.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace zorv::output {
+
+struct CheckedFile
+{
+    Readiness readiness;
+    // Written exactly when the check passed.
+    std::optional<OutputFile> file;
+};
+
+// The readiness check and the file it lets through, taken from one state of the data: both run in one
+// transaction that holds the database's write lock (the check rewrites the control protocol), so a program
+// writing meanwhile waits until the file is complete, and the file's hashes and figures are the ones the
+// check passed. The protocol the check wrote stays, also on a refusal.
+CheckedFile writeCheckedOutputFile(data::Connection& db, const QString& folder, qlonglong headId,
+                                   const QString& archivePassword, const QDateTime& now);
+CheckedFile writeCheckedBranchDataFile(data::Connection& db, const QString& folder, qlonglong organisationId,
+                                       const QString& archivePassword, const QDateTime& now);
+
+// Called between a passed check and the writing of its file; tests use it to try another program's write there.
+void setAfterCheckHook(std::function<void()> hook);
+
+} // namespace zorv::output

@@ -1,0 +1,70 @@
+// The output file and the branch data file are taken from the state of the data their check passed, while
+// another program writes the same database.
+
+#include "output/CheckedOutput.h"
+#include "data/DbError.h"
+#include "output/DataHash.h"
+#include "platform/Settings.h"
+#include "platform/XmlTree.h"
+#include "support/FilledOrganisation.h"
+#include "support/ZipTools.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::test;
+
+namespace {
+
+struct Writer
+{
+    std::unique_ptr<data::Connection> connection;
+    bool refused = false;
+
+    // Another program's write that does not wait: refused at once while the file is being made.
+    void tryWrite(double value)
+    {
+        try {
+            setValue(*connection, 1001, 1, 1, 3, value);
+        } catch (const data::DbError&) {
+            refused = true;
+        }
+    }
+};
+
+} // namespace
+
+TEST(CheckedOutput, AWriteBetweenTheCheckAndTheFileWaitsUntilTheFileIsWritten)
+{
+    ProgramFolder folder;
+    const auto db = folder.open();
+    insertFilledOrganisation(*db, 1001, 1001);
+    const QString checkedHash = output::dataHash(*db, 1001, true);
+    const QString password = Settings(folder.path()).archivePassword();
+
+    Writer writer{folder.open()};
+    writer.connection->execScript(QStringLiteral("PRAGMA busy_timeout = 0"));
+    output::setAfterCheckHook([&writer] { writer.tryWrite(-5); });
+    QTemporaryDir target;
+    const output::CheckedFile checked =
+        output::writeCheckedOutputFile(*db, target.path(), 1001, password, QDateTime::currentDateTime());
+    output::setAfterCheckHook({});
+
+    ASSERT_TRUE(checked.file);
+    EXPECT_TRUE(writer.refused);
+    const UnzipResult unzip = runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password, checked.file->archivePath,
+                                        checked.file->name + QStringLiteral(".xml")});
+    ASSERT_EQ(unzip.status, 0);
+    const XmlElement report = parseXmlDocument(unzip.output);
+    const XmlElement* hash = report.child(QStringLiteral("Service"))->child(QStringLiteral("Hash"));
+    ASSERT_TRUE(hash);
+    EXPECT_EQ(hash->text, checkedHash);
+
+    // Once the file is written, the other program's write goes through.
+    writer.refused = false;
+    writer.tryWrite(-5);
+    EXPECT_FALSE(writer.refused);
+    EXPECT_NE(output::dataHash(*db, 1001, true), checkedHash);
+}
