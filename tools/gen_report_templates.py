@@ -45,6 +45,11 @@ PIXELS_PER_MM = 96 / 25.4
 # below it), and the title page's boxes have room for a few handwritten lines.
 BLANK_ROW_PADDING_PX = 7
 BLANK_BOX_PADDING_PX = 22
+# The sections whose rows, high enough for handwriting, fill their sheet: the blank starts their appendix on a
+# sheet of its own rather than leave its caption alone at the foot of the sheet.
+BLANK_APPENDIX_ON_NEW_SHEET = {3}
+# A unit line stops this short of its table's right edge (p.unit in STYLE): its last letter stays above the table.
+UNIT_LINE_MARGIN_PX = 4
 
 # The width a letter of a column title takes at its 6.5 pt, and a cell's padding and rules.
 TITLE_CHAR_MM = 1.6
@@ -92,7 +97,7 @@ td.x { text-align: center; font-weight: bold; }
 p.top { font-size: 7pt; }
 p.caption { font-size: 9pt; font-weight: bold; text-align: center; margin-top: 3px; }
 p.sub { font-size: 8pt; font-weight: bold; text-align: left; margin-top: 3px; }
-p.unit { font-size: 7pt; text-align: right; margin-bottom: 2px; }
+p.unit { font-size: 7pt; text-align: right; margin-bottom: 2px; margin-right: 4px; }
 p.barcode { text-align: right; margin-top: 4px; }
 p.small { font-size: 6pt; text-align: center; }
 p.notice { font-size: 8pt; text-align: center; }
@@ -241,8 +246,10 @@ class Form:
         appendix = data.get("appendix")
         if appendix:
             width = 50
-            margin = round(self.sheet_width_mm * (100 - width) / 100 * PIXELS_PER_MM)
-            out += [f'<p class="sub">{esc(appendix["caption"])}</p>',
+            margin = round(self.sheet_width_mm * (100 - width) / 100 * PIXELS_PER_MM) + UNIT_LINE_MARGIN_PX
+            new_sheet = not self.filled and section in BLANK_APPENDIX_ON_NEW_SHEET
+            sub = ' style="page-break-before: always;"' if new_sheet else ""
+            out += [f'<p class="sub"{sub}>{esc(appendix["caption"])}</p>',
                     f'<p class="unit" style="margin-right: {margin}px;">{esc(appendix["okei"])}</p>']
             out += self.grid(section, appendix["columns"], appendix["rows"], set(), width)
         return out

@@ -57,8 +57,8 @@ QList<Shrink> wrappedFigures(QTextDocument& document)
                     const QTextLayout* layout = block.layout();
                     if (!layout || layout->lineCount() < 2 || !isFigure(block.text()))
                         continue;
-                    const QTextCharFormat format = block.begin().atEnd() ? block.charFormat()
-                                                                         : block.begin().fragment().charFormat();
+                    const QTextCharFormat format =
+                        block.begin().atEnd() ? block.charFormat() : block.begin().fragment().charFormat();
                     const qreal size = format.hasProperty(QTextFormat::FontPointSize)
                                            ? format.fontPointSize()
                                            : document.defaultFont().pointSizeF();

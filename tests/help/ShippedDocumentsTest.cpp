@@ -30,8 +30,8 @@ QString htmlText(QString html)
     static const QHash<QString, QChar> named = {
         {QStringLiteral("ndash"), QChar(0x2013)}, {QStringLiteral("mdash"), QChar(0x2014)},
         {QStringLiteral("laquo"), QChar(0xAB)},   {QStringLiteral("raquo"), QChar(0xBB)},
-        {QStringLiteral("nbsp"), QChar(u' ')},     {QStringLiteral("lt"), QChar(u'<')},
-        {QStringLiteral("gt"), QChar(u'>')},       {QStringLiteral("amp"), QChar(u'&')},
+        {QStringLiteral("nbsp"), QChar(u' ')},    {QStringLiteral("lt"), QChar(u'<')},
+        {QStringLiteral("gt"), QChar(u'>')},      {QStringLiteral("amp"), QChar(u'&')},
         {QStringLiteral("quot"), QChar(u'"')},
     };
     QString text;
