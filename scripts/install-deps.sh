@@ -10,7 +10,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   sqlcipher sqlite3 unzip zip libxml2-utils
   qt6-translations-l10n
-  poppler-utils zbar-tools
+  poppler-utils zbar-tools unrtf
   libssl-dev fp-utils
   desktop-file-utils dpkg-dev file
   help2man

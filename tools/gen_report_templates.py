@@ -39,6 +39,17 @@ PORTRAIT_MAX_VALUE_COLUMNS = 5
 PORTRAIT_WIDTH_MM = 190
 LANDSCAPE_WIDTH_MM = 277
 ROW_NUMBER_WIDTH_MM = 11
+# The layout's pixels: 96 to the inch.
+PIXELS_PER_MM = 96 / 25.4
+# The blank is filled in by hand: its rows are at least 7 mm high (a line of text and this padding above and
+# below it), and the title page's boxes have room for a few handwritten lines.
+BLANK_ROW_PADDING_PX = 7
+BLANK_BOX_PADDING_PX = 22
+# The sections whose rows, high enough for handwriting, fill their sheet: the blank starts their appendix on a
+# sheet of its own rather than leave its caption alone at the foot of the sheet.
+BLANK_APPENDIX_ON_NEW_SHEET = {3}
+# A unit line stops this short of its table's right edge (p.unit in STYLE): its last letter stays above the table.
+UNIT_LINE_MARGIN_PX = 4
 
 # The width a letter of a column title takes at its 6.5 pt, and a cell's padding and rules.
 TITLE_CHAR_MM = 1.6
@@ -54,6 +65,25 @@ def longest_title_word(column):
     return max((len(word) for word in re.split(r"[\s\-–]+", titles[-1])), default=0)
 
 
+def share_out(total, needs):
+    """Equal shares of total, except that a share below its need is raised to it, the others sharing the
+    rest equally."""
+    fixed = {}
+    while True:
+        free = [i for i in range(len(needs)) if i not in fixed]
+        if not free:
+            break
+        equal = (total - sum(fixed.values())) / len(free)
+        short = [i for i in free if needs[i] > equal]
+        if not short:
+            break
+        for i in short:
+            fixed[i] = needs[i]
+    if not free:
+        return [fixed[i] for i in range(len(needs))]
+    return [fixed.get(i, equal) for i in range(len(needs))]
+
+
 STYLE = """\
 body { font-family: "DejaVu Sans"; font-size: 7.5pt; }
 p { margin-top: 0; margin-bottom: 0; }
@@ -62,18 +92,24 @@ table.form th { font-size: 6.5pt; font-weight: normal; text-align: center; verti
 th.num { font-size: 6.5pt; }
 td.name { text-align: left; }
 td.row { text-align: center; }
-td.v { text-align: right; }
+td.v { text-align: right; padding-left: 3px; padding-right: 3px; }
 td.x { text-align: center; font-weight: bold; }
 p.top { font-size: 7pt; }
 p.caption { font-size: 9pt; font-weight: bold; text-align: center; margin-top: 3px; }
 p.sub { font-size: 8pt; font-weight: bold; text-align: left; margin-top: 3px; }
-p.unit { font-size: 7pt; text-align: right; margin-bottom: 2px; }
+p.unit { font-size: 7pt; text-align: right; margin-bottom: 2px; margin-right: 4px; }
 p.barcode { text-align: right; margin-top: 4px; }
 p.small { font-size: 6pt; text-align: center; }
 p.notice { font-size: 8pt; text-align: center; }
 p.title { font-size: 11pt; font-weight: bold; text-align: center; }
 table.plain { border-style: none; }
 """
+
+
+# The blank's rows have room for handwriting; the filled report's rows stay one line of print high.
+BLANK_STYLE = (f"td.name, td.row, td.v, td.x {{ padding-top: {BLANK_ROW_PADDING_PX}px; "
+               f"padding-bottom: {BLANK_ROW_PADDING_PX}px; }}\n"
+               f"td.box {{ padding-top: {BLANK_BOX_PADDING_PX}px; padding-bottom: {BLANK_BOX_PADDING_PX}px; }}")
 
 
 def esc(text):
@@ -126,7 +162,8 @@ class Form:
 
     # Percentages of the table: the row numbers 11 mm wide whatever the sheet, the names as wide as their
     # longest one needs, up to a share that leaves the value columns room for their titles, and never so wide
-    # that a value column's own title would break inside a word.
+    # that a value column's own title would break inside a word. The value columns share the rest equally,
+    # except that a column whose title has a longer word gets the width that word needs.
     def widths(self, columns, rows, table_width):
         values = len(columns) - 2
         longest = max((len(r["name"]) for r in rows), default=40)
@@ -136,13 +173,12 @@ class Form:
             share = 55 if values <= 2 else 46 if values <= 4 else 38 if values <= 7 else 31
         table_mm = self.sheet_width_mm * table_width / 100
         number = ROW_NUMBER_WIDTH_MM * 100 / table_mm
-        value_mm = max(longest_title_word(c) for c in columns[2:]) * TITLE_CHAR_MM + TITLE_PADDING_MM
-        words_fit = 100 - number - values * value_mm * 100 / table_mm
+        needs = [(longest_title_word(c) * TITLE_CHAR_MM + TITLE_PADDING_MM) * 100 / table_mm for c in columns[2:]]
+        words_fit = 100 - number - values * max(needs)
         name = max(18, min(share, longest * 0.55, words_fit))
         if table_width < 100:  # a narrow table of a few values: the names take its larger part
             name = 62
-        value = (100 - name - number) / values
-        return [name, number] + [value] * values
+        return [name, number] + share_out(100 - name - number, needs)
 
     def numbering_row(self, columns, rows, table_width=100):
         widths = self.widths(columns, rows, table_width)
@@ -190,11 +226,13 @@ class Form:
         out.append("</table>")
         return out
 
-    def page_top(self, sheet_number):
+    def page_header(self):
+        """The line above every sheet, the continued ones included: the form, the organisation, the sheet's
+        number and the number of sheets, which the report engine fills in."""
         left = esc(FORM_TITLE)
         if self.filled:
-            left += f" · [Institution_name] · ОКПО [OKPO]"
-        return [f'<p class="top">{left}<span> — лист {sheet_number} из {len(SHEETS) + 1}</span></p>']
+            left += " · [Institution_name] · ОКПО [OKPO]"
+        return [f'<p class="top" data-page-header>{left} — лист [#page] из [#pages]</p>']
 
     def section(self, section):
         data = self.reference[str(section)]
@@ -207,8 +245,13 @@ class Form:
         out += self.grid(section, data["columns"], data["rows"], crossed)
         appendix = data.get("appendix")
         if appendix:
-            out += [f'<p class="sub">{esc(appendix["caption"])}</p>', f'<p class="unit">{esc(appendix["okei"])}</p>']
-            out += self.grid(section, appendix["columns"], appendix["rows"], set(), 50)
+            width = 50
+            margin = round(self.sheet_width_mm * (100 - width) / 100 * PIXELS_PER_MM) + UNIT_LINE_MARGIN_PX
+            new_sheet = not self.filled and section in BLANK_APPENDIX_ON_NEW_SHEET
+            sub = ' style="page-break-before: always;"' if new_sheet else ""
+            out += [f'<p class="sub"{sub}>{esc(appendix["caption"])}</p>',
+                    f'<p class="unit" style="margin-right: {margin}px;">{esc(appendix["okei"])}</p>']
+            out += self.grid(section, appendix["columns"], appendix["rows"], set(), width)
         return out
 
     def signatures(self):
@@ -231,10 +274,16 @@ class Form:
             '<tr><td></td><td align="center"><p class="small">(должность)</p></td>'
             '<td align="center"><p class="small">(подпись) (Ф.И.О.)</p></td>'
             '<td align="center"><p class="small">(номер контактного телефона)</p></td></tr>',
-            f'<tr><td></td><td></td><td></td><td align="center">«{v("Data") or "____"}»</td></tr>',
+            f'<tr><td></td><td></td><td></td><td align="center">{self.date()}</td></tr>',
             '<tr><td></td><td></td><td></td><td align="center"><p class="small">(дата составления документа)</p></td></tr>',
             "</table>",
         ]
+
+    def date(self):
+        """The date the document is drawn up: the requisites' date, or room to write one by hand."""
+        if self.filled:
+            return "«[Data]»"
+        return "«____» ______________ 20____ г."
 
     def title_page(self):
         v = self.var
@@ -260,8 +309,9 @@ class Form:
             f'<p class="title">{esc(FORM_TITLE)}</p>',
             "<p>&nbsp;</p>",
             '<table class="form" width="100%" border="1" cellspacing="0" cellpadding="4">',
-            f'<tr><td width="45%"><b>Наименование отчитывающейся организации</b></td><td width="55%">{v("Institution_name")}</td></tr>',
-            f'<tr><td><b>Почтовый адрес</b></td><td>{v("Post")}</td></tr>',
+            f'<tr><td width="45%"><b>Наименование отчитывающейся организации</b></td>'
+            f'<td width="55%" class="box">{v("Institution_name")}</td></tr>',
+            f'<tr><td><b>Почтовый адрес</b></td><td class="box">{v("Post")}</td></tr>',
             "</table>",
             '<p style="margin-top: 6px;"></p>',
             '<table class="form" width="100%" border="1" cellspacing="0" cellpadding="3">',
@@ -269,7 +319,7 @@ class Form:
             "<tr>" + "".join(f'<th width="{width}%">{esc(name)}</th>'
                              for (name, _), width in zip(codes[1:], (14, 10, 9, 10, 24, 24))) + "</tr>",
             '<tr><th class="num">1</th>' + "".join(f'<th class="num">{n}</th>' for n in range(2, 8)) + "</tr>",
-            "<tr>" + "".join(f'<td align="center">{value}</td>' for _, value in codes) + "</tr>",
+            "<tr>" + "".join(f'<td align="center" class="box">{value}</td>' for _, value in codes) + "</tr>",
             "</table>",
         ]
         if self.filled:
@@ -288,22 +338,22 @@ class Form:
             "<head>",
             '<meta charset="utf-8">',
             '<meta name="page-orientation" content="portrait">',
-            '<meta name="page-margins" content="10">',
+            '<meta name="page-margins" content="14 10 10 10">',  # the page header stands in the top margin
             f"<title>{esc(FORM_TITLE)}{'' if self.filled else ' — пустой бланк'}</title>",
             "<style>",
             STYLE.rstrip("\n"),
+            *([] if self.filled else [BLANK_STYLE]),
             "</style>",
             "</head>",
             "<body>",
             "<!-- Generated by tools/gen_report_templates.py from db/form447-reference.json; edit the generator. -->",
         ]
-        out += self.page_top(1)
+        out += self.page_header()
         out += self.title_page()
         for index, sections in enumerate(SHEETS):
             orientation = self.orientation(sections)
             self.sheet_width_mm = PORTRAIT_WIDTH_MM if orientation == "portrait" else LANDSCAPE_WIDTH_MM
             out.append(f'<div data-orientation="{orientation}">')
-            out += self.page_top(index + 2)
             for section in sections:
                 out += self.section(section)
             if index == len(SHEETS) - 1:

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "reports/BarcodeObjects.h"
 #include "reports/Code39.h"
+#include "reports/FigureFitting.h"
 #include "reports/PlainText.h"
 #include "reports/RowPagination.h"
 #include "reports/TemplateExpander.h"
@@ -58,6 +59,10 @@ void drawPage(QPainter& painter, QTextDocument& document, int page)
     painter.translate(0, -page * pageSize.height());
     document.drawContents(&painter, QRectF(0, page * pageSize.height(), pageSize.width(), pageSize.height() - 0.5));
 }
+
+// The header's bottom stands this far above the body, in millimetres.
+constexpr qreal PageHeaderGapMm = 1.5;
+constexpr qreal MillimetresPerInch = 25.4;
 
 void appendOnce(QStringList& names, const QString& name)
 {
@@ -134,7 +139,15 @@ void Report::prepare()
     std::vector<Part> parts;
     QStringList unresolved;
     int pages = 0;
-    for (const TemplatePart& part : splitTemplate(m_html)) {
+    QString html = m_html;
+    QString header = takePageHeader(html);
+    if (!header.isEmpty()) {
+        TemplateExpander expander(m_variables, m_dataSets);
+        header = expander.expand(header);
+        for (const QString& name : expander.unresolvedNames())
+            appendOnce(unresolved, name);
+    }
+    for (const TemplatePart& part : splitTemplate(html)) {
         auto document = layOut(part.html, part.pageLayout, unresolved);
         const int count = document->pageCount();
         parts.push_back({part.pageLayout, std::move(document), pages});
@@ -142,6 +155,49 @@ void Report::prepare()
     }
     m_parts = std::move(parts);
     m_unresolved = unresolved;
+    layOutPageHeaders(header);
+}
+
+std::unique_ptr<QTextDocument> Report::newDocument()
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    document->documentLayout()->setPaintDevice(&m_layoutDevice);
+    document->setUseDesignMetrics(true);
+    document->setDocumentMargin(0);
+    document->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    return document;
+}
+
+void Report::layOutPageHeaders(const QString& headerHtml)
+{
+    m_pageHeaders.clear();
+    if (headerHtml.isEmpty())
+        return;
+    const QString pages = QString::number(pageCount());
+    for (int page = 0; page < pageCount(); ++page) {
+        QString html = headerHtml;
+        html.replace(QLatin1String("[#page]"), QString::number(page + 1)).replace(QLatin1String("[#pages]"), pages);
+        auto document = newDocument();
+        document->setHtml(html);
+        document->setTextWidth(pageLayout(page).paintRectPixels(LayoutDpi).width());
+        m_pageHeaders.push_back(std::move(document));
+    }
+}
+
+void Report::drawPageWithHeader(QPainter& painter, int page) const
+{
+    const Part& part = partOf(page);
+    if (page < int(m_pageHeaders.size())) {
+        QTextDocument& header = *m_pageHeaders[page];
+        painter.save();
+        painter.translate(0, -header.size().height() - PageHeaderGapMm * LayoutDpi / MillimetresPerInch);
+        header.drawContents(&painter);
+        painter.restore();
+    }
+    painter.save();
+    drawPage(painter, *part.document, page - part.firstPage);
+    painter.restore();
 }
 
 std::unique_ptr<QTextDocument> Report::layOut(const QString& partHtml, const QPageLayout& pageLayout,
@@ -152,12 +208,7 @@ std::unique_ptr<QTextDocument> Report::layOut(const QString& partHtml, const QPa
     for (const QString& name : expander.unresolvedNames())
         appendOnce(unresolved, name);
 
-    auto document = std::make_unique<QTextDocument>();
-    document->setUndoRedoEnabled(false);
-    document->documentLayout()->setPaintDevice(&m_layoutDevice);
-    document->setUseDesignMetrics(true);
-    document->setDocumentMargin(0);
-    document->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    auto document = newDocument();
     auto* barcodes = new BarcodeObjects(*document);
     // The images only stand in for the barcode objects until the import is done.
     QImage placeholder(1, 1, QImage::Format_ARGB32);
@@ -181,6 +232,7 @@ std::unique_ptr<QTextDocument> Report::layOut(const QString& partHtml, const QPa
         start.setBlockFormat(format);
     }
     document->setPageSize(pageLayout.paintRectPixels(LayoutDpi).size());
+    shrinkWrappedFigures(*document);
     keepTableRowsOnOnePage(*document);
     return document;
 }
@@ -233,14 +285,13 @@ bool Report::print(QPagedPaintDevice* device, int fromPage, int toPage) const
         return false;
     const qreal scale = qreal(device->logicalDpiX()) / LayoutDpi;
     for (int page = first; page <= last; ++page) {
-        const Part& part = partOf(page);
         if (page > first) {
-            device->setPageLayout(part.pageLayout);
+            device->setPageLayout(pageLayout(page));
             device->newPage();
         }
         painter.save();
         painter.scale(scale, scale);
-        drawPage(painter, *part.document, page - part.firstPage);
+        drawPageWithHeader(painter, page);
         painter.restore();
     }
     return true;
@@ -248,9 +299,9 @@ bool Report::print(QPagedPaintDevice* device, int fromPage, int toPage) const
 
 QImage Report::renderPage(int page, int dpi) const
 {
-    const Part& part = partOf(page);
-    const QRect sheet = part.pageLayout.fullRectPixels(dpi);
-    const QRect body = part.pageLayout.paintRectPixels(dpi);
+    const QPageLayout layout = pageLayout(page);
+    const QRect sheet = layout.fullRectPixels(dpi);
+    const QRect body = layout.paintRectPixels(dpi);
     QImage image(sheet.size(), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi * InchesPerMetre));
     image.setDotsPerMeterY(qRound(dpi * InchesPerMetre));
@@ -260,7 +311,7 @@ QImage Report::renderPage(int page, int dpi) const
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.translate(body.topLeft());
     painter.scale(qreal(dpi) / LayoutDpi, qreal(dpi) / LayoutDpi);
-    drawPage(painter, *part.document, page - part.firstPage);
+    drawPageWithHeader(painter, page);
     return image;
 }
 
@@ -296,11 +347,28 @@ QStringList Report::tableRowAt(int page, QPointF sheetFraction) const
     return cells;
 }
 
+QString Report::pageHeaderText(int page) const
+{
+    if (page < 0 || page >= int(m_pageHeaders.size()))
+        return {};
+    return documentPlainText(*m_pageHeaders[page], {}).trimmed();
+}
+
 QString Report::plainText() const
 {
+    const auto barcodeText = [this](const QTextFormat& format) {
+        const QString name = format.toImageFormat().name();
+        if (!name.startsWith(QLatin1String("barcode:"), Qt::CaseInsensitive))
+            return QString();
+        return m_barcodes.value(name.mid(8).toLower());
+    };
     QString text;
-    for (const Part& part : preparedParts())
-        text += documentPlainText(*part.document);
+    for (const Part& part : preparedParts()) {
+        const QString header = pageHeaderText(part.firstPage);
+        if (!header.isEmpty())
+            text += header + QLatin1Char('\n');
+        text += documentPlainText(*part.document, barcodeText);
+    }
     return text;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 class QTextDocument;
 
 namespace zorv::reports {
@@ -23,6 +24,10 @@ namespace zorv::reports {
 // is the barcode object NAME, drawn as Code 39 from the text given by setBarcodeText; CSS
 // page-break-before starts a new page. The pages are A4; an element carrying data-orientation="portrait" or
 // "landscape" starts pages of that orientation (see splitTemplate for the page layouts).
+//
+// The first element carrying data-page-header is the running page header: it is drawn above the body of
+// every page, in the sheet's top margin, its bottom 1.5 mm above the body; in it [#page] is the page's number
+// (from 1) and [#pages] the number of pages of the report.
 //
 // Each part of the template of its own orientation is laid out as a document of its own; the pages are
 // numbered across the parts. Preview, print, PDF and page pictures all draw the same paginated documents, so
@@ -72,7 +77,10 @@ public:
     // The cell texts of the table row at a point of a page (from 0), the point given as fractions of the
     // sheet's width and height; empty when no table row is there.
     QStringList tableRowAt(int page, QPointF sheetFraction) const;
-    // The text of the report, one line per paragraph or table row (cells separated by TAB), no empty lines.
+    // The text of the running page header on a page (from 0); empty when the template has none.
+    QString pageHeaderText(int page) const;
+    // The text of the report, one line per paragraph or table row (cells separated by TAB), no empty lines;
+    // a barcode as its text; the page header once where each part of the template starts.
     QString plainText() const;
 
     // Writes the report to a file: PDF when the name ends in ".pdf", RTF with every page as a picture when it
@@ -96,6 +104,12 @@ private:
     // Fills one part of the template and lays it out on pages of `pageLayout`; adds the names nothing answered.
     std::unique_ptr<QTextDocument> layOut(const QString& partHtml, const QPageLayout& pageLayout,
                                           QStringList& unresolved);
+    std::unique_ptr<QTextDocument> newDocument();
+    // Lays out the page header of every page once the pages are counted.
+    void layOutPageHeaders(const QString& headerHtml);
+    // Draws a page: its header above the body and its part of the laid-out document; the painter's origin
+    // is the body's top left corner, in layout pixels.
+    void drawPageWithHeader(QPainter& painter, int page) const;
 
     QString m_html;
     QHash<QString, QString> m_variables;
@@ -104,7 +118,8 @@ private:
     QSet<QString> m_barcodesWithoutCaption; // lower-case names
     QStringList m_unresolved;
     QImage m_layoutDevice;
-    std::vector<Part> m_parts; // empty until prepare()
+    std::vector<Part> m_parts;                                 // empty until prepare()
+    std::vector<std::unique_ptr<QTextDocument>> m_pageHeaders; // one per page, or none
 };
 
 } // namespace zorv::reports

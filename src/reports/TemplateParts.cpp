@@ -6,10 +6,25 @@ namespace zorv::reports {
 
 namespace {
 
-QPageLayout a4(QPageLayout::Orientation orientation, qreal millimetres)
+QPageLayout a4(QPageLayout::Orientation orientation, const QMarginsF& millimetres)
 {
-    return QPageLayout(QPageSize(QPageSize::A4), orientation,
-                       QMarginsF(millimetres, millimetres, millimetres, millimetres), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), orientation, millimetres, QPageLayout::Millimeter);
+}
+
+// "MM" for every side, or "TOP RIGHT BOTTOM LEFT" as in CSS; each side 5 to 30 mm, 15 mm when not given.
+QMarginsF marginsNamed(const QString& html)
+{
+    static const QRegularExpression margins(
+        QStringLiteral(
+            R"re(<meta\s+name\s*=\s*"page-margins"\s+content\s*=\s*"(\d{1,2})(?:\s+(\d{1,2})\s+(\d{1,2})\s+(\d{1,2}))?")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = margins.match(html);
+    if (!match.hasMatch())
+        return {15, 15, 15, 15};
+    const auto side = [&match](int index) {
+        return qreal(qBound(5, match.captured(match.capturedLength(index) ? index : 1).toInt(), 30));
+    };
+    return {side(4), side(1), side(2), side(3)};
 }
 
 QPageLayout::Orientation orientationNamed(const QString& name)
@@ -43,15 +58,11 @@ QList<TemplatePart> splitTemplate(const QString& html)
     static const QRegularExpression orientation(
         QStringLiteral(R"re(\bname\s*=\s*"page-orientation"\s+content\s*=\s*"(\w+)")re"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression margins(
-        QStringLiteral(R"re(<meta\s+name\s*=\s*"page-margins"\s+content\s*=\s*"(\d{1,2})")re"),
-        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression partStart(
         QStringLiteral(R"re(<\w+\b[^>]*\bdata-orientation\s*=\s*"(portrait|landscape)"[^>]*>)re"),
         QRegularExpression::CaseInsensitiveOption);
 
-    const QRegularExpressionMatch margin = margins.match(html);
-    const qreal millimetres = margin.hasMatch() ? qBound(5, margin.captured(1).toInt(), 30) : 15;
+    const QMarginsF millimetres = marginsNamed(html);
     const QRegularExpressionMatch meta = orientation.match(html);
     const QPageLayout::Orientation first = meta.hasMatch() ? orientationNamed(meta.captured(1)) : QPageLayout::Portrait;
 
@@ -74,6 +85,21 @@ QList<TemplatePart> splitTemplate(const QString& html)
         parts.append({head + body, a4(orientations[i], millimetres)});
     }
     return parts;
+}
+
+QString takePageHeader(QString& html)
+{
+    static const QRegularExpression start(QStringLiteral(R"re(<(\w+)\b[^>]*\bdata-page-header\b[^>]*>)re"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = start.match(html, bodyStart(html));
+    if (!match.hasMatch())
+        return {};
+    const QString closing = QStringLiteral("</%1>").arg(match.captured(1));
+    const qsizetype close = html.indexOf(closing, match.capturedEnd(), Qt::CaseInsensitive);
+    const qsizetype end = close < 0 ? match.capturedEnd() : close + closing.size();
+    const QString element = html.mid(match.capturedStart(), end - match.capturedStart());
+    html.remove(match.capturedStart(), end - match.capturedStart());
+    return html.left(bodyStart(html)) + element + QStringLiteral("</body></html>");
 }
 
 } // namespace zorv::reports

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -158,23 +159,27 @@ TEST(FillingInstructions, DescribeEverySectionAndTheRelationsTheControlChecks)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray rtf = file.readAll();
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251"));
-    // The text as a word processor shows it: Unicode escapes decoded, line and paragraph ends as line breaks.
+    // The text as a word processor shows it: bytes of the declared code page and Unicode escapes decoded, line
+    // and paragraph ends as line breaks.
     QString text;
+    QStringDecoder windows1251("windows-1251");
     static const QRegularExpression token(
-        QStringLiteral(R"re(\\u(-?\d+)\?|\\(par|line)\b ?|\\[a-z]+-?\d* ?|([^\\{}]))re"));
+        QStringLiteral(R"re(\\'([0-9a-f]{2})|\\u(-?\d+)\?|\\(par|line)\b ?|\\[a-z]+-?\d* ?|([^\\{}]))re"));
     for (auto match = token.globalMatch(QString::fromLatin1(rtf)); match.hasNext();) {
         const QRegularExpressionMatch m = match.next();
         if (!m.captured(1).isEmpty())
-            text += QChar(static_cast<char16_t>(m.captured(1).toInt()));
+            text += windows1251.decode(QByteArray::fromHex(m.captured(1).toLatin1()));
         else if (!m.captured(2).isEmpty())
+            text += QChar(static_cast<char16_t>(m.captured(2).toInt()));
+        else if (!m.captured(3).isEmpty())
             text += QLatin1Char('\n');
         else
-            text += m.captured(3);
+            text += m.captured(4);
     }
     for (const QString& expected :
-         {QStringLiteral("Раздел 1.1. Наличие основных фондов\n"), QStringLiteral("строка 01 – Основные фонды – всего"),
+         {QStringLiteral("Раздел 1.1. Наличие основных фондов\n"), QStringLiteral("Строка 01 – Основные фонды – всего"),
           QStringLiteral("Раздел 3.5. Сведения о численности обучающихся\n"),
-          QStringLiteral("Графа 3 строка 03 >=  Графа 4 строка 03\n"),
+          QStringLiteral("Графа 3 строка 03 >= графа 4 строка 03\n"),
           QStringLiteral("Строка 01 графа 3 = Сумме строк (02+03+07+08+09) графы 3\n")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
 }

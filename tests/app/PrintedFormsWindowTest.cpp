@@ -137,7 +137,7 @@ TEST_F(PrintedFormsWindow, BlankPreviewShowsTheFormWithoutValues)
     const bool shown = runInPreview(window->commands().emptyBlankAction, [](ReportPreviewDialog& preview) {
         EXPECT_EQ(preview.windowTitle(), QStringLiteral("Пустой бланк"));
         ASSERT_TRUE(preview.report());
-        EXPECT_EQ(preview.pageCount(), 13);
+        EXPECT_EQ(preview.pageCount(), 14); // section 1.3, its rows high enough for handwriting, takes two sheets
         EXPECT_TRUE(preview.report()->variables().isEmpty());
         EXPECT_TRUE(preview.report()->barcodeNames().isEmpty());
     });

@@ -30,6 +30,9 @@ QString runTool(const QString& program, const QStringList& args)
 // The title page and the sheets of narrow tables are portrait; sections 1.2, 1.3, 3.1, 3.3 and 3.4, whose
 // tables have six value columns or more, are landscape.
 constexpr const char* FormSheets = "PPLLPPPPLPLLP";
+// A landscape table continued on a further sheet: section 1.2 with many buildings, and section 1.3 of the blank,
+// whose rows have room for handwriting.
+constexpr const char* FormSheetsContinued = "PPLLLPPPPLPLLP";
 
 // The Code 39 texts found on each page, the pages rendered as a scanner would see them, each picture in its
 // sheet's orientation.
@@ -92,13 +95,36 @@ TEST(PrintedFormsPdf, ReportCarriesFiguresRequisitesAndTheHashOnEveryPage)
         EXPECT_EQ(barcodes.at(page), QStringList{digest}) << "page " << page + 1;
 }
 
+TEST(PrintedFormsPdf, AContinuedTableRepeatsItsTitlesUnderThePageHeader)
+{
+    ProgramFolder folder;
+    insertFilledOrganisation(*folder.open(), Id, Id, 30); // section 1.2 runs onto a further sheet
+    const QString pdf = folder.file(QStringLiteral("report.pdf"));
+    const ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("report"), QString::number(Id), pdf});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(pdfSheets(pdf), FormSheetsContinued);
+    for (int page = 1; page <= 14; ++page) {
+        const QString text = runTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                      QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Форма № ЗОРВ за 2018 год"))) << "page " << page;
+        EXPECT_TRUE(text.contains(QStringLiteral("лист %1 из 14").arg(page))) << "page " << page;
+        if (page == 3 || page == 4) {
+            EXPECT_TRUE(text.contains(QStringLiteral("эксплуатацию"))) << "page " << page;
+            EXPECT_TRUE(
+                QRegularExpression(QStringLiteral(R"(\b1\s+2\s+3\s+4\s+5\s+6\s+7\s+8\b)")).match(text).hasMatch())
+                << "page " << page;
+        }
+    }
+}
+
 TEST(PrintedFormsPdf, BlankHasTheFormWithoutValuesAndBarcodes)
 {
     ProgramFolder folder;
     const QString pdf = folder.file(QStringLiteral("blank.pdf"));
     const ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("blank"), pdf});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(pdfSheets(pdf), FormSheets);
+    EXPECT_EQ(pdfSheets(pdf), FormSheetsContinued);
     const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Раздел 1.3. Наличие и использование площадей")));
     EXPECT_TRUE(text.contains(QStringLiteral("Наименование отчитывающейся организации")));

@@ -7,7 +7,15 @@
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +32,55 @@ int cellCount()
     for (const PrintedSection& section : PrintedSections)
         count += section.rows * std::max(0, section.lastColumn - 2);
     return count;
+}
+
+// Every table of every laid-out part of a report.
+void forEachTable(const reports::Report& report, const std::function<void(int part, QTextTable*)>& visit)
+{
+    const std::function<void(int, QTextFrame*)> walk = [&](int part, QTextFrame* frame) {
+        for (QTextFrame* child : frame->childFrames()) {
+            if (auto* table = qobject_cast<QTextTable*>(child))
+                visit(part, table);
+            walk(part, child);
+        }
+    };
+    for (int part = 0; report.document(part); ++part)
+        walk(part, report.document(part)->rootFrame());
+}
+
+// The blocks of a table cell.
+QList<QTextBlock> cellBlocks(const QTextTableCell& cell)
+{
+    QList<QTextBlock> blocks;
+    const QTextDocument* document = cell.firstCursorPosition().document();
+    for (QTextBlock block = document->findBlock(cell.firstPosition());
+         block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+        blocks.append(block);
+    return blocks;
+}
+
+// The lines of the column titles (the header rows of every table) that end inside a word: a letter at the end
+// of one line and a letter at the start of the next.
+QStringList titlesBrokenInsideAWord(const reports::Report& report)
+{
+    QStringList broken;
+    forEachTable(report, [&](int part, QTextTable* table) {
+        for (int row = 0; row < table->format().headerRowCount(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                for (const QTextBlock& block : cellBlocks(table->cellAt(row, column))) {
+                    const QTextLayout* layout = block.layout();
+                    const QString text = block.text();
+                    for (int line = 0; line + 1 < layout->lineCount(); ++line) {
+                        const int next = layout->lineAt(line + 1).textStart();
+                        if (next > 0 && text.at(next - 1).isLetter() && text.at(next).isLetter())
+                            broken.append(
+                                QStringLiteral("part %1: %2|%3").arg(part).arg(text.left(next), text.mid(next)));
+                    }
+                }
+            }
+        }
+    });
+    return broken;
 }
 
 class PrintedFormData : public ::testing::Test
@@ -169,9 +226,107 @@ TEST_F(PrintedFormData, FilledReportStampsEveryBarcodeAndHasThirteenPages)
     EXPECT_EQ(report->pageCount(), 13);
     EXPECT_TRUE(report->unresolvedNames().isEmpty()) << report->unresolvedNames().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(report->variables().value(QStringLiteral("R1_S1_C3")).isEmpty(), false);
+    // The blank's rows have room for handwriting: section 1.3 continues on a further sheet.
     const auto blank = blankForm(folder.path());
-    EXPECT_EQ(blank->pageCount(), 13);
+    EXPECT_EQ(blank->pageCount(), 14);
     EXPECT_TRUE(blank->barcodeNames().isEmpty());
+
+    // The text export writes each barcode's text where the barcode stands.
+    const QString text = report->plainText();
+    EXPECT_FALSE(text.contains(QChar::ObjectReplacementCharacter));
+    EXPECT_TRUE(text.contains(QStringLiteral("447-0000012345\u00A0\u00A0\u00A0") + hashBarcodeText(*db, Id)));
+    EXPECT_EQ(text.count(hashBarcodeText(*db, Id)), 13);
+}
+
+TEST_F(PrintedFormData, EverySheetHasTheHeaderAndTheTrueSheetCount)
+{
+    // Thirty buildings run section 1.2 onto a further sheet.
+    test::writeRows(*db, Id, test::consistentForm(30));
+    db->exec(QStringLiteral("UPDATE T_INSTITUTION SET NAME_FULL = 'Колледж связи' WHERE ID = ?"), {Id});
+    const auto report = filledReport(*db, folder.path(), Id);
+    ASSERT_EQ(report->pageCount(), 14);
+    for (int page = 0; page < 14; ++page) {
+        EXPECT_EQ(report->pageHeaderText(page),
+                  QStringLiteral("Форма № ЗОРВ за 2018 год · Колледж связи · ОКПО %1 — лист %2 из 14")
+                      .arg(test::validCodes::OKPO)
+                      .arg(page + 1));
+    }
+    // The table continued on the fourth sheet carries its column titles and numbers there again.
+    int continued = 0;
+    forEachTable(*report, [&](int, QTextTable* table) {
+        const QTextDocument* document = table->document();
+        const qreal pageHeight = document->pageSize().height();
+        const QRectF frame = document->documentLayout()->frameBoundingRect(table);
+        if (int(frame.bottom() / pageHeight) > int(frame.top() / pageHeight)) {
+            ++continued;
+            EXPECT_GE(table->format().headerRowCount(), 3); // two title levels and the numbering row
+        }
+    });
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(report->plainText().count(QStringLiteral("Наличие доступа к Wi-Fi")), 1) << "titles are laid out once";
+}
+
+TEST_F(PrintedFormData, NoColumnTitleBreaksInsideAWordOnAnySheet)
+{
+    test::writeRows(*db, Id, test::consistentForm(30));
+    for (const auto& report : {filledReport(*db, folder.path(), Id), blankForm(folder.path())}) {
+        const QStringList broken = titlesBrokenInsideAWord(*report);
+        EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(PrintedFormData, LongFiguresStandOnOneLine)
+{
+    test::writeRows(*db, Id, test::consistentForm(2));
+    // The narrowest value columns: of section 1.3 and of section 3.3.
+    test::setValue(*db, Id, 3, 1, 3, 12345678901.5);
+    test::setValue(*db, Id, 15, 1, 5, 98765432109.5);
+    test::setValue(*db, Id, 15, 1, 9, 123456789012.75);
+    const auto report = filledReport(*db, folder.path(), Id);
+    QStringList found;
+    forEachTable(*report, [&](int, QTextTable* table) {
+        for (int row = table->format().headerRowCount(); row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                for (const QTextBlock& block : cellBlocks(table->cellAt(row, column))) {
+                    if (block.text().size() < 13)
+                        continue;
+                    if (block.text().contains(QLatin1Char(',')) && !block.text().contains(QLatin1Char(' '))) {
+                        found.append(block.text());
+                        EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
+                    }
+                }
+            }
+        }
+    });
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("12345678901,5"), QStringLiteral("123456789012,75"),
+                                  QStringLiteral("98765432109,5")}));
+}
+
+TEST_F(PrintedFormData, BlankRowsHaveRoomForHandwriting)
+{
+    const qreal minimum = 7 / 25.4 * 96; // 7 mm in layout pixels
+    const auto blank = blankForm(folder.path());
+    int rows = 0;
+    forEachTable(*blank, [&](int, QTextTable* table) {
+        const QTextDocument* document = table->document();
+        const auto top = [&](int row) {
+            return document->documentLayout()
+                ->blockBoundingRect(document->findBlock(table->cellAt(row, 0).firstPosition()))
+                .top();
+        };
+        // From the second table of the body on: the title page's frames of one line are no rows to fill in.
+        if (table->format().headerRowCount() == 0)
+            return;
+        for (int row = table->format().headerRowCount(); row + 1 < table->rows(); ++row) {
+            if (int(top(row + 1) / document->pageSize().height()) != int(top(row) / document->pageSize().height()))
+                continue; // the next row opens a page
+            ++rows;
+            EXPECT_GE(top(row + 1) - top(row), minimum)
+                << table->cellAt(row, 0).firstCursorPosition().block().text().toStdString();
+        }
+    });
+    EXPECT_GT(rows, 100);
 }
 
 TEST_F(PrintedFormData, MissingTemplateAndMissingBarcodeNameTheFile)
