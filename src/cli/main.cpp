@@ -1,6 +1,7 @@
 // zorvctl: the command-line companion of ЗОРВ for scripted checks and consolidation.
 
 #include "cli/Commands.h"
+#include "platform/UpdateInProgress.h"
 #include "platform/UserProgramFolder.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,10 @@ int main(int argc, char** argv)
     if (args.isEmpty()) {
         printUsage(err);
         return zorv::cli::Failed;
+    }
+    if (zorv::updateInProgress(programDir)) {
+        err << zorv::messages::UpdateInProgress << Qt::endl;
+        return zorv::cli::Refused;
     }
     zorv::cli::Context context{programDir, in, out, err};
     return zorv::cli::runCommand(context, args[0], args.mid(1));

@@ -5,6 +5,7 @@
 #include "platform/ProxyLookup.h"
 #include "platform/Settings.h"
 #include "platform/UpdateInfoFile.h"
+#include "platform/ui/TransferProgressDialog.h"
 #include "updater/UpdateSignature.h"
 
 #include <QFile>
@@ -13,12 +14,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 namespace zorv::updater {
 
@@ -69,11 +70,18 @@ void UpdaterWindow::buildLayout()
     m_progress->hide();
     m_update = new QPushButton(QStringLiteral("Обновить"), this);
     m_exit = new QPushButton(QStringLiteral("Выйти"), this);
+    m_cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    m_cancel->hide();
     connect(m_update, &QPushButton::clicked, this, &UpdaterWindow::runUpdate);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_client)
+            m_client->cancel();
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_update);
+    buttons->addWidget(m_cancel);
     buttons->addWidget(m_exit);
 
     auto* right = new QVBoxLayout;
@@ -118,35 +126,61 @@ void UpdaterWindow::runUpdate()
     m_update->setEnabled(false);
     m_progress->setValue(0);
     m_progress->show();
-    HttpClient client;
     try {
-        client.setProxy(proxyFromEnvironment(m_programDir));
-        switch (installUpdate(m_programDir, m_source, m_publicKey, client,
-                              [this](qint64 received, qint64 total) { showProgress(received, total); })) {
-        case InstallOutcome::DatabaseInUse:
-            messageService().showMessage(messages::DatabaseInUse);
-            return;
-        case InstallOutcome::ArchiveMissing:
-            messageService().showMessage(messages::ArchiveMissing);
-            return;
-        case InstallOutcome::Installed:
-            hideProgress();
-            messageService().showMessage(messages::Installed);
-            return;
-        }
+        install();
+    } catch (const TransferCancelled&) {
+        hideProgress();
+        if (isVisible())
+            messageService().showMessage(messages::Cancelled);
+    } catch (const UpdateFailed& failure) {
+        hideProgress();
+        showMessage(captions::Error,
+                    messages::UpdateFailed.arg(failure.message(), failure.programUnchanged()
+                                                                      ? messages::ProgramUnchanged
+                                                                      : messages::ProgramDamaged),
+                    MessageIcon::Error);
     } catch (const Error& error) {
         hideProgress();
-        showMessage(captions::Error, messages::UpdateFailed.arg(error.message()), MessageIcon::Error);
+        showMessage(captions::Error, messages::UpdateFailed.arg(error.message(), messages::ProgramUnchanged),
+                    MessageIcon::Error);
     }
 }
 
-void UpdaterWindow::showProgress(qint64 received, qint64 total)
+void UpdaterWindow::install()
 {
-    constexpr qint64 Largest = std::numeric_limits<int>::max();
-    // Beyond what the bar counts, both figures are scaled down alike.
-    const qint64 scale = std::max<qint64>(1, std::max(total, received) / Largest + 1);
-    m_progress->setMaximum(static_cast<int>(std::max<qint64>(total, 0) / scale));
-    m_progress->setValue(static_cast<int>(received / scale));
+    const Settings settings(m_programDir);
+    HttpClient client;
+    client.setProxy(proxyFromEnvironment(m_programDir));
+    client.setStallTimeout(settings.stallTimeout());
+    const qint64 archiveLimit = settings.archiveLimit();
+    m_client = &client;
+    m_cancel->show();
+    const auto downloadEnded = qScopeGuard([this] {
+        m_client = nullptr;
+        m_cancel->hide();
+    });
+    switch (
+        installUpdate(m_programDir, m_source, m_publicKey, client, archiveLimit,
+                      [this](qint64 received, qint64 total) { showTransferProgress(*m_progress, received, total); })) {
+    case InstallOutcome::DatabaseInUse:
+        messageService().showMessage(messages::DatabaseInUse);
+        return;
+    case InstallOutcome::ArchiveMissing:
+        messageService().showMessage(messages::ArchiveMissing);
+        return;
+    case InstallOutcome::Installed:
+        hideProgress();
+        messageService().showMessage(messages::Installed);
+        return;
+    }
+}
+
+void UpdaterWindow::reject()
+{
+    // A download under way ends with the window ("Выйти", the close button, Esc).
+    if (m_client)
+        m_client->cancel();
+    QDialog::reject();
 }
 
 void UpdaterWindow::hideProgress()
