@@ -617,3 +617,21 @@ TEST_F(UpdaterTest, TheDatabaseIsLockedOnlyToReplaceFilesAndAProgramStartedMeanw
     EXPECT_EQ(started.status, 1);
     EXPECT_EQ(started.err.trimmed(), zorv::messages::UpdateInProgress);
 }
+
+TEST_F(UpdaterTest, TheWindowFitsItsTextsAndShowsNamesAsWritten)
+{
+    const QString name = QStringLiteral("<b>Государственное бюджетное профессиональное образовательное учреждение "
+                                        "«Колледж связи и информатики»</b>\nфилиал в городе Верхнеуральске");
+    writeUpdateInfo(server.url(QStringLiteral("/files/update.zip")), QStringLiteral("DBZORV.mdb"), name);
+    const auto window = openWindow(publicKey);
+    QLabel* label = window->formNameLabel();
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), name);
+    // Every label shows all its lines inside the window.
+    for (QLabel* shown : window->findChildren<QLabel*>()) {
+        SCOPED_TRACE(shown->text().toStdString());
+        const int needed = shown->wordWrap() ? shown->heightForWidth(shown->width()) : shown->sizeHint().height();
+        EXPECT_GE(shown->height(), needed);
+        EXPECT_LE(shown->mapTo(window.get(), QPoint(0, shown->height())).y(), window->height());
+    }
+}

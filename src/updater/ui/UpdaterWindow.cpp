@@ -32,6 +32,7 @@ UpdaterWindow::UpdaterWindow(const QString& programDir, const QByteArray& public
     setWindowTitle(Title);
     buildLayout();
     readUpdateInfo();
+    fitToTexts();
 }
 
 void UpdaterWindow::buildLayout()
@@ -39,9 +40,12 @@ void UpdaterWindow::buildLayout()
     auto* picture = new QLabel(this);
     picture->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(64, 64));
 
+    // Names come from a file: shown as they are written, never as markup.
     m_formName = new QLabel(this);
+    m_formName->setTextFormat(Qt::PlainText);
     m_formName->setWordWrap(true);
     m_version = new QLabel(this);
+    m_version->setTextFormat(Qt::PlainText);
     auto* facts = new QGridLayout;
     facts->addWidget(new QLabel(QStringLiteral("Название:"), this), 0, 0, Qt::AlignTop);
     facts->addWidget(m_formName, 0, 1);
@@ -92,9 +96,16 @@ void UpdaterWindow::buildLayout()
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(picture, 0, Qt::AlignTop);
     layout->addLayout(right, 1);
+}
 
-    resize(520, sizeHint().height());
-    setFixedSize(size());
+void UpdaterWindow::fitToTexts()
+{
+    constexpr int PreferredWidth = 520;
+    layout()->activate();
+    const int width = std::max(PreferredWidth, minimumSizeHint().width());
+    const int height =
+        std::max(minimumSizeHint().height(), layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : 0);
+    setFixedSize(width, height);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }

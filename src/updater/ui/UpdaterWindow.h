@@ -40,6 +40,8 @@ protected:
 private:
     void buildLayout();
     void readUpdateInfo();
+    // Fixes the window's size to what its texts need.
+    void fitToTexts();
     void install();
     void hideProgress();
 
