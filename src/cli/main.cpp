@@ -4,6 +4,7 @@
 #include "cli/Usage.h"
 #include "platform/Error.h"
 #include "platform/ProgramVersion.h"
+#include "platform/UpdateInProgress.h"
 #include "platform/UserProgramFolder.h"
 
 #include <QCoreApplication>
@@ -114,6 +115,10 @@ int main(int argc, char** argv)
     }
     if (args.isEmpty())
         return usageError("a COMMAND is missing");
+    if (zorv::updateInProgress(programDir)) {
+        err << zorv::messages::UpdateInProgress << Qt::endl;
+        return zorv::cli::Refused;
+    }
     zorv::cli::Context context{programDir, in, out, err};
     return zorv::cli::runCommand(context, args[0], args.mid(1));
 }

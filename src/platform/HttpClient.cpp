@@ -1,16 +1,48 @@
 #include "platform/HttpClient.h"
 
-#include "platform/Error.h"
-
 #include <QEventLoop>
 #include <QHttpMultiPart>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QTimer>
 
 #include <memory>
 
 namespace zorv {
+
+namespace {
+
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 KiB = 1024;
+    if (bytes % (KiB * KiB) == 0)
+        return QStringLiteral("%1 МБ").arg(bytes / (KiB * KiB));
+    if (bytes % KiB == 0)
+        return QStringLiteral("%1 КБ").arg(bytes / KiB);
+    return QStringLiteral("%1 байт").arg(bytes);
+}
+
+QString secondsText(std::chrono::milliseconds timeout)
+{
+    return QStringLiteral("%1 с").arg((timeout.count() + 999) / 1000);
+}
+
+// The network library's texts may name the whole address, password included.
+QString withoutPassword(QString text, const QUrl& url)
+{
+    const QString password = url.password(QUrl::FullyDecoded);
+    if (password.isEmpty())
+        return text;
+    for (const QString& form : {url.toString(), url.toString(QUrl::FullyEncoded)})
+        text.replace(form, HttpClient::shown(url));
+    for (const QString& form : {password, url.password(QUrl::FullyEncoded)})
+        text.replace(form, QStringLiteral("***"));
+    return text;
+}
+
+} // namespace
 
 HttpClient::HttpClient()
     : m_network(std::make_unique<QNetworkAccessManager>())
@@ -27,10 +59,26 @@ void HttpClient::setProxy(const ProxySettings& proxy)
     m_network->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.server, static_cast<quint16>(proxy.port)));
 }
 
+void HttpClient::cancel()
+{
+    if (!m_running)
+        return;
+    m_cancelled = true;
+    m_running->abort();
+}
+
+QString HttpClient::shown(const QUrl& url)
+{
+    return url.toString(QUrl::RemovePassword);
+}
+
 QNetworkRequest HttpClient::request(const QUrl& url) const
 {
-    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
-        throw Error(QStringLiteral("Неверный адрес: «%1»").arg(url.toString()));
+    const QString scheme = url.scheme().toLower();
+    if (!scheme.isEmpty() && scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        throw Error(QStringLiteral("Адрес «%1» не начинается с http:// или https://").arg(shown(url)));
+    if (!url.isValid() || scheme.isEmpty() || url.host().isEmpty())
+        throw Error(QStringLiteral("Неверный адрес: «%1»").arg(shown(url)));
     QNetworkRequest request(url);
     request.setRawHeader("Accept", Accept);
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(UserAgent));
@@ -38,7 +86,7 @@ QNetworkRequest HttpClient::request(const QUrl& url) const
     return request;
 }
 
-QByteArray HttpClient::postForm(const QUrl& url, const QList<std::pair<QString, QString>>& fields)
+QByteArray HttpClient::postForm(const QUrl& url, const QList<std::pair<QString, QString>>& fields, qint64 maxBytes)
 {
     const QNetworkRequest post = request(url);
     auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -50,34 +98,123 @@ QByteArray HttpClient::postForm(const QUrl& url, const QList<std::pair<QString, 
     }
     QNetworkReply* reply = m_network->post(post, form);
     form->setParent(reply);
-    return finish(reply);
+    QByteArray body;
+    finish(reply, maxBytes, [&body](const QByteArray& chunk) { body += chunk; }, {});
+    return body;
 }
 
-QByteArray HttpClient::get(const QUrl& url, const Progress& progress)
+QByteArray HttpClient::get(const QUrl& url, qint64 maxBytes, const Progress& progress)
 {
-    QNetworkReply* reply = m_network->get(request(url));
-    if (progress)
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progress);
-    return finish(reply);
+    QByteArray body;
+    finish(
+        m_network->get(request(url)), maxBytes, [&body](const QByteArray& chunk) { body += chunk; }, progress);
+    return body;
 }
 
-QByteArray HttpClient::finish(QNetworkReply* started)
+void HttpClient::download(const QUrl& url, QIODevice& target, qint64 maxBytes, const Progress& progress)
 {
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(started,
-                                                                         [](QNetworkReply* r) { r->deleteLater(); });
+    finish(
+        m_network->get(request(url)), maxBytes,
+        [&target](const QByteArray& chunk) {
+            if (target.write(chunk) != chunk.size())
+                throw Error(QStringLiteral("Не удалось записать загружаемый файл: %1").arg(target.errorString()));
+        },
+        progress);
+}
+
+void HttpClient::finish(QNetworkReply* started, qint64 maxBytes, const Sink& sink, const Progress& progress)
+{
+    // The reply's signals reach handlers on this stack frame only while it runs.
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(started, [](QNetworkReply* r) {
+        r->disconnect();
+        r->deleteLater();
+    });
+    const QUrl url = reply->request().url();
+    enum class Stop { No, Stalled, TooLarge, SinkFailed } stop = Stop::No;
+    QString sinkError;
+    qint64 received = 0;
+
+    QTimer stall;
+    stall.setSingleShot(true);
+    stall.setInterval(m_stallTimeout);
+    QObject::connect(&stall, &QTimer::timeout, reply.get(), [&] {
+        stop = Stop::Stalled;
+        reply->abort();
+    });
+    const auto tooLarge = [&] {
+        stop = Stop::TooLarge;
+        reply->abort();
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
+        stall.start();
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
+            tooLarge();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
+        stall.start();
+        const QByteArray chunk = reply->readAll();
+        received += chunk.size();
+        if (received > maxBytes)
+            return tooLarge();
+        try {
+            sink(chunk);
+        } catch (const Error& error) {
+            stop = Stop::SinkFailed;
+            sinkError = error.message();
+            reply->abort();
+        }
+    });
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &stall, [&stall] { stall.start(); });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64 bytes, qint64 total) {
+        stall.start();
+        if (progress)
+            progress(bytes, total);
+        if (m_watcher)
+            m_watcher->progressed(bytes, total);
+    });
+
+    m_cancelled = false;
+    m_running = reply.get();
+    if (m_watcher)
+        m_watcher->started(*this);
     if (!reply->isFinished()) {
+        stall.start();
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
+    }
+    m_running = nullptr;
+    stall.stop();
+    if (m_watcher)
+        m_watcher->finished();
+
+    if (m_cancelled)
+        throw TransferCancelled();
+    switch (stop) {
+    case Stop::Stalled:
+        throw Error(QStringLiteral("Сервер %1 не передал данных за %2").arg(url.host(), secondsText(m_stallTimeout)));
+    case Stop::TooLarge:
+        throw Error(
+            QStringLiteral("Ответ сервера по адресу %1 больше допустимых %2").arg(shown(url), sizeText(maxBytes)));
+    case Stop::SinkFailed:
+        throw Error(sinkError);
+    case Stop::No:
+        break;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400) {
         const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        throw Error(QStringLiteral("Сервер ответил: HTTP %1 %2 (%3)").arg(status).arg(reason, reply->url().toString()));
+        throw Error(QStringLiteral("Сервер ответил: HTTP %1 %2 (%3)").arg(status).arg(reason, shown(reply->url())));
     }
     if (reply->error() != QNetworkReply::NoError)
-        throw Error(reply->errorString());
-    return reply->readAll();
+        throw Error(withoutPassword(reply->errorString(), url));
+    // What arrived after the last notification.
+    const QByteArray rest = reply->readAll();
+    if (received + rest.size() > maxBytes)
+        throw Error(
+            QStringLiteral("Ответ сервера по адресу %1 больше допустимых %2").arg(shown(url), sizeText(maxBytes)));
+    if (!rest.isEmpty())
+        sink(rest);
 }
 
 } // namespace zorv

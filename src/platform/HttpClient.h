@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/ProxyLookup.h"
 
 #include <QByteArray>
@@ -7,45 +8,90 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
 namespace zorv {
 
+// Thrown when the user stopped a transfer.
+class TransferCancelled : public Error
+{
+public:
+    TransferCancelled()
+        : Error(QStringLiteral("Передача данных прервана пользователем."))
+    {
+    }
+};
+
+// Told when a request starts and ends and as its bytes arrive, so that a window shows its progress and may
+// stop it with HttpClient::cancel().
+class HttpClient;
+class TransferWatcher
+{
+public:
+    virtual ~TransferWatcher() = default;
+    // `client` may be cancelled until finished() is called.
+    virtual void started(HttpClient& client) = 0;
+    // (received, expected total); the total is -1 while unknown.
+    virtual void progressed(qint64 received, qint64 total) = 0;
+    virtual void finished() = 0;
+};
+
 // The HTTP client of a window: every request carries the same Accept header and user agent, follows
 // redirects and keeps cookies; no proxy until one is set, and the proxy stays for later requests.
-// A request runs to its end in a local event loop (the window does not respond meanwhile, as the program
-// has no worker threads). A connection failure or an error status throws zorv::Error with its text.
+// Only http and https addresses are fetched. A request runs to its end in a local event loop that keeps
+// the windows painted and lets a watcher cancel it. Every body is read up to a limit; a transfer that
+// stalls longer than the stall time-out is given up. A connection failure, an error status, a stall or a
+// body beyond its limit throws zorv::Error with its text (without the address's password); a cancelled
+// request throws TransferCancelled.
 class HttpClient
 {
 public:
     static inline const QByteArray Accept = QByteArrayLiteral("text/html, */*");
     static inline const QByteArray UserAgent = QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)");
+    static constexpr std::chrono::milliseconds DefaultStallTimeout{30000};
 
     HttpClient();
     ~HttpClient();
 
     // A disabled proxy, or one without a host, leaves the client as it was.
     void setProxy(const ProxySettings& proxy);
+    void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
+    // Not owned; nullptr for none.
+    void setWatcher(TransferWatcher* watcher) { m_watcher = watcher; }
+    // Stops the running request, if any; it then throws TransferCancelled.
+    void cancel();
 
     // POST of multipart form data with text fields in the given order; returns the answer's body.
-    QByteArray postForm(const QUrl& url, const QList<std::pair<QString, QString>>& fields);
+    QByteArray postForm(const QUrl& url, const QList<std::pair<QString, QString>>& fields, qint64 maxBytes);
 
     // (received, expected total); the total is -1 while unknown.
     using Progress = std::function<void(qint64, qint64)>;
     // GET into memory; returns the body.
-    QByteArray get(const QUrl& url, const Progress& progress = {});
+    QByteArray get(const QUrl& url, qint64 maxBytes, const Progress& progress = {});
+    // GET written into `target` as it arrives; the target holds a partial body when this throws.
+    void download(const QUrl& url, QIODevice& target, qint64 maxBytes, const Progress& progress = {});
+
+    // The address as messages show it: without its password.
+    static QString shown(const QUrl& url);
 
 private:
     QNetworkRequest request(const QUrl& url) const;
-    QByteArray finish(QNetworkReply* reply);
+    using Sink = std::function<void(const QByteArray&)>;
+    void finish(QNetworkReply* reply, qint64 maxBytes, const Sink& sink, const Progress& progress);
 
     std::unique_ptr<QNetworkAccessManager> m_network;
+    std::chrono::milliseconds m_stallTimeout = DefaultStallTimeout;
+    TransferWatcher* m_watcher = nullptr;
+    QNetworkReply* m_running = nullptr;
+    bool m_cancelled = false;
 };
 
 } // namespace zorv

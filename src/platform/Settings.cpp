@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zorv {
 
 Settings::Settings(const QString& programDir)
@@ -52,6 +54,19 @@ QString Settings::proxyList() const
     return text(QStringLiteral("Network/Proxy"));
 }
 
+std::chrono::milliseconds Settings::stallTimeout() const
+{
+    return std::chrono::seconds(positiveNumber(StallTimeoutKey, 30));
+}
+
+qint64 Settings::archiveLimit() const
+{
+    constexpr qint64 MegaByte = 1024 * 1024;
+    // Beyond this the byte count would overflow; no update archive comes near it.
+    constexpr qint64 Largest = qint64{1} << 40;
+    return std::min(positiveNumber(ArchiveLimitKey, 200), Largest / MegaByte) * MegaByte;
+}
+
 QString Settings::filePath() const
 {
     return m_ini.fileName();
@@ -82,6 +97,19 @@ QString Settings::text(const QString& key) const
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1Char(','));
     return value.toString();
+}
+
+qint64 Settings::positiveNumber(const QString& key, qint64 fallback) const
+{
+    const QString value = text(key).trimmed();
+    if (value.isEmpty())
+        return fallback;
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    if (!ok || number < 1)
+        throw Error(QStringLiteral("Параметр %1 в файле настроек %2 должен быть целым числом больше нуля, а не «%3».")
+                        .arg(key, FileName, value));
+    return number;
 }
 
 void requireArchivePassword(const QString& password)

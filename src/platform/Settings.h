@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QString>
 
+#include <chrono>
+
 namespace zorv {
 
 // The installation's settings, kept in "zorv.ini" in the program folder. The shipped file carries the
@@ -17,6 +19,8 @@ public:
     static inline const QString DatabasePasswordKey = QStringLiteral("Database/Password");
     static inline const QString ArchivePasswordKey = QStringLiteral("Archive/Password");
     static inline const QString UpdateServerKey = QStringLiteral("Update/Server");
+    static inline const QString StallTimeoutKey = QStringLiteral("Network/StallTimeout");
+    static inline const QString ArchiveLimitKey = QStringLiteral("Update/ArchiveLimit");
 
     QString databasePassword() const;
     QString archivePassword() const;
@@ -30,6 +34,10 @@ public:
     QString updateServerAddress() const;
     // The proxy list ("host:port" or "http=host:port;…"); empty: the environment's http_proxy.
     QString proxyList() const;
+    // How long a download may pass without data before it is given up (whole seconds, 30 when not set).
+    std::chrono::milliseconds stallTimeout() const;
+    // The largest update archive the updater downloads (whole megabytes, 200 when not set), in bytes.
+    qint64 archiveLimit() const;
 
     QString filePath() const;
 
@@ -39,6 +47,9 @@ public:
 
 private:
     QString text(const QString& key) const;
+    // A whole number from 1 on; `fallback` when the setting is absent or empty. Throws zorv::Error naming
+    // the setting when it holds anything else.
+    qint64 positiveNumber(const QString& key, qint64 fallback) const;
 
     QSettings m_ini;
 };

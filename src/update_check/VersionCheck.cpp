@@ -82,10 +82,13 @@ bool checkForUpdate(const QString& programDir, HttpClient& client)
 {
     const QString title = shortTitle();
     try {
+        const Settings settings(programDir);
         client.setProxy(proxyFromEnvironment(programDir));
-        const QByteArray body = client.postForm(versionCheckAddress(Settings(programDir).updateServerAddress()),
+        client.setStallTimeout(settings.stallTimeout());
+        const QByteArray body = client.postForm(versionCheckAddress(settings.updateServerAddress()),
                                                 {{QStringLiteral("VersionProgram"), executableVersion()},
-                                                 {QStringLiteral("id_form"), QString::number(data::CurrentForm.id)}});
+                                                 {QStringLiteral("id_form"), QString::number(data::CurrentForm.id)}},
+                                                VersionAnswerLimit);
         const VersionAnswer answer = parseVersionAnswer(QString::fromUtf8(body));
         switch (answer.status) {
         case VersionAnswer::UpToDate:
@@ -107,6 +110,8 @@ bool checkForUpdate(const QString& programDir, HttpClient& client)
         default:
             return false;
         }
+    } catch (const TransferCancelled&) {
+        return false;
     } catch (const Error& error) {
         showMessage(captions::Error,
                     QStringLiteral("Ошибка проверки наличия обновлений программы %1 - %2").arg(title, error.message()),
@@ -120,9 +125,10 @@ void startUpdater(const QString& programDir)
     QProcess::startDetached(QDir(programDir).filePath(UpdaterName), {}, programDir);
 }
 
-void runUpdateCommand(const QString& programDir, const std::function<void()>& closeMainWindow)
+void runUpdateCommand(const QString& programDir, const std::function<void()>& closeMainWindow, TransferWatcher* watcher)
 {
     HttpClient client;
+    client.setWatcher(watcher);
     if (!checkForUpdate(programDir, client))
         return;
     startUpdater(programDir);

@@ -19,6 +19,9 @@ struct VersionAnswer
     QString url;
 };
 
+// The longest answer read; the server's answer is a status digit after an address.
+inline constexpr qint64 VersionAnswerLimit = 64 * 1024;
+
 // Throws zorv::Error when the answer is empty or does not end in a decimal digit.
 VersionAnswer parseVersionAnswer(const QString& answer);
 
@@ -27,14 +30,16 @@ QUrl versionCheckAddress(const QString& serverAddress);
 
 // Asks the collection server (through `client`) and tells the user the result. When a new version exists and
 // the user agrees, writes the update-info file and returns true: the caller then starts the updater and
-// closes the main window. Every failure of the exchange is shown as a message; nothing throws.
+// closes the main window. Every failure of the exchange is shown as a message; nothing throws. A check the
+// user cancelled ends without a message.
 bool checkForUpdate(const QString& programDir, HttpClient& client);
 
 // Starts the updater of the program folder without arguments; whether it started is not examined.
 void startUpdater(const QString& programDir);
 
 // "Обновление": the check; when the user agreed, the updater is started and the main window closed, which
-// closes the report database before the updater needs it free.
-void runUpdateCommand(const QString& programDir, const std::function<void()>& closeMainWindow);
+// closes the report database before the updater needs it free. The watcher shows the request's progress.
+void runUpdateCommand(const QString& programDir, const std::function<void()>& closeMainWindow,
+                      TransferWatcher* watcher = nullptr);
 
 } // namespace zorv::update_check

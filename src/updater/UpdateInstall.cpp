@@ -1,57 +1,129 @@
 #include "updater/UpdateInstall.h"
 
-#include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/LockFile.h"
+#include "platform/ProgramVersion.h"
+#include "platform/Settings.h"
+#include "platform/UpdateInProgress.h"
 #include "platform/ZipArchive.h"
 #include "updater/UpdateSignature.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
 
 namespace zorv::updater {
 
 namespace {
 
-void saveArchive(const QString& path, const QByteArray& content)
+// Folders of the updater beside the program: the unpacked archive and the files it replaced. The process
+// number in the name tells a folder of a killed updater, removed by the next one, from a running one's.
+const QString WorkFolderPrefix = QStringLiteral(".update-");
+
+QString nativePath(const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw Error(
-            QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return QDir::toNativeSeparators(path);
 }
 
-QByteArray readArchive(const QString& path)
+QString workFolderTemplate(const QString& programDir)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("Не удалось прочитать файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    return file.readAll();
+    return QDir(programDir).filePath(WorkFolderPrefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX"));
 }
 
-// Deletes the archive unless the maker's signature, fetched from beside it, matches it.
-void requireSignature(const QString& archivePath, const QString& url, const QByteArray& publicKey, HttpClient& client)
+void removeFoldersOfKilledUpdaters(const QString& programDir)
+{
+    const QDir folder(programDir);
+    for (const QString& name :
+         folder.entryList({WorkFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const qint64 pid = name.mid(WorkFolderPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            QDir(folder.filePath(name)).removeRecursively();
+    }
+}
+
+// The database's name comes from the update-info file: a name with a folder would lead the lock outside.
+void requireBareDatabaseName(const QString& dbName)
+{
+    if (dbName.contains(QLatin1Char('/')) || dbName.contains(QLatin1Char('\\')) || dbName == QLatin1String(".") ||
+        dbName == QLatin1String("..") || dbName.contains(QLatin1Char(':')))
+        throw Error(QStringLiteral("Имя базы данных «%1» в файле с информацией для обновления должно быть именем "
+                                   "файла в папке программы.")
+                        .arg(dbName));
+}
+
+void requireSignature(QTemporaryFile& archive, const QString& url, const QByteArray& publicKey, HttpClient& client)
 {
     QByteArray signature;
     try {
-        signature = client.get(QUrl(url + SignatureSuffix));
+        signature = client.get(QUrl(url + SignatureSuffix), SignatureLimit);
+    } catch (const TransferCancelled&) {
+        throw;
     } catch (const Error& error) {
-        QFile::remove(archivePath);
         throw Error(QStringLiteral("Не получена подпись архива обновления: %1").arg(error.message()));
     }
-    bool valid = false;
-    try {
-        valid = isSignedBy(readArchive(archivePath), signature, publicKey);
-    } catch (const Error&) {
-        QFile::remove(archivePath);
-        throw;
+    // Checked on the file as it lies on disk, without a copy of it in memory.
+    const qint64 size = archive.size();
+    const uchar* mapped = size > 0 ? archive.map(0, size) : nullptr;
+    const bool valid = mapped && isSignedBy(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size),
+                                            signature, publicKey);
+    if (mapped)
+        archive.unmap(const_cast<uchar*>(mapped));
+    if (!valid)
+        throw Error(QStringLiteral("Подпись архива обновления неверна: архив удалён."));
+}
+
+// The database, its lock file and the settings belong to the installation, never to an update.
+void refuseInstallationFiles(const QStringList& names, const QString& dbName)
+{
+    const QStringList kept{dbName, lockFileName(dbName), Settings::FileName};
+    for (const QString& name : names)
+        for (const QString& own : kept)
+            if (!own.isEmpty() && name.compare(own, Qt::CaseInsensitive) == 0)
+                throw Error(
+                    QStringLiteral("Архив обновления содержит файл «%1», который обновление не заменяет.").arg(name));
+}
+
+// A signed archive of an older release, offered again, would bring its old faults back.
+void refuseOlderProgram(const QString& stagingDir)
+{
+    const QString program = findFileIgnoringCase(stagingDir, ProgramFileName);
+    if (program.isEmpty())
+        throw Error(QStringLiteral("В архиве обновления нет программы %1.").arg(ProgramFileName));
+    const QString offered = fileVersionOf(program);
+    const QString running = executableVersion();
+    if (isOlderVersion(offered, running))
+        throw Error(QStringLiteral("Архив обновления содержит версию %1, более старую, чем установленная %2.")
+                        .arg(offered, running));
+}
+
+// The permissions of the file replaced, with the new file's mark of a program.
+QFile::Permissions keptPermissions(const QString& replaced, const QString& replacing)
+{
+    QFile::Permissions permissions = QFile::permissions(replaced);
+    if (QFile::permissions(replacing) & QFile::ExeOwner) {
+        permissions |= QFile::ExeOwner | QFile::ExeUser;
+        if (permissions & QFile::ReadGroup)
+            permissions |= QFile::ExeGroup;
+        if (permissions & QFile::ReadOther)
+            permissions |= QFile::ExeOther;
     }
-    if (!valid) {
-        QFile::remove(archivePath);
-        throw Error(QStringLiteral("Подпись архива обновления неверна: архив удалён, файлы программы не изменены."));
-    }
+    return permissions;
+}
+
+bool renameFile(const QString& from, const QString& to)
+{
+    // rename() replaces the target in one step, also a running executable.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace
@@ -62,26 +134,115 @@ QString lockFileName(const QString& dbName)
     return (dot < 0 ? QString() : dbName.left(dot)) + QStringLiteral(".ldb");
 }
 
-InstallOutcome installUpdate(const QString& programDir, const UpdateSource& source, const QByteArray& publicKey,
-                             HttpClient& client, const HttpClient::Progress& progress)
+bool isOlderVersion(const QString& version, const QString& than)
 {
-    // Held while the files are replaced, so that the program started meanwhile waits for the new version. A
-    // lock file left behind by a killed program holds nothing and does not stop the update.
-    QString lockPath = findFileIgnoringCase(programDir, lockFileName(source.dbName));
-    if (lockPath.isEmpty())
-        lockPath = QDir(programDir).filePath(lockFileName(source.dbName));
+    const QStringList mine = version.split(QLatin1Char('.'));
+    const QStringList theirs = than.split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < std::max(mine.size(), theirs.size()); ++i) {
+        const uint a = mine.value(i).toUInt();
+        const uint b = theirs.value(i).toUInt();
+        if (a != b)
+            return a < b;
+    }
+    return false;
+}
+
+void replaceProgramFiles(const QString& stagingDir, const QStringList& names, const QString& programDir)
+{
+    QTemporaryDir replaced(workFolderTemplate(programDir));
+    if (!replaced.isValid())
+        throw UpdateFailed(
+            QStringLiteral("Не удалось создать папку в %1: %2").arg(nativePath(programDir), replaced.errorString()),
+            true);
+    struct Move
+    {
+        QString target;
+        QString saved; // empty when there was no file to replace
+    };
+    QList<Move> done;
+    try {
+        for (const QString& name : names) {
+            const QString staged = QDir(stagingDir).filePath(name);
+            QString target = findFileIgnoringCase(programDir, name);
+            if (target.isEmpty())
+                target = QDir(programDir).filePath(name);
+            Move move{target, {}};
+            if (QFileInfo::exists(target)) {
+                QFile::setPermissions(staged, keptPermissions(target, staged));
+                move.saved = replaced.filePath(name);
+                if (!renameFile(target, move.saved))
+                    throw Error(QStringLiteral("Не удалось заменить файл %1: %2")
+                                    .arg(nativePath(target), QString::fromLocal8Bit(std::strerror(errno))));
+            }
+            done.append(move);
+            if (!renameFile(staged, target))
+                throw Error(QStringLiteral("Не удалось заменить файл %1: %2")
+                                .arg(nativePath(target), QString::fromLocal8Bit(std::strerror(errno))));
+        }
+    } catch (const Error& error) {
+        bool restored = true;
+        for (auto move = done.crbegin(); move != done.crend(); ++move) {
+            if (move->saved.isEmpty())
+                restored = (QFile::remove(move->target) || !QFileInfo::exists(move->target)) && restored;
+            else if (QFileInfo::exists(move->saved))
+                restored = renameFile(move->saved, move->target) && restored;
+        }
+        if (!restored)
+            replaced.setAutoRemove(false);
+        throw UpdateFailed(error.message(), restored);
+    }
+}
+
+InstallOutcome installUpdate(const QString& programDir, const UpdateSource& source, const QByteArray& publicKey,
+                             HttpClient& client, qint64 archiveLimit, const HttpClient::Progress& progress)
+{
+    QString lockPath;
+    std::optional<QTemporaryDir> staging;
+    QStringList names;
+    try {
+        requireBareDatabaseName(source.dbName);
+        lockPath = findFileIgnoringCase(programDir, lockFileName(source.dbName));
+        if (lockPath.isEmpty())
+            lockPath = QDir(programDir).filePath(lockFileName(source.dbName));
+        if (LockFile::isHeld(lockPath))
+            return InstallOutcome::DatabaseInUse;
+        removeFoldersOfKilledUpdaters(programDir);
+
+        QTemporaryFile archive(QDir::temp().filePath(QStringLiteral("zorv-update-XXXXXX.zip")));
+        if (!archive.open())
+            throw Error(QStringLiteral("Не удалось создать временный файл: %1").arg(archive.errorString()));
+        client.download(QUrl(source.url), archive, archiveLimit, progress);
+        if (!archive.flush())
+            throw Error(QStringLiteral("Не удалось записать временный файл: %1").arg(archive.errorString()));
+        if (!QFile::exists(archive.fileName()))
+            return InstallOutcome::ArchiveMissing;
+        requireSignature(archive, source.url, publicKey, client);
+
+        // Unpacked beside the program, so that the files are moved in place, not copied, once all are there.
+        staging.emplace(workFolderTemplate(programDir));
+        if (!staging->isValid())
+            throw Error(QStringLiteral("Не удалось создать папку в %1: %2")
+                            .arg(nativePath(programDir), staging->errorString()));
+        for (const QString& path : zip::extractAll(archive.fileName(), staging->path()))
+            names << QFileInfo(path).fileName();
+        names.removeDuplicates();
+        refuseInstallationFiles(names, source.dbName);
+        refuseOlderProgram(staging->path());
+    } catch (const TransferCancelled&) {
+        throw;
+    } catch (const Error& error) {
+        throw UpdateFailed(error.message(), true);
+    }
+
+    const auto marked = markUpdateInProgress(programDir);
+    if (!marked)
+        throw UpdateFailed(QStringLiteral("Обновление уже устанавливается."), true);
+    // Held while the files are replaced, so that a program started meanwhile waits. A lock file left behind by
+    // a killed program holds nothing and does not stop the update.
     const auto lock = LockFile::tryExclusive(lockPath);
     if (!lock)
         return InstallOutcome::DatabaseInUse;
-    const QByteArray content = client.get(QUrl(source.url), progress);
-    const QString archivePath = QDir(programDir).filePath(UpdateArchiveName);
-    saveArchive(archivePath, content);
-    if (!QFile::exists(archivePath))
-        return InstallOutcome::ArchiveMissing;
-    requireSignature(archivePath, source.url, publicKey, client);
-    zip::extractAll(archivePath, programDir);
-    if (!QFile::remove(archivePath))
-        throw Error(QStringLiteral("Не удалось удалить файл %1").arg(QDir::toNativeSeparators(archivePath)));
+    replaceProgramFiles(staging->path(), names, programDir);
     return InstallOutcome::Installed;
 }
 

@@ -1,25 +1,30 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/HttpClient.h"
 #include "platform/MessageService.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace zorv::updater {
 
-inline const QString UpdateArchiveName = QStringLiteral("update.zip");
+// The main program, whose version stamp is the version of an update archive.
+inline const QString ProgramFileName = QStringLiteral("zorv");
 // The signature of an update archive is fetched from the archive's address with this appended.
 inline const QString SignatureSuffix = QStringLiteral(".sig");
+// A signature is 64 bytes; nothing longer is read.
+inline constexpr qint64 SignatureLimit = 1024;
 
 // The lock file of the report database named `dbName`: its name up to the first "." and ".ldb".
 QString lockFileName(const QString& dbName);
 
 enum class InstallOutcome {
     Installed,
-    // The report database is open (a live connection holds its lock file): nothing was downloaded.
+    // The report database is open (a live connection holds its lock file): nothing was replaced.
     DatabaseInUse,
-    // The downloaded archive did not appear in the program folder.
+    // The downloaded archive did not appear.
     ArchiveMissing,
 };
 
@@ -29,13 +34,43 @@ struct UpdateSource
     QString dbName;
 };
 
-// Downloads the update archive into the program folder as "update.zip", checks the maker's signature
-// (fetched from the same address with ".sig"), unpacks every file entry under its bare name into the program
-// folder and deletes the archive. An archive without a valid signature is deleted and nothing is unpacked.
-// Failures of the download, the signature or the unpacking throw zorv::Error saying what went wrong; files
-// already unpacked stay replaced, and "update.zip" stays when unpacking failed.
+// An update that failed, and whether the program's files are as they were before it.
+class UpdateFailed : public Error
+{
+public:
+    UpdateFailed(const QString& reason, bool programUnchanged)
+        : Error(reason)
+        , m_programUnchanged(programUnchanged)
+    {
+    }
+
+    bool programUnchanged() const { return m_programUnchanged; }
+
+private:
+    bool m_programUnchanged;
+};
+
+// Installs the update archive at `source.url`:
+//  - refuses at once, downloading nothing, while the report database is open;
+//  - downloads the archive (at most archiveLimit bytes) into a temporary file outside the program folder and
+//    its signature (fetched from the same address with ".sig") and checks that the maker signed it;
+//  - unpacks every file entry under its bare name into a folder of its own beside the program, and refuses an
+//    archive that would replace the database, its lock file or the settings, or whose program is older than
+//    the running one;
+//  - only then takes the database's lock and the mark of an update in progress, and moves the unpacked files
+//    over the program's; when one cannot be moved, the files already replaced are put back.
+// Failures throw UpdateFailed (a refused `DBName` or address included), a cancelled download
+// TransferCancelled; the program is then as before unless UpdateFailed says otherwise.
 InstallOutcome installUpdate(const QString& programDir, const UpdateSource& source, const QByteArray& publicKey,
-                             HttpClient& client, const HttpClient::Progress& progress = {});
+                             HttpClient& client, qint64 archiveLimit, const HttpClient::Progress& progress = {});
+
+// Moves the files `names` of `stagingDir` over those of the program folder (names compared without regard to
+// letter case); each replaced file keeps the permissions of the one it replaces. When a move fails, what was
+// replaced is put back and UpdateFailed says whether that succeeded.
+void replaceProgramFiles(const QString& stagingDir, const QStringList& names, const QString& programDir);
+
+// Whether the four-part version `version` is older than `than`.
+bool isOlderVersion(const QString& version, const QString& than);
 
 namespace messages {
 inline const Message UpdateInfoMissing{captions::Error,
@@ -51,8 +86,14 @@ inline const Message ArchiveMissing{captions::Error,
                                     MessageIcon::Error};
 inline const Message Installed{captions::Notice, QStringLiteral("Новая версия программы установлена."),
                                MessageIcon::Information};
-// A download, signature or unpacking failure, followed by what went wrong.
-inline const QString UpdateFailed = QStringLiteral("Не удалось обновить программу.\r\n%1");
+inline const Message Cancelled{captions::Notice, QStringLiteral("Обновление прервано. Файлы программы не изменены."),
+                               MessageIcon::Information};
+// A download, signature or unpacking failure: what went wrong, then the state of the program.
+inline const QString UpdateFailed = QStringLiteral("Не удалось обновить программу.\r\n%1\r\n%2");
+inline const QString ProgramUnchanged = QStringLiteral("Файлы программы не изменены.");
+inline const QString ProgramDamaged =
+    QStringLiteral("Вернуть прежние файлы программы не удалось: программа может не работать. Новую версию "
+                   "можно скачать в личном кабинете образовательной организации.");
 } // namespace messages
 
 } // namespace zorv::updater

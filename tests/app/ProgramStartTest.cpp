@@ -3,8 +3,10 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/OrganisationChooser.h"
 #include "platform/RecordingMessageService.h"
+#include "platform/UpdateInProgress.h"
 #include "support/ProgramFolder.h"
 
+#include <QFile>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -49,4 +51,17 @@ TEST(ProgramStart, AFailureIsShownAndNoWindowIsCreated)
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0].icon, MessageIcon::Error);
     EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral("Не найден файл со списком")));
+}
+
+TEST(ProgramStart, AStartDuringAnUpdatesInstallationSaysSoAndOpensNothing)
+{
+    ScopedRecordingMessages messages;
+    ProgramFolder folder;
+    folder.addDemoOrganisationList();
+    const auto installing = markUpdateInProgress(folder.path());
+    ASSERT_TRUE(installing);
+    EXPECT_EQ(createFirstWindow(folder.path()), nullptr);
+    EXPECT_EQ(messages.messages(),
+              (QList<Message>{{captions::Notice, zorv::messages::UpdateInProgress, MessageIcon::Warning}}));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("DBZORV.ldb"))));
 }

@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace zorv::test {
 
 TestHttpServer::TestHttpServer()
@@ -56,6 +58,8 @@ void TestHttpServer::serve(QTcpSocket* socket)
                                 ? QUrl(QString::fromLatin1(request.target)).path().toLatin1()
                                 : request.target;
     const Answer answer = m_answers.value(path, Answer{404, "Not Found", {}});
+    if (answer.silent)
+        return;
     QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.status) +
                           (answer.status < 400    ? " OK"
                            : answer.status == 404 ? " Not Found"
@@ -63,9 +67,29 @@ void TestHttpServer::serve(QTcpSocket* socket)
                           "\r\n";
     for (const auto& [name, value] : answer.headers)
         response += name + ": " + value + "\r\n";
+    if (answer.streamedBytes > 0) {
+        socket->write(response + "Connection: close\r\n\r\n");
+        socket->setProperty("unsent", answer.streamedBytes);
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket] { stream(socket); });
+        stream(socket);
+        return;
+    }
     response += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
     socket->write(response + answer.body);
     socket->disconnectFromHost();
+}
+
+void TestHttpServer::stream(QTcpSocket* socket)
+{
+    constexpr qint64 Chunk = 64 * 1024;
+    const qint64 unsent = socket->property("unsent").toLongLong();
+    if (unsent <= 0 || socket->bytesToWrite() > Chunk)
+        return;
+    const qint64 size = std::min(unsent, Chunk);
+    socket->setProperty("unsent", unsent - size);
+    socket->write(QByteArray(size, 'x'));
+    if (unsent == size)
+        socket->disconnectFromHost();
 }
 
 } // namespace zorv::test

@@ -8,7 +8,8 @@
 namespace zorv::test {
 
 // A small HTTP/1.1 server on 127.0.0.1 for the tests: fixed answers by path, every request recorded. It runs in
-// the test's own thread; the client's local event loop serves it. Each answer closes its connection.
+// the test's own thread; the client's local event loop serves it. Each answer closes its connection. An answer
+// may also never come, or be an endless stream.
 class TestHttpServer : public QObject
 {
 public:
@@ -17,6 +18,10 @@ public:
         int status = 200;
         QByteArray body;
         QList<std::pair<QByteArray, QByteArray>> headers;
+        // Never answers: the connection stays open and silent.
+        bool silent = false;
+        // In place of `body`: this many bytes, sent as the client takes them, without a Content-Length.
+        qint64 streamedBytes = 0;
     };
 
     struct Request
@@ -40,6 +45,7 @@ public:
 
 private:
     void serve(class QTcpSocket* socket);
+    static void stream(QTcpSocket* socket);
 
     QTcpServer m_server;
     QHash<QByteArray, Answer> m_answers;

@@ -59,11 +59,11 @@ TEST(ProxyLookup, AProxyCarriesTheRequestsOfTheClient)
     const QUrl address(QStringLiteral("http://127.0.0.1:%1/file").arg(proxy.port()));
     HttpClient client;
     // No proxy until one is set, and a disabled one is not set.
-    client.get(address);
+    client.get(address, 1024);
     client.setProxy({false, QStringLiteral("127.0.0.1"), proxy.port()});
-    client.get(address);
+    client.get(address, 1024);
     client.setProxy({true, QStringLiteral("127.0.0.1"), proxy.port()});
-    EXPECT_EQ(client.get(QUrl(QStringLiteral("http://collection.invalid/file"))), "through the proxy");
+    EXPECT_EQ(client.get(QUrl(QStringLiteral("http://collection.invalid/file")), 1024), "through the proxy");
     ASSERT_EQ(proxy.requests().size(), 3);
     EXPECT_EQ(proxy.requests()[0].target, "/file");
     EXPECT_EQ(proxy.requests()[1].target, "/file");

@@ -1,4 +1,5 @@
-// The version check against a collection server on 127.0.0.1, and the update-info file it writes.
+// The version check against a collection server on 127.0.0.1, and the update-info file it writes; a server
+// that never answers or never ends.
 
 #include "update_check/VersionCheck.h"
 #include "TestConfig.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -182,4 +184,92 @@ TEST_F(VersionCheckTest, ANewVersionIsInstalledOnlyWhenTheUserAgrees)
     EXPECT_TRUE(check());
     EXPECT_EQ(zip::entryNames(updateInfoArchive()), QStringList{QStringLiteral("Updateinfo.xml")});
     EXPECT_EQ(readUpdateInfoFile(updateInfoArchive(), password).url, QString());
+}
+
+TEST_F(VersionCheckTest, ACheckThatHangsIsGivenUpOrCancelled)
+{
+    server.answer(CheckPath.toLatin1(), {200, {}, {}, true});
+    setSetting(Settings::StallTimeoutKey, QStringLiteral("1"));
+    EXPECT_FALSE(check());
+    EXPECT_EQ(
+        messages.messages(),
+        (QList<Message>{{QStringLiteral("Ошибка"), Failed + QStringLiteral("Сервер 127.0.0.1 не передал данных за 1 с"),
+                         MessageIcon::Error}}));
+
+    // The user's "Отмена" ends the check at once, without a message.
+    struct CancelAtStart : TransferWatcher
+    {
+        void started(HttpClient& client) override
+        {
+            ++starts;
+            QTimer::singleShot(0, &context, [&client] { client.cancel(); });
+        }
+        void progressed(qint64, qint64) override {}
+        void finished() override { ++ends; }
+        QObject context;
+        int starts = 0;
+        int ends = 0;
+    } watcher;
+    setSetting(Settings::StallTimeoutKey, QStringLiteral("3600"));
+    messages.clear();
+    HttpClient client;
+    client.setWatcher(&watcher);
+    EXPECT_FALSE(update_check::checkForUpdate(folder.path(), client));
+    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_EQ(watcher.starts, 1);
+    EXPECT_EQ(watcher.ends, 1);
+}
+
+TEST_F(VersionCheckTest, AnAnswerBeyond64KilobytesIsRefused)
+{
+    const QString tooLong =
+        Failed + QStringLiteral("Ответ сервера по адресу %1 больше допустимых 64 КБ").arg(server.url(CheckPath));
+    struct Case
+    {
+        const char* name;
+        TestHttpServer::Answer answer;
+        QList<Message> expected;
+    };
+    const QList<Case> cases{
+        {"64 KB",
+         {200, QByteArray(64 * 1024 - 1, ' ') + '0', {}},
+         {{QStringLiteral("Сообщение"), UpToDate, MessageIcon::Information}}},
+        {"one byte more",
+         {200, QByteArray(64 * 1024, ' ') + '0', {}},
+         {{QStringLiteral("Ошибка"), tooLong, MessageIcon::Error}}},
+        {"endless", {200, {}, {}, false, qint64{1} << 32}, {{QStringLiteral("Ошибка"), tooLong, MessageIcon::Error}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        server.answer(CheckPath.toLatin1(), c.answer);
+        EXPECT_FALSE(check());
+        EXPECT_EQ(messages.messages(), c.expected);
+    }
+}
+
+TEST_F(VersionCheckTest, OnlyHttpAddressesAreAskedAndNoPasswordIsShown)
+{
+    answer("Internal error", 500);
+    const QString withPassword = QStringLiteral("http://clerk:pa55word@127.0.0.1:%1/").arg(server.port());
+    const QList<std::pair<QString, QString>> cases{
+        {withPassword, QStringLiteral("Сервер ответил: HTTP 500")},
+        {QStringLiteral("http://clerk:pa55word@127.0.0.1:1/"), {}},
+        {QStringLiteral("ftp://clerk:pa55word@127.0.0.1/"),
+         QStringLiteral("Адрес «ftp://clerk@127.0.0.1/update/CheckVersion.php» не начинается с http:// или https://")},
+        {QStringLiteral("file:///etc"),
+         QStringLiteral("Адрес «file:///etc/update/CheckVersion.php» не начинается с http:// или https://")},
+        {QStringLiteral("127.0.0.1"), QStringLiteral("Неверный адрес: «127.0.0.1/update/CheckVersion.php»")},
+    };
+    for (const auto& [address, reason] : cases) {
+        SCOPED_TRACE(address.toStdString());
+        messages.clear();
+        setSetting(Settings::UpdateServerKey, address);
+        check();
+        ASSERT_EQ(messages.messages().size(), 1);
+        const QString text = messages.messages().first().text;
+        EXPECT_TRUE(text.startsWith(Failed + reason)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("pa55word"))) << text.toStdString();
+    }
+    EXPECT_EQ(server.requests().size(), 1);
 }

@@ -16,6 +16,7 @@
 #include "output/ui/BranchMergeWindow.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
+#include "platform/ui/TransferProgressDialog.h"
 #include "reports/ui/PrintedFormCommands.h"
 #include "reports/ui/ReportPreview.h"
 #include "requisites/ui/RequisitesDialog.h"
@@ -188,7 +189,12 @@ void MainWindow::connectCommands()
     connect(c.emptyBlankAction, &QAction::triggered, this,
             [this] { runCommand([this] { reports::printed::showBlank(this, m_programDir); }); });
     connect(c.updateAction, &QAction::triggered, this, [this] {
-        runCommand([this] { update_check::runUpdateCommand(m_programDir, [this] { close(); }); }, false);
+        runCommand([this] {
+            TransferProgressDialog progress(QStringLiteral("Обновление"),
+                                            QStringLiteral("Проверка наличия обновлений программы…"), this);
+            update_check::runUpdateCommand(
+                m_programDir, [this] { close(); }, &progress);
+        });
     });
     connect(c.exitAction, &QAction::triggered, this, [this] { close(); });
 }

@@ -3,11 +3,16 @@
 #include "app/Startup.h"
 #include "app/ui/AddBranchDialog.h"
 #include "app/ui/MainWindow.h"
+#include "platform/UpdateInProgress.h"
 
 namespace zorv::app {
 
 std::unique_ptr<QWidget> createFirstWindow(const QString& programDir)
 {
+    if (updateInProgress(programDir)) {
+        showMessage(captions::Notice, zorv::messages::UpdateInProgress, MessageIcon::Warning);
+        return nullptr;
+    }
     const StartupResult result = runStartup(programDir);
     if (result.failure)
         messageService().showMessage(*result.failure);

@@ -5,6 +5,7 @@
 #include "platform/ProxyLookup.h"
 #include "platform/Settings.h"
 #include "platform/UpdateInfoFile.h"
+#include "platform/ui/TransferProgressDialog.h"
 #include "updater/UpdateSignature.h"
 
 #include <QFile>
@@ -13,12 +14,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 namespace zorv::updater {
 
@@ -31,6 +32,7 @@ UpdaterWindow::UpdaterWindow(const QString& programDir, const QByteArray& public
     setWindowTitle(Title);
     buildLayout();
     readUpdateInfo();
+    fitToTexts();
 }
 
 void UpdaterWindow::buildLayout()
@@ -38,9 +40,12 @@ void UpdaterWindow::buildLayout()
     auto* picture = new QLabel(this);
     picture->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(64, 64));
 
+    // Names come from a file: shown as they are written, never as markup.
     m_formName = new QLabel(this);
+    m_formName->setTextFormat(Qt::PlainText);
     m_formName->setWordWrap(true);
     m_version = new QLabel(this);
+    m_version->setTextFormat(Qt::PlainText);
     auto* facts = new QGridLayout;
     facts->addWidget(new QLabel(QStringLiteral("Название:"), this), 0, 0, Qt::AlignTop);
     facts->addWidget(m_formName, 0, 1);
@@ -69,11 +74,18 @@ void UpdaterWindow::buildLayout()
     m_progress->hide();
     m_update = new QPushButton(QStringLiteral("Обновить"), this);
     m_exit = new QPushButton(QStringLiteral("Выйти"), this);
+    m_cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    m_cancel->hide();
     connect(m_update, &QPushButton::clicked, this, &UpdaterWindow::runUpdate);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_client)
+            m_client->cancel();
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_update);
+    buttons->addWidget(m_cancel);
     buttons->addWidget(m_exit);
 
     auto* right = new QVBoxLayout;
@@ -84,9 +96,16 @@ void UpdaterWindow::buildLayout()
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(picture, 0, Qt::AlignTop);
     layout->addLayout(right, 1);
+}
 
-    resize(520, sizeHint().height());
-    setFixedSize(size());
+void UpdaterWindow::fitToTexts()
+{
+    constexpr int PreferredWidth = 520;
+    layout()->activate();
+    const int width = std::max(PreferredWidth, minimumSizeHint().width());
+    const int height =
+        std::max(minimumSizeHint().height(), layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : 0);
+    setFixedSize(width, height);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -118,35 +137,61 @@ void UpdaterWindow::runUpdate()
     m_update->setEnabled(false);
     m_progress->setValue(0);
     m_progress->show();
-    HttpClient client;
     try {
-        client.setProxy(proxyFromEnvironment(m_programDir));
-        switch (installUpdate(m_programDir, m_source, m_publicKey, client,
-                              [this](qint64 received, qint64 total) { showProgress(received, total); })) {
-        case InstallOutcome::DatabaseInUse:
-            messageService().showMessage(messages::DatabaseInUse);
-            return;
-        case InstallOutcome::ArchiveMissing:
-            messageService().showMessage(messages::ArchiveMissing);
-            return;
-        case InstallOutcome::Installed:
-            hideProgress();
-            messageService().showMessage(messages::Installed);
-            return;
-        }
+        install();
+    } catch (const TransferCancelled&) {
+        hideProgress();
+        if (isVisible())
+            messageService().showMessage(messages::Cancelled);
+    } catch (const UpdateFailed& failure) {
+        hideProgress();
+        showMessage(captions::Error,
+                    messages::UpdateFailed.arg(failure.message(), failure.programUnchanged()
+                                                                      ? messages::ProgramUnchanged
+                                                                      : messages::ProgramDamaged),
+                    MessageIcon::Error);
     } catch (const Error& error) {
         hideProgress();
-        showMessage(captions::Error, messages::UpdateFailed.arg(error.message()), MessageIcon::Error);
+        showMessage(captions::Error, messages::UpdateFailed.arg(error.message(), messages::ProgramUnchanged),
+                    MessageIcon::Error);
     }
 }
 
-void UpdaterWindow::showProgress(qint64 received, qint64 total)
+void UpdaterWindow::install()
 {
-    constexpr qint64 Largest = std::numeric_limits<int>::max();
-    // Beyond what the bar counts, both figures are scaled down alike.
-    const qint64 scale = std::max<qint64>(1, std::max(total, received) / Largest + 1);
-    m_progress->setMaximum(static_cast<int>(std::max<qint64>(total, 0) / scale));
-    m_progress->setValue(static_cast<int>(received / scale));
+    const Settings settings(m_programDir);
+    HttpClient client;
+    client.setProxy(proxyFromEnvironment(m_programDir));
+    client.setStallTimeout(settings.stallTimeout());
+    const qint64 archiveLimit = settings.archiveLimit();
+    m_client = &client;
+    m_cancel->show();
+    const auto downloadEnded = qScopeGuard([this] {
+        m_client = nullptr;
+        m_cancel->hide();
+    });
+    switch (
+        installUpdate(m_programDir, m_source, m_publicKey, client, archiveLimit,
+                      [this](qint64 received, qint64 total) { showTransferProgress(*m_progress, received, total); })) {
+    case InstallOutcome::DatabaseInUse:
+        messageService().showMessage(messages::DatabaseInUse);
+        return;
+    case InstallOutcome::ArchiveMissing:
+        messageService().showMessage(messages::ArchiveMissing);
+        return;
+    case InstallOutcome::Installed:
+        hideProgress();
+        messageService().showMessage(messages::Installed);
+        return;
+    }
+}
+
+void UpdaterWindow::reject()
+{
+    // A download under way ends with the window ("Выйти", the close button, Esc).
+    if (m_client)
+        m_client->cancel();
+    QDialog::reject();
 }
 
 void UpdaterWindow::hideProgress()

@@ -32,11 +32,17 @@ public:
     QProgressBar* progressBar() const { return m_progress; }
     QPushButton* updateButton() const { return m_update; }
     QPushButton* exitButton() const { return m_exit; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+protected:
+    void reject() override;
 
 private:
     void buildLayout();
     void readUpdateInfo();
-    void showProgress(qint64 received, qint64 total);
+    // Fixes the window's size to what its texts need.
+    void fitToTexts();
+    void install();
     void hideProgress();
 
     QString m_programDir;
@@ -47,6 +53,9 @@ private:
     QProgressBar* m_progress = nullptr;
     QPushButton* m_update = nullptr;
     QPushButton* m_exit = nullptr;
+    QPushButton* m_cancel = nullptr;
+    // The client of the running download, which "Отмена" stops.
+    HttpClient* m_client = nullptr;
 };
 
 } // namespace zorv::updater

@@ -1,0 +1,17 @@
+#include "platform/UpdateInProgress.h"
+
+#include <QDir>
+
+namespace zorv {
+
+std::unique_ptr<LockFile> markUpdateInProgress(const QString& programDir)
+{
+    return LockFile::tryExclusive(QDir(programDir).filePath(UpdateInProgressName));
+}
+
+bool updateInProgress(const QString& programDir)
+{
+    return LockFile::isHeld(QDir(programDir).filePath(UpdateInProgressName));
+}
+
+} // namespace zorv
