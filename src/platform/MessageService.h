@@ -15,6 +15,9 @@ struct Message
     bool operator==(const Message&) const = default;
 };
 
+// The button Enter presses in a question; destructive questions default to No.
+enum class DefaultAnswer { Yes, No };
+
 namespace captions {
 inline const QString Error = QStringLiteral("Ошибка");
 inline const QString Notice = QStringLiteral("Сообщение");
@@ -29,7 +32,7 @@ public:
 
     virtual void showMessage(const Message& message) = 0;
     // A question with the buttons Yes and No; true for Yes.
-    virtual bool askYesNo(const Message& question) = 0;
+    virtual bool askYesNo(const Message& question, DefaultAnswer defaultAnswer = DefaultAnswer::Yes) = 0;
     // An empty result means the user cancelled.
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     // `path` is the suggested folder or file; the user confirms replacing an existing file.

@@ -7,9 +7,10 @@ void RecordingMessageService::showMessage(const Message& message)
     m_messages.append(message);
 }
 
-bool RecordingMessageService::askYesNo(const Message& question)
+bool RecordingMessageService::askYesNo(const Message& question, DefaultAnswer defaultAnswer)
 {
     m_questions.append(question);
+    m_defaultAnswers.append(defaultAnswer);
     return m_answers.isEmpty() ? false : m_answers.dequeue();
 }
 
@@ -29,6 +30,7 @@ void RecordingMessageService::clear()
 {
     m_messages.clear();
     m_questions.clear();
+    m_defaultAnswers.clear();
     m_filters.clear();
     m_starts.clear();
     m_opened.clear();

@@ -14,7 +14,7 @@ class RecordingMessageService : public MessageService
 {
 public:
     void showMessage(const Message& message) override;
-    bool askYesNo(const Message& question) override;
+    bool askYesNo(const Message& question, DefaultAnswer defaultAnswer = DefaultAnswer::Yes) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
     // Answered from the same queue as openFileName.
     QString saveFileName(const QString& caption, const QString& path, const QString& filter) override;
@@ -26,6 +26,8 @@ public:
 
     const QList<Message>& messages() const { return m_messages; }
     const QList<Message>& questions() const { return m_questions; }
+    // The default button of each question, in the order asked.
+    const QList<DefaultAnswer>& defaultAnswers() const { return m_defaultAnswers; }
     const QStringList& fileFilters() const { return m_filters; }
     // Where each file dialog opened: the folder or file name it was given.
     const QStringList& fileDialogStarts() const { return m_starts; }
@@ -35,6 +37,7 @@ public:
 private:
     QList<Message> m_messages;
     QList<Message> m_questions;
+    QList<DefaultAnswer> m_defaultAnswers;
     QStringList m_filters;
     QStringList m_starts;
     QStringList m_opened;

@@ -1,8 +1,9 @@
 #include "platform/ui/DialogMessageService.h"
 
+#include "platform/ui/FileDialog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -35,26 +36,24 @@ void DialogMessageService::showMessage(const Message& message)
     box.exec();
 }
 
-bool DialogMessageService::askYesNo(const Message& question)
+bool DialogMessageService::askYesNo(const Message& question, DefaultAnswer defaultAnswer)
 {
     QMessageBox box(boxIcon(question.icon), question.caption, question.text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.setDefaultButton(defaultAnswer == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
 QString DialogMessageService::openFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    // Qt's own dialog matches the filter's names without regard to letter case, as the program compares file
-    // names; a desktop's native dialog may not, and would hide "DBZORVf.zip" behind the filter "dbzorvf.zip".
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter, nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    return runFileDialog(QFileDialog::AcceptOpen, caption, folder, filter);
 }
 
 QString DialogMessageService::saveFileName(const QString& caption, const QString& path, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, path, filter);
+    return runFileDialog(QFileDialog::AcceptSave, caption, path, filter);
 }
 
 } // namespace zorv

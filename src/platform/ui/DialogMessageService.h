@@ -12,7 +12,7 @@ class DialogMessageService : public MessageService
 {
 public:
     void showMessage(const Message& message) override;
-    bool askYesNo(const Message& question) override;
+    bool askYesNo(const Message& question, DefaultAnswer defaultAnswer = DefaultAnswer::Yes) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& path, const QString& filter) override;
     void openPath(const QString& path) override;
