@@ -49,9 +49,8 @@ TEST(DialogService, EnterAnswersAQuestionWithItsDefault)
             defaultText = box->defaultButton()->text();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        const bool yes =
-            service.askYesNo({QStringLiteral("Сообщение"), QStringLiteral("Удалить запись?"), MessageIcon::Question},
-                             answer);
+        const bool yes = service.askYesNo(
+            {QStringLiteral("Сообщение"), QStringLiteral("Удалить запись?"), MessageIcon::Question}, answer);
         EXPECT_EQ(yes, answer == DefaultAnswer::Yes);
         EXPECT_EQ(defaultText, answer == DefaultAnswer::Yes ? QStringLiteral("Да") : QStringLiteral("Нет"));
     }
@@ -100,11 +99,11 @@ TEST(DialogService, FileDialogColumnsAreRussianAndWhole)
             EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
             dialog->reject();
         });
-        const QString chosen = save ? service.saveFileName(QStringLiteral("Экспорт"),
-                                                           QDir(folder.path()).filePath(QStringLiteral("Отчет.pdf")),
-                                                           QStringLiteral("Документ PDF (*.pdf)"))
-                                    : service.openFileName(QStringLiteral("Открыть"), folder.path(),
-                                                           QStringLiteral("Архив ZIP (*.zip)"));
+        const QString chosen =
+            save ? service.saveFileName(QStringLiteral("Экспорт"),
+                                        QDir(folder.path()).filePath(QStringLiteral("Отчет.pdf")),
+                                        QStringLiteral("Документ PDF (*.pdf)"))
+                 : service.openFileName(QStringLiteral("Открыть"), folder.path(), QStringLiteral("Архив ZIP (*.zip)"));
         EXPECT_TRUE(chosen.isEmpty());
     }
 }

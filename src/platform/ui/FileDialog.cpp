@@ -26,8 +26,7 @@ void fitColumns(QFileDialog& dialog)
 
 } // namespace
 
-QString runFileDialog(QFileDialog::AcceptMode mode, const QString& caption, const QString& path,
-                      const QString& filter)
+QString runFileDialog(QFileDialog::AcceptMode mode, const QString& caption, const QString& path, const QString& filter)
 {
     QFileDialog dialog(QApplication::activeWindow(), caption, path, filter);
     dialog.setObjectName(QStringLiteral("fileDialog"));

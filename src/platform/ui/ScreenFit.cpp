@@ -2,8 +2,8 @@
 
 #include <QScreen>
 
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
 
 namespace zorv {
 
@@ -22,8 +22,10 @@ void fitIntoScreen(QWidget& window, const QWidget* near)
     window.resize(window.size().boundedTo(room));
     QRect placed(QPoint(), window.size());
     placed.moveCenter(near ? near->window()->geometry().center() : available.center());
-    placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() + 1 - placed.width() - frame.width()));
-    placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() + 1 - placed.height() - frame.height()));
+    placed.moveLeft(
+        std::clamp(placed.left(), available.left(), available.right() + 1 - placed.width() - frame.width()));
+    placed.moveTop(
+        std::clamp(placed.top(), available.top(), available.bottom() + 1 - placed.height() - frame.height()));
     window.move(placed.topLeft());
 }
 
