@@ -144,10 +144,15 @@ void BuildingsPage::load(data::Connection& db, qlonglong organisation, int formI
     m_organisation = organisation;
     m_formId = formId;
     refilter();
+    if (m_kept && m_kept->first == organisation)
+        currentGrid()->restorePlace(m_kept->second);
+    m_kept.reset();
 }
 
 void BuildingsPage::unload()
 {
+    if (m_db)
+        m_kept.emplace(m_organisation, currentGrid()->place());
     for (GridView* grid : m_grids)
         grid->discardEdit();
     m_model->clear();
@@ -213,7 +218,8 @@ void BuildingsPage::addBuilding(int kind)
 
 void BuildingsPage::deleteBuilding()
 {
-    if (!messageService().askYesNo(Message{captions::Notice, DeleteQuestion, MessageIcon::Information}))
+    if (!messageService().askYesNo(Message{captions::Notice, DeleteQuestion, MessageIcon::Information},
+                                   DefaultAnswer::No))
         return;
     GridView* grid = currentGrid();
     // Nothing to delete while a building is being edited or none is shown.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "entry/EntryPage.h"
+#include "entry/GridView.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 class QPushButton;
 class QTabWidget;
@@ -56,6 +59,8 @@ private:
     data::Connection* m_db = nullptr;
     qlonglong m_organisation = 0;
     int m_formId = 0;
+    // The place in the current tab's grid kept by the last unload, for the organisation then shown.
+    std::optional<std::pair<qlonglong, GridView::Place>> m_kept;
 };
 
 } // namespace zorv::entry

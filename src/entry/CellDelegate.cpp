@@ -24,6 +24,8 @@ namespace {
 // Set on a new editor until it has received the cell's value: later data changes of the row must not
 // overwrite what the clerk is typing.
 const char* const FreshEditor = "zorvFreshEditor";
+// Set on an editor that typing opened: it holds a new value, and the arrow keys enter it and move on.
+const char* const TypingEditor = "zorvTypingEditor";
 
 const QColor ProtectedGround(192, 220, 192);
 
@@ -110,6 +112,7 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         editor = line;
     }
     editor->setProperty(FreshEditor, true);
+    editor->setProperty(TypingEditor, m_openingByTyping);
     m_editor = editor;
     m_index = index;
     return editor;
@@ -145,6 +148,9 @@ CellDelegate::Commit CellDelegate::commit()
         const StoreResult result = typed->storeText(m_index, line->text());
         if (result.refusal) {
             showRefusal(*result.refusal);
+            // The refused text stays for correction, selected: what is typed next replaces it.
+            if (result.keepEditing && m_editor == line)
+                line->selectAll();
             return result.keepEditing ? Commit::RefusedKeepEditing : Commit::Refused;
         }
         if (m_editor == line)
@@ -235,13 +241,19 @@ bool CellDelegate::handleKey(QWidget* editor, QKeyEvent* event)
     case Qt::Key_Escape:
         closeOpenEditor(true);
         return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // In a cell opened for editing its text (double-click), Left and Right move inside the text.
+        if (combo || !editor->property(TypingEditor).toBool() || (event->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        [[fallthrough]];
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
         if (combo)
             return false;
-        // Moving to another row stores the cell first, as leaving it does.
+        // Moving to another cell stores the cell first, as leaving it does.
         const Commit result = commit();
         if (result == Commit::RefusedKeepEditing)
             return true;

@@ -42,6 +42,10 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // Whether the editor about to open starts a new value from a typed key (the arrow keys then enter it and
+    // move on, as in spreadsheets) or edits the cell's text (the arrow keys move inside it).
+    void setOpeningByTyping(bool typing) { m_openingByTyping = typing; }
+
     // Width of the drop-down button drawn in code cells.
     int buttonWidth(const QStyleOptionViewItem& option) const;
 
@@ -63,6 +67,7 @@ private:
     mutable QPointer<QWidget> m_editor;
     mutable QPersistentModelIndex m_index;
     bool m_showingMessage = false;
+    bool m_openingByTyping = false;
 };
 
 } // namespace zorv::entry

@@ -27,9 +27,10 @@ public:
     // The page's caption in the page control: "Раздел " followed by the short name.
     QString caption() const;
 
-    // Creates the organisation's missing rows of the section and shows its data.
+    // Creates the organisation's missing rows of the section and shows its data, at the first cell; after an
+    // unload, data of the same organisation show where the clerk was (current cell and scroll position).
     virtual void load(data::Connection& db, qlonglong organisation, int formId) = 0;
-    // Closes the data and detaches the grids; called before a reconnect.
+    // Closes the data and detaches the grids, keeping the clerk's place; called before a reconnect.
     virtual void unload() = 0;
     // Posts an open cell editor; false when the typed text was refused (the refusal has
     // then been shown through the message service).

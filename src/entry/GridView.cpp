@@ -126,6 +126,26 @@ void GridView::goToFirstCell()
         setCurrentIndex(model()->index(0, 0));
 }
 
+GridView::Place GridView::place() const
+{
+    const QModelIndex current = currentIndex();
+    return Place{current.row(), current.column(), horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void GridView::restorePlace(const Place& place)
+{
+    const QModelIndex cell = model() ? model()->index(place.row, place.column) : QModelIndex();
+    if (!cell.isValid()) {
+        goToFirstCell();
+        return;
+    }
+    setCurrentIndex(cell);
+    // The scroll ranges follow the reloaded rows only after the delayed layout.
+    executeDelayedItemsLayout();
+    horizontalScrollBar()->setValue(place.horizontal);
+    verticalScrollBar()->setValue(place.vertical);
+}
+
 void GridView::moveToEditableCell(bool forward)
 {
     if (!model())
@@ -183,6 +203,13 @@ void GridView::keyPressEvent(QKeyEvent* event)
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (state() != QAbstractItemView::EditingState)
+        m_delegate->setOpeningByTyping(trigger == QAbstractItemView::AnyKeyPressed);
+    return QTableView::edit(index, trigger, event);
 }
 
 void GridView::showHint(const QModelIndex& index, const QString& text)

@@ -25,6 +25,8 @@ class GridView : public QTableView
 public:
     explicit GridView(QWidget* parent = nullptr);
 
+    using QTableView::edit;
+
     MultiLevelHeader* titleHeader() const { return m_header; }
     CellDelegate* cellDelegate() const { return m_delegate; }
 
@@ -42,6 +44,18 @@ public:
     void discardEdit();
     // Makes the first cell that takes input current, at the top left.
     void goToFirstCell();
+
+    // Where the clerk is in the grid: the current cell and how far the grid is scrolled.
+    struct Place
+    {
+        int row = -1;
+        int column = -1;
+        int horizontal = 0;
+        int vertical = 0;
+    };
+    Place place() const;
+    // Goes back to a place after the grid's data were read again; the first cell when the place is gone.
+    void restorePlace(const Place& place);
     // Makes the next (or previous) cell that takes input current, row by row; stays at the end.
     void moveToEditableCell(bool forward);
 
@@ -52,6 +66,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyboardSearch(const QString& search) override;
     bool viewportEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -120,16 +120,30 @@ void SectionPage::load(data::Connection& db, qlonglong organisation, int formId)
             grid->discardEdit();
     }
     addSectionRows(db, organisation, formId, section());
+    const bool backToPlace = organisation != 0 && organisation == m_keptFor;
+    int part = 0;
     for (SectionGrid* grid : {m_main, m_appendix}) {
+        const GridView::Place& kept = m_keptPlaces[part++];
         if (!grid)
             continue;
         grid->dataModel()->load(db, organisation, formId);
-        grid->goToFirstCell();
+        if (backToPlace)
+            grid->restorePlace(kept);
+        else
+            grid->goToFirstCell();
     }
+    m_keptFor = 0;
+    m_shown = organisation;
 }
 
 void SectionPage::unload()
 {
+    if (m_shown != 0) {
+        m_keptFor = m_shown;
+        m_keptPlaces[0] = m_main->place();
+        m_keptPlaces[1] = m_appendix ? m_appendix->place() : GridView::Place{};
+    }
+    m_shown = 0;
     for (SectionGrid* grid : {m_main, m_appendix}) {
         if (!grid)
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/EntryPage.h"
+#include "entry/GridView.h"
 #include "entry/rules/SectionTemplate.h"
 
 class QLabel;
@@ -39,6 +40,10 @@ private:
     SectionGrid* m_main = nullptr;
     SectionGrid* m_appendix = nullptr;
     QSplitter* m_splitter = nullptr;
+    // The organisation shown, and the organisation and places kept by the last unload (0: none).
+    qlonglong m_shown = 0;
+    qlonglong m_keptFor = 0;
+    GridView::Place m_keptPlaces[2];
 };
 
 } // namespace zorv::entry

@@ -11,15 +11,17 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <utility>
+
 namespace zorv::help {
 
 namespace {
 
 // A link: blue, a hand cursor; its address is opened on a click (see eventFilter). Without an address it is
-// plain text saying so.
+// plain text.
 QLabel* link(const QString& text, const QString& address, QWidget* parent)
 {
-    auto* label = new QLabel(orNotSet(text), parent);
+    auto* label = new QLabel(text, parent);
     if (text.isEmpty() || address.isEmpty())
         return label;
     label->setStyleSheet(QStringLiteral("color: blue;"));
@@ -59,10 +61,17 @@ AboutBox::AboutBox(const QString& programDir, QWidget* parent)
     facts->addWidget(name, 0, 0, 1, 2);
     facts->addWidget(new QLabel(QStringLiteral("Версия:"), panel), 1, 0);
     facts->addWidget(m_version, 1, 1);
-    facts->addWidget(new QLabel(QStringLiteral("Сайт:"), panel), 2, 0);
-    facts->addWidget(m_site, 2, 1);
-    facts->addWidget(new QLabel(QStringLiteral("Эл.почта:"), panel), 3, 0);
-    facts->addWidget(m_mail, 3, 1);
+    int row = 2;
+    for (const auto& [title, value] :
+         {std::pair{QStringLiteral("Сайт:"), m_site}, std::pair{QStringLiteral("Эл.почта:"), m_mail}}) {
+        // A contact that the settings leave empty is no line of the box.
+        if (value->text().isEmpty()) {
+            value->hide();
+            continue;
+        }
+        facts->addWidget(new QLabel(title, panel), row, 0);
+        facts->addWidget(value, row++, 1);
+    }
     facts->setColumnStretch(1, 1);
     auto* panelLayout = new QHBoxLayout(panel);
     panelLayout->addWidget(picture, 0, Qt::AlignTop);

@@ -1,5 +1,7 @@
 #include "help/HelpWindow.h"
 
+#include "platform/ui/ScreenFit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +83,7 @@ HelpWindow::HelpWindow(const QString& pagesDir, const QList<ContentsEntry>& cont
     layout->addLayout(buttons);
     layout->addWidget(splitter, 1);
     resize(900, 640);
+    fitIntoScreen(*this, parentWidget());
 
     m_back->setEnabled(false);
     m_forward->setEnabled(false);

@@ -62,13 +62,6 @@ inline const QString ArchivePasswordMissing =
         .arg(Settings::ArchivePasswordKey, Settings::FileName);
 } // namespace messages
 
-// What the program shows in place of a support or site setting that is empty.
-inline const QString NotSet = QStringLiteral("не задано");
-inline QString orNotSet(const QString& value)
-{
-    return value.isEmpty() ? NotSet : value;
-}
-
 // Throws zorv::Error with messages::ArchivePasswordMissing when the password is empty.
 void requireArchivePassword(const QString& password);
 

@@ -92,14 +92,30 @@ std::optional<Message> emptyNameRefusal(const QString& name)
                    MessageIcon::Error};
 }
 
-Message addBranchRefusal(const QString& supportPhone, const QString& supportMail)
+Message invalidDateRefusal(const QString& typed)
 {
     return Message{captions::Error,
-                   QStringLiteral("Запрещено добавление (удаление) филиала(ов).\r\n"
-                                  "В случае отсутствия филиала(ов) в списке - звонить в ЛУРМА по тел.%1\r\n"
-                                  "или отправить письмо на эл.адрес %2.")
-                       .arg(supportPhone, supportMail),
-                   MessageIcon::Warning};
+                   QStringLiteral("Дата составления документа %1 не существует.\r\n"
+                                  "Введите дату полностью в виде ДД.ММ.ГГГГ, например 25.12.2018.")
+                       .arg(typed),
+                   MessageIcon::Error};
+}
+
+Message addBranchRefusal(const QString& supportPhone, const QString& supportMail)
+{
+    // A contact that the settings leave empty is left out of the text, with the words that would name it.
+    QString text = QStringLiteral("Запрещено добавление (удаление) филиала(ов).");
+    if (!supportPhone.isEmpty() && !supportMail.isEmpty())
+        text += QStringLiteral("\r\nВ случае отсутствия филиала(ов) в списке - звонить в ЛУРМА по тел.%1\r\n"
+                               "или отправить письмо на эл.адрес %2.")
+                    .arg(supportPhone, supportMail);
+    else if (!supportPhone.isEmpty())
+        text += QStringLiteral("\r\nВ случае отсутствия филиала(ов) в списке - звонить в ЛУРМА по тел.%1.")
+                    .arg(supportPhone);
+    else if (!supportMail.isEmpty())
+        text += QStringLiteral("\r\nВ случае отсутствия филиала(ов) в списке - отправить письмо на эл.адрес %1.")
+                    .arg(supportMail);
+    return Message{captions::Error, text, MessageIcon::Warning};
 }
 
 Message deleteBranchRefusal()

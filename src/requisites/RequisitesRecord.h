@@ -33,6 +33,9 @@ void saveRequisites(data::Connection& db, qlonglong organisation, const QMap<QSt
 // The refusal of an empty short name, or nothing when the name may be stored.
 std::optional<Message> emptyNameRefusal(const QString& name);
 
+// The refusal of a typed "Дата составления документа" that is no date (31.02.2018, 2.12.2018).
+Message invalidDateRefusal(const QString& typed);
+
 Message addBranchRefusal(const QString& supportPhone, const QString& supportMail);
 Message deleteBranchRefusal();
 

@@ -124,14 +124,19 @@ TEST_F(HelpTest, TheHelpWindowFollowsLinksSearchesAndGoesBack)
     EXPECT_EQ(messages.openedPaths(), QStringList{folder.file(Instructions)});
 }
 
-TEST_F(HelpTest, TheAboutBoxShowsTheVersionAndTheContactsOrThatTheyAreNotSet)
+TEST_F(HelpTest, TheAboutBoxShowsTheVersionAndOnlyTheContactsThatAreSet)
 {
     QString version;
     showAboutBox([&](help::AboutBox* about) {
         EXPECT_EQ(about->windowTitle(), QStringLiteral("О программе"));
         version = about->versionLabel()->text();
-        EXPECT_EQ(about->siteLink()->text(), QStringLiteral("не задано"));
-        EXPECT_EQ(about->mailLink()->text(), QStringLiteral("не задано"));
+        EXPECT_FALSE(about->siteLink()->isVisible());
+        EXPECT_FALSE(about->mailLink()->isVisible());
+        const auto texts = about->findChildren<QLabel*>();
+        for (const QLabel* label : texts)
+            EXPECT_FALSE(label->isVisible() && (label->text() == QStringLiteral("Сайт:") ||
+                                                label->text().contains(QStringLiteral("не задано"))))
+                << label->text().toStdString();
         QTest::mouseClick(about->siteLink(), Qt::LeftButton);
         QTest::mouseClick(about->mailLink(), Qt::LeftButton);
     });

@@ -225,6 +225,7 @@ TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
     messages.setNextAnswer(false);
     window->commands().restoreBackupAction->trigger();
     EXPECT_EQ(messages.questions(), QList<Message>{confirmation});
+    EXPECT_EQ(messages.defaultAnswers(), QList<DefaultAnswer>{DefaultAnswer::No});
     EXPECT_TRUE(messages.messages().isEmpty());
     EXPECT_EQ(branchRows(), 0);
     // The dialog opens on the archive as the backup writes it.

@@ -11,9 +11,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPrintDialog>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -80,6 +84,17 @@ protected:
 
 TEST_F(PrintedFormsWindow, ReportPreviewPagesZoomExportAndPrint)
 {
+    // A home of its own, without a documents folder yet.
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    const QByteArray realConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    const auto restoreHome = qScopeGuard([&] {
+        qputenv("HOME", realHome);
+        if (!realConfig.isEmpty())
+            qputenv("XDG_CONFIG_HOME", realConfig);
+    });
     const QString text = folder.file(QStringLiteral("report.txt"));
     const QString rtf = folder.file(QStringLiteral("report.rtf"));
     const QString pdf = folder.file(QStringLiteral("report"));
@@ -123,7 +138,17 @@ TEST_F(PrintedFormsWindow, ReportPreviewPagesZoomExportAndPrint)
     ASSERT_TRUE(shown);
     EXPECT_TRUE(closedWithoutReport);
     EXPECT_TRUE(printDialogSeen);
-    EXPECT_TRUE(messages.messages().isEmpty());
+    // Each export says where the file went.
+    ASSERT_EQ(messages.messages().size(), 3);
+    EXPECT_EQ(messages.messages()[2], (Message{QStringLiteral("Сообщение"),
+                                               QStringLiteral("Отчет сохранен в файл\r\n") +
+                                                   QDir::toNativeSeparators(pdf + QStringLiteral(".pdf")),
+                                               MessageIcon::Information}));
+    // The export dialog starts in the documents folder, which the export makes when the desktop has not.
+    ASSERT_FALSE(messages.fileDialogStarts().isEmpty());
+    const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
+    EXPECT_EQ(QFileInfo(messages.fileDialogStarts()[0]).absolutePath(), documents);
+    EXPECT_TRUE(QFileInfo(documents).isDir());
 
     EXPECT_TRUE(test::readFile(text).contains("Раздел 3.5"));
     EXPECT_TRUE(test::readFile(rtf).startsWith("{\\rtf1"));

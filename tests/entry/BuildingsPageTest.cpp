@@ -24,7 +24,8 @@ using namespace zorv::entry;
 namespace {
 
 const Message DeleteQuestion{captions::Notice, QStringLiteral("Удалить запись?"), MessageIcon::Information};
-const Message BadYear{captions::Notice, QStringLiteral("Некорректное значение"), MessageIcon::Error};
+const Message BadYear{captions::Notice, QStringLiteral("Некорректное значение. Год: 0 или от 1700 до 2018"),
+                      MessageIcon::Error};
 
 class BuildingsPages : public test::EntryPages
 {
@@ -181,6 +182,7 @@ TEST_F(BuildingsPages, DeletingAsksFirst)
     messages.setNextAnswer(false);
     QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_EQ(messages.questions(), QList<Message>{DeleteQuestion});
+    EXPECT_EQ(messages.defaultAnswers(), QList<DefaultAnswer>{DefaultAnswer::No});
     EXPECT_EQ(storedKinds(1), (QStringList{QStringLiteral("3"), QStringLiteral("9")}));
 
     messages.setNextAnswer(true);
@@ -234,6 +236,26 @@ TEST_F(BuildingsPages, YearsOutsideTheRuleAreRefusedAndTheCellStaysInEditing)
     }
     // Signs and letters never reach a year: "1-9e90" typed 1990.
     EXPECT_EQ(value(2, 1, 7), 1990);
+}
+
+// A refused year stays in the cell selected: the digits typed next replace it, not extend it.
+TEST_F(BuildingsPages, RefusedYearIsReplacedByTheNextTyping)
+{
+    addBuilding(1, 2);
+    BuildingsPage* page = openBuildings();
+    GridView* grid = page->grid(0);
+    grid->setFocus();
+    grid->setCurrentIndex(page->buildings()->index(0, BuildingModel::Gr6));
+    type(QStringLiteral("1699"));
+    press(Qt::Key_Enter);
+    EXPECT_EQ(messages.messages(), QList<Message>{BadYear});
+    auto* editor = qobject_cast<QLineEdit*>(grid->cellDelegate()->openEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("1699"));
+    type(QStringLiteral("1985"));
+    press(Qt::Key_Enter);
+    EXPECT_EQ(value(2, 1, 6), 1985);
+    EXPECT_EQ(messages.messages().size(), 1);
 }
 
 TEST_F(BuildingsPages, CommitEditPostsTheOpenYear)

@@ -179,6 +179,38 @@ TEST_F(SectionPages, TabAndEnterMoveToTheNextCellThatTakesInput)
     EXPECT_EQ(value(5, 1, 4), 2);
 }
 
+// As in spreadsheets: the arrow keys enter a value being typed and move that way; a cell opened for editing its
+// text (F2, a double-click) keeps Left and Right for moving inside it.
+TEST_F(SectionPages, ArrowKeysEnterTheValueBeingTyped)
+{
+    auto* page = open<SectionPage>(5);
+    SectionGrid* grid = page->mainGrid();
+    typeInto(grid, 1, 3, QStringLiteral("7"));
+    press(Qt::Key_Right);
+    EXPECT_FALSE(editing(grid));
+    type(QStringLiteral("8"));
+    press(Qt::Key_Left);
+    EXPECT_EQ(value(5, 1, 3), 7);
+    EXPECT_EQ(value(5, 1, 4), 8);
+    ASSERT_EQ(grid->currentIndex(), grid->model()->index(0, 2));
+    type(QStringLiteral("5"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(value(5, 1, 3), 5);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 2));
+
+    press(Qt::Key_Up);
+    press(Qt::Key_F2);
+    ASSERT_TRUE(editing(grid));
+    press(Qt::Key_End);
+    press(Qt::Key_Left);
+    type(QStringLiteral("1"));
+    press(Qt::Key_Right);
+    type(QStringLiteral("0"));
+    press(Qt::Key_Enter);
+    EXPECT_EQ(value(5, 1, 3), 150);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
 TEST_F(SectionPages, CrossedOutCellsRefuseTypingWhileTheirNeighboursTakeIt)
 {
     auto* page = open<SectionPage>(3);

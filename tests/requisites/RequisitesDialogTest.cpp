@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -228,28 +230,40 @@ TEST_F(RequisitesDialogTest, ChosenCodeIsWrittenWhenTheDialogCloses)
 TEST_F(RequisitesDialogTest, BranchCommandsOnlyRefuse)
 {
     auto dialog = openDialog();
-    dialog->addBranchAction()->trigger();
     dialog->selectOrganisation(2);
     dialog->deleteBranchAction()->trigger();
-    ASSERT_EQ(messages.messages().size(), 2);
-    // The shipped settings name no support phone or mail.
-    EXPECT_EQ(messages.messages()[0].text,
-              QStringLiteral("Запрещено добавление (удаление) филиала(ов).\r\n"
-                             "В случае отсутствия филиала(ов) в списке - звонить в ЛУРМА по тел.не задано\r\n"
-                             "или отправить письмо на эл.адрес не задано."));
-    EXPECT_EQ(messages.messages()[1],
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0],
               (Message{QStringLiteral("Сообщение"), QStringLiteral("Запрещено удаление филиала из списка."),
                        MessageIcon::Warning}));
     EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT COUNT(*) FROM T_INSTITUTION")).toInt(), 3);
 
+    // A support contact that the settings leave empty is left out with the words that would name it.
+    const QString head = QStringLiteral("Запрещено добавление (удаление) филиала(ов).");
+    const QString absent = QStringLiteral("\r\nВ случае отсутствия филиала(ов) в списке - ");
+    const struct
     {
-        QSettings ini(folder.file(Settings::FileName), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Support/Phone"), QStringLiteral("8 (812) 111-22-33"));
-        ini.setValue(QStringLiteral("Support/Mail"), QStringLiteral("help@college.test"));
+        const char* phone;
+        const char* mail;
+        QString text;
+    } cases[] = {
+        {"", "", head},
+        {"8 (812) 111-22-33", "help@college.test",
+         head + absent +
+             QStringLiteral("звонить в ЛУРМА по тел.8 (812) 111-22-33\r\nили отправить письмо на эл.адрес "
+                            "help@college.test.")},
+        {"8 (812) 111-22-33", "", head + absent + QStringLiteral("звонить в ЛУРМА по тел.8 (812) 111-22-33.")},
+        {"", "help@college.test", head + absent + QStringLiteral("отправить письмо на эл.адрес help@college.test.")},
+    };
+    for (const auto& c : cases) {
+        {
+            QSettings ini(folder.file(Settings::FileName), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Support/Phone"), QString::fromUtf8(c.phone));
+            ini.setValue(QStringLiteral("Support/Mail"), QString::fromUtf8(c.mail));
+        }
+        dialog->addBranchAction()->trigger();
+        EXPECT_EQ(messages.messages().last(), (Message{QStringLiteral("Ошибка"), c.text, MessageIcon::Warning}));
     }
-    dialog->addBranchAction()->trigger();
-    EXPECT_TRUE(messages.messages().last().text.endsWith(
-        QStringLiteral("по тел.8 (812) 111-22-33\r\nили отправить письмо на эл.адрес help@college.test.")));
 }
 
 TEST_F(RequisitesDialogTest, TreeChoosesAnOrganisationAndShowsLinesOnlyForSeveral)
@@ -269,6 +283,91 @@ TEST_F(RequisitesDialogTest, TreeChoosesAnOrganisationAndShowsLinesOnlyForSevera
     folder.open()->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID <> 1"));
     QTest::mouseClick(dialog->chooserButton(), Qt::LeftButton);
     EXPECT_FALSE(tree->rootIsDecorated());
+}
+
+// Turning the wheel over the dialog scrolls it; a drop-down or date under the pointer keeps its value unless the
+// clerk has clicked or tabbed into it.
+TEST_F(RequisitesDialogTest, WheelScrollsTheDialogAndChangesOnlyTheEditorInUse)
+{
+    auto dialog = openDialog();
+    dialog->resize(700, 400);
+    auto* okogu = editorOf<QComboBox>(*dialog, "OKOGU");
+    okogu->setCurrentIndex(okogu->count() / 2);
+    emit okogu->activated(okogu->currentIndex());
+    const int chosen = okogu->currentIndex();
+    dialog->editor(QStringLiteral("INN"))->setFocus();
+    // Marked as coming from the window system, as QTest marks its mouse events: such a turn passes on to the
+    // parents when ignored.
+    const auto turn = [](QWidget* under, int notches) {
+        for (int i = 0; i < notches; ++i) {
+            QWheelEvent wheel(QPointF(5, 5), under->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            QApplication::sendEvent(under, &wheel);
+        }
+    };
+    turn(okogu, 10);
+    EXPECT_EQ(okogu->currentIndex(), chosen);
+    dialog->accept();
+    EXPECT_EQ(stored(1, QStringLiteral("OKOGU")).toLongLong(), okogu->itemData(chosen).toLongLong());
+
+    auto again = openDialog();
+    auto* okfs = editorOf<QComboBox>(*again, "OKFS");
+    okfs->setFocus();
+    const int before = okfs->currentIndex();
+    turn(okfs, 1);
+    EXPECT_NE(okfs->currentIndex(), before) << "the drop-down with the keyboard takes the wheel";
+}
+
+// A date is typed whole and stored as typed; a text that is no date is refused and nothing is written.
+TEST_F(RequisitesDialogTest, TypedDateIsStoredWholeAndANonDateIsRefused)
+{
+    auto dialog = openDialog();
+    QWidget* date = dialog->editor(QStringLiteral("Data"));
+    struct Case
+    {
+        const char* keys;
+        QVariant stored;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"25.12.2018", QStringLiteral("2018-12-25"), false},
+        {"07122018", QStringLiteral("2018-12-07"), false},
+        {"31.02.2018", QStringLiteral("2018-12-07"), true},
+        {"5.1.2018", QStringLiteral("2018-12-07"), true},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(date, QString::fromLatin1(c.keys));
+        dialog->editor(QStringLiteral("Email"))->setFocus();
+        EXPECT_EQ(stored(1, QStringLiteral("Data")).toString().left(10), c.stored.toString()) << c.keys;
+        EXPECT_EQ(messages.messages().size(), c.refused ? 1 : 0) << c.keys;
+    }
+    EXPECT_EQ(messages.messages().value(0).text,
+              QStringLiteral("Дата составления документа 5.1.2018 не существует.\r\n"
+                             "Введите дату полностью в виде ДД.ММ.ГГГГ, например 25.12.2018."));
+
+    // Emptied, the date is no date at all.
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(date, Qt::Key_Delete);
+    dialog->editor(QStringLiteral("Email"))->setFocus();
+    EXPECT_TRUE(stored(1, QStringLiteral("Data")).isNull());
+}
+
+TEST_F(RequisitesDialogTest, EscapeClosesTheTreeAndKeepsTheDialog)
+{
+    auto dialog = openDialog();
+    QTest::mouseClick(dialog->chooserButton(), Qt::LeftButton);
+    QTreeWidget* tree = dialog->tree();
+    ASSERT_TRUE(tree->isVisible());
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Escape);
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->selectedOrganisation(), 1);
 }
 
 class RequisitesDialogBranchInstallationTest : public RequisitesDialogTest

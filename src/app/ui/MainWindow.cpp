@@ -28,7 +28,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -64,6 +66,7 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     setWindowTitle(data::CurrentForm.windowTitle.toString());
     buildLayout();
     connectCommands();
+    addPageKeys();
 }
 
 MainWindow::~MainWindow()
@@ -114,20 +117,27 @@ void MainWindow::buildLayout()
     infoLayout->addWidget(m_information);
     layout->addWidget(infoPanel);
 
-    auto* splitter = new QSplitter(Qt::Vertical, central);
-    splitter->setObjectName(QStringLiteral("pageSplitter"));
-    splitter->setChildrenCollapsible(false);
-    m_pages = new QTabWidget(splitter);
+    m_splitter = new QSplitter(Qt::Vertical, central);
+    m_splitter->setObjectName(QStringLiteral("pageSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_pages = new QTabWidget(m_splitter);
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setUsesScrollButtons(true);
-    m_protocolPanel = new control::ProtocolPanel(splitter);
+    // The page keeps its tab, titles and a few rows in view when the protocol takes its share; the pages scroll
+    // within what is left, so the window never grows past the screen.
+    m_pages->setMinimumHeight(m_pages->tabBar()->sizeHint().height() + 6 * (fontMetrics().height() + 8));
+    m_protocolPanel = new control::ProtocolPanel(m_splitter);
     m_protocolPanel->setMinimumHeight(80);
-    splitter->addWidget(m_pages);
-    splitter->addWidget(m_protocolPanel);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setSizes({400, 192});
-    layout->addWidget(splitter, 1);
+    m_splitter->addWidget(m_pages);
+    m_splitter->addWidget(m_protocolPanel);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = m_splitter->sizes();
+        if (sizes.value(0) + sizes.value(1) > 0 && m_protocolPanel->isVisible())
+            m_protocolShare = double(sizes.value(1)) / (sizes.value(0) + sizes.value(1));
+    });
+    layout->addWidget(m_splitter, 1);
     setCentralWidget(central);
 
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
@@ -135,12 +145,19 @@ void MainWindow::buildLayout()
         focusCurrentCell();
     });
     connect(m_protocolPanel, &control::ProtocolPanel::protocolVisibilityChanged, this, [this](bool visible) {
-        if (!visible)
+        if (visible)
+            shareWithProtocol();
+        else
             clearFindings();
     });
     connect(m_protocolPanel, &control::ProtocolPanel::rowActivated, this,
             [this](const QStringList& cells) { goToFinding(cells); });
-    connect(m_chooser, &OrganisationChooser::closedUp, this, [this] { organisationChanged(); });
+    // A choice in the drop-down, by mouse or keys, hands the keyboard to the page: the next figures typed go into
+    // the current cell.
+    connect(m_chooser, &OrganisationChooser::closedUp, this, [this] {
+        organisationChanged();
+        focusCurrentCell();
+    });
     // Wheel, keys and typed letters change the choice without the drop-down.
     connect(m_chooser, &QComboBox::activated, this, [this] {
         if (!m_chooser->isPoppedUp())
@@ -159,6 +176,39 @@ void MainWindow::buildLayout()
             showMessage(captions::Error, error.message(), MessageIcon::Warning);
         }
     });
+}
+
+void MainWindow::addPageKeys()
+{
+    // Window shortcuts, so that they work in a grid, which would otherwise take Ctrl+Tab and Ctrl+PgDn itself.
+    const auto addKeys = [this](const QList<QKeySequence>& keys, int step) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, step] { turnPage(step); });
+    };
+    addKeys({QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)}, 1);
+    addKeys({QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+            -1);
+}
+
+void MainWindow::turnPage(int step)
+{
+    const int count = m_pages->count();
+    if (count == 0 || !m_pages->isEnabled() || !postPendingEdit())
+        return;
+    m_pages->setCurrentIndex((m_pages->currentIndex() + step + count) % count);
+}
+
+void MainWindow::shareWithProtocol()
+{
+    // The protocol opens with the share of the height it had when the clerk last moved the splitter.
+    const QList<int> sizes = m_splitter->sizes();
+    const int total = std::max(sizes.value(0) + sizes.value(1), m_splitter->height() - m_splitter->handleWidth());
+    const int protocol = static_cast<int>(total * m_protocolShare);
+    m_splitter->setSizes({total - protocol, protocol});
 }
 
 void MainWindow::connectCommands()
@@ -248,7 +298,13 @@ void MainWindow::buildPages()
     }
     const QSignalBlocker blocker(m_pages);
     for (entry::EntryPage* page : m_entryPages) {
-        m_pages->addTab(page, page->caption());
+        // A page taller than the room left beside the protocol scrolls as a whole.
+        auto* scroller = new QScrollArea(m_pages);
+        scroller->setObjectName(QStringLiteral("pageScroller") + QString::number(page->section()));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setWidget(page);
+        m_pages->addTab(scroller, page->caption());
         connect(page, &entry::EntryPage::valueStored, this, [this] { followEditWithMarks(); });
     }
 }
@@ -357,7 +413,7 @@ void MainWindow::goToFinding(const QStringList& protocolCells)
     entry::EntryPage* target = place ? page(place->section - 1) : nullptr;
     if (!target || target->section() != place->section)
         return;
-    m_pages->setCurrentIndex(m_pages->indexOf(target));
+    m_pages->setCurrentIndex(static_cast<int>(m_entryPages.indexOf(target)));
     target->goToCell(place->cell);
 }
 
@@ -549,8 +605,10 @@ void MainWindow::openRequisites()
         if (!organisation)
             return;
         requisites::RequisitesDialog::run(m_programDir, organisation->id, this);
-        // The dialog saved through its own connection; the chooser shows the names as they are now.
+        // The dialog saved through its own connection; the chooser shows the names as they are now. The clerk
+        // goes on typing where they were.
         reconnectAndReload();
+        focusCurrentCell();
     });
 }
 
@@ -574,7 +632,8 @@ void MainWindow::restoreBackup()
             QStringLiteral("Архив ZIP (dbzorv.zip)"));
         if (archive.isEmpty())
             return;
-        if (!messageService().askYesNo({captions::Notice, backup::messages::ConfirmRestore, MessageIcon::Question}))
+        if (!messageService().askYesNo({captions::Notice, backup::messages::ConfirmRestore, MessageIcon::Question},
+                                       DefaultAnswer::No))
             return;
         disconnectDb();
         backup::Outcome outcome;

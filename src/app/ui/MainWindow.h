@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QSplitter;
 class QTabWidget;
 
 namespace zorv::entry {
@@ -95,6 +96,11 @@ private:
     void goToFinding(const QStringList& protocolCells);
     void buildLayout();
     void connectCommands();
+    // Ctrl+PgDn and Ctrl+Tab go to the next section page, Ctrl+PgUp and Ctrl+Shift+Tab to the previous one.
+    void addPageKeys();
+    void turnPage(int step);
+    // Gives the protocol panel, just shown, its share of the height below the chooser.
+    void shareWithProtocol();
     void applyAccess(const WorkingAccess& access);
     void reconnectAndReload();
     std::optional<QString> writeBranchDataFile(const QString& folder);
@@ -110,6 +116,9 @@ private:
     OrganisationChooser* m_chooser = nullptr;
     QLabel* m_information = nullptr;
     QTabWidget* m_pages = nullptr;
+    QSplitter* m_splitter = nullptr;
+    // The protocol panel's share of the splitter's height, as the clerk last left it.
+    double m_protocolShare = 0.35;
     control::ProtocolPanel* m_protocolPanel = nullptr;
     QList<entry::EntryPage*> m_entryPages;
     // The findings of the last control command (for the protocol rows) and the same findings as the edits

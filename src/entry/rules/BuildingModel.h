@@ -15,7 +15,8 @@ class Connection;
 namespace zorv::entry {
 
 namespace messages {
-inline const QString BadYear = QStringLiteral("Некорректное значение");
+// The clerk reads at once which years the cell takes.
+inline const QString BadYear = QStringLiteral("Некорректное значение. Год: 0 или от 1700 до 2018");
 } // namespace messages
 
 // The year rule of the buildings' columns 6 and 7: 0 or a year from 1700 to 2018.

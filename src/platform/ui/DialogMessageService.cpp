@@ -1,8 +1,9 @@
 #include "platform/ui/DialogMessageService.h"
 
+#include "platform/ui/FileDialog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -47,15 +48,12 @@ bool DialogMessageService::askYesNo(const Message& question, DefaultAnswer defau
 
 QString DialogMessageService::openFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    // Qt's own dialog matches the filter's names without regard to letter case, as the program compares file
-    // names; a desktop's native dialog may not, and would hide "DBZORVf.zip" behind the filter "dbzorvf.zip".
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter, nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    return runFileDialog(QFileDialog::AcceptOpen, caption, folder, filter);
 }
 
 QString DialogMessageService::saveFileName(const QString& caption, const QString& path, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, path, filter);
+    return runFileDialog(QFileDialog::AcceptSave, caption, path, filter);
 }
 
 } // namespace zorv

@@ -75,12 +75,18 @@ void ReportPageView::applyFit()
 {
     if (m_fit == Fit::None || m_currentPage == 0)
         return;
-    // The sheet's size at zoom 1 follows from its size at the current zoom.
+    // The sheets' sizes at zoom 1 follow from their sizes at the current zoom.
     const QSizeF sheet = QSizeF(m_sheets[m_currentPage - 1].size()) / m_zoom;
     const QSizeF room = QSizeF(viewport()->size()) - QSizeF(2 * Gap, 2 * Gap);
-    qreal zoom = room.width() / sheet.width();
-    if (m_fit == Fit::WholePage)
-        zoom = std::min(zoom, room.height() / sheet.height());
+    qreal zoom = 0;
+    if (m_fit == Fit::WholePage) {
+        zoom = std::min(room.width() / sheet.width(), room.height() / sheet.height());
+    } else {
+        // Every sheet fits the width, the landscape ones of a report with both orientations too: the sheets
+        // stand in one column as wide as the widest of them.
+        const qreal widest = m_contentSize.width() - 2 * Gap;
+        zoom = room.width() / (widest / m_zoom);
+    }
     m_zoom = qBound(MinimumZoom, zoom, MaximumZoom);
     layoutPages();
 }

@@ -49,8 +49,12 @@ QAction* addReportCommand(QToolBar* bar, ReportCommand command)
 QString exportReportAs(const Report& report, const QString& caption, const QString& suggestedName,
                        const QString& filters, const QString& defaultSuffix)
 {
-    const QString suggested =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(suggestedName);
+    // The dialog starts in the clerk's documents folder, made if the desktop has not made it yet; a dialog given a
+    // folder that does not exist would start in the program folder, for an installed copy a hidden one.
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QDir().mkpath(documents))
+        documents = QDir::homePath();
+    const QString suggested = QDir(documents).filePath(suggestedName);
     QString path = messageService().saveFileName(caption, suggested, filters);
     if (path.isEmpty())
         return {};

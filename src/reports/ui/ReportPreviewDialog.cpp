@@ -1,12 +1,14 @@
 #include "reports/ui/ReportPreviewDialog.h"
 
 #include "platform/MessageService.h"
+#include "platform/ui/WheelGuard.h"
 #include "reports/Report.h"
 #include "reports/ui/ReportPageView.h"
 #include "reports/ui/ReportPreview.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -124,6 +126,7 @@ void ReportPreviewDialog::addZoom()
     m_zoom->addItem(QStringLiteral("По ширине страницы"), -1);
     m_zoom->addItem(QStringLiteral("Страница целиком"), -2);
     m_toolBar->addWidget(m_zoom);
+    keepWheelFromUnfocusedEditors(m_toolBar);
     connect(m_zoom, &QComboBox::activated, this, [this](int index) {
         const int choice = m_zoom->itemData(index).toInt();
         if (choice == -1)
@@ -203,7 +206,12 @@ void ReportPreviewDialog::exportReport()
     const QString path = exportReportAs(
         *shown, QStringLiteral("Экспорт"), m_exportName + QStringLiteral(".pdf"),
         QStringLiteral("Документ PDF (*.pdf);;Документ RTF (*.rtf);;Текстовый файл (*.txt)"), QStringLiteral("pdf"));
-    if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
+    if (path.isEmpty())
+        return;
+    messageService().showMessage({captions::Notice,
+                                  QStringLiteral("Отчет сохранен в файл\r\n") + QDir::toNativeSeparators(path),
+                                  MessageIcon::Information});
+    if (QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
         messageService().openPath(path);
 }
 

@@ -6,11 +6,12 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/Settings.h"
+#include "platform/ui/WheelGuard.h"
 #include "requisites/RequisitesRecord.h"
+#include "requisites/ui/DateField.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,8 +33,6 @@ namespace zorv::requisites {
 namespace {
 
 const QString ConnectionFailure = QStringLiteral("Ошибка подключения к БД - ");
-// A date editor cannot be empty: its lowest date stands for "no date".
-const QDate NoDate(1900, 1, 1);
 constexpr int TreeRows = 10;
 
 bool isResponsiblePerson(const QString& column)
@@ -95,6 +94,7 @@ RequisitesDialog::RequisitesDialog(const QString& programDir, QWidget* parent)
     m_tree->setWindowFlags(Qt::Popup);
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         m_tree->hide();
         selectOrganisation(item->data(0, Qt::UserRole).toLongLong());
@@ -109,6 +109,7 @@ RequisitesDialog::RequisitesDialog(const QString& programDir, QWidget* parent)
     auto* editors = new QWidget(area);
     buildEditors(editors);
     area->setWidget(editors);
+    keepWheelFromUnfocusedEditors(editors);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(m_toolBar);
@@ -178,15 +179,12 @@ void RequisitesDialog::buildEditors(QWidget* area)
             break;
         }
         case EditorKind::Date: {
-            auto* date = new QDateEdit(area);
-            date->setCalendarPopup(true);
-            date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-            date->setMinimumDate(NoDate);
-            date->setSpecialValueText(QStringLiteral(" "));
-            date->setMaximumWidth(160);
-            connect(date, &QDateEdit::dateChanged, this, [this, &field] {
-                if (!m_loading)
-                    noteChange(field);
+            auto* date = new DateField(area);
+            date->setMaximumWidth(date->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 48);
+            connect(date, &QLineEdit::textEdited, this, [this, &field] { noteChange(field); });
+            connect(date, &DateField::dateChosen, this, [this, &field] {
+                noteChange(field);
+                writePending();
             });
             editor = date;
             break;
@@ -339,8 +337,11 @@ QVariant RequisitesDialog::editorValue(const RequisiteField& field) const
     case EditorKind::Choice:
         return static_cast<QComboBox*>(editor)->currentData();
     case EditorKind::Date: {
-        const QDate date = static_cast<QDateEdit*>(editor)->date();
-        return date == NoDate ? QVariant() : QVariant(date);
+        // A text that is no date stays text, to be refused before anything is written.
+        const auto* date = static_cast<DateField*>(editor);
+        if (date->isBlank())
+            return {};
+        return date->date().isValid() ? QVariant(date->date()) : QVariant(date->text());
     }
     }
     return {};
@@ -361,11 +362,9 @@ void RequisitesDialog::setEditorValue(const RequisiteField& field, const QVarian
         choice->setCurrentIndex(value.isNull() ? -1 : choice->findData(value.toLongLong()));
         break;
     }
-    case EditorKind::Date: {
-        const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
-        static_cast<QDateEdit*>(editor)->setDate(date.isValid() ? date : NoDate);
+    case EditorKind::Date:
+        static_cast<DateField*>(editor)->setDate(QDate::fromString(value.toString().left(10), Qt::ISODate));
         break;
-    }
     }
 }
 
@@ -386,6 +385,17 @@ void RequisitesDialog::writePending()
             messageService().showMessage(*refusal);
             return;
         }
+    }
+    for (const RequisiteField& field : requisiteFields()) {
+        const auto typed = m_pending.constFind(field.column);
+        if (field.kind != EditorKind::Date || typed == m_pending.cend() || typed->isNull() ||
+            typed->typeId() == QMetaType::QDate)
+            continue;
+        // A date that is not one is never written: the field shows the stored date again.
+        const QString text = typed->toString();
+        m_pending.remove(field.column);
+        setEditorValue(field, m_stored.value(field.column));
+        messageService().showMessage(invalidDateRefusal(text));
     }
     QMap<QString, QVariant> changes;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
@@ -408,7 +418,7 @@ void RequisitesDialog::writePending()
 void RequisitesDialog::addBranch()
 {
     const Settings settings(m_programDir);
-    messageService().showMessage(addBranchRefusal(orNotSet(settings.supportPhone()), orNotSet(settings.supportMail())));
+    messageService().showMessage(addBranchRefusal(settings.supportPhone(), settings.supportMail()));
 }
 
 void RequisitesDialog::deleteBranch()
@@ -426,6 +436,13 @@ bool RequisitesDialog::eventFilter(QObject* object, QEvent* event)
 {
     if (object->objectName() == QLatin1String("chooserLabel") && event->type() == QEvent::MouseButtonPress) {
         showTree();
+        return true;
+    }
+    // Escape closes the dropped-down tree, not the dialog; the choice stays as it was.
+    if (object == m_tree && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_tree->hide();
+        m_chooser->setFocus();
         return true;
     }
     const RequisiteField* field = m_fieldOf.value(object);

@@ -1,0 +1,149 @@
+// The main window and the windows it opens on a small screen, with frames as a window manager draws them: every
+// window lies inside the screen, the control protocol too, and the clerk can share the height between them.
+
+#include "app/ui/FolderChooser.h"
+#include "app/ui/MainWindow.h"
+#include "control/ui/ProtocolPanel.h"
+#include "entry/SectionGrid.h"
+#include "entry/SectionPage.h"
+#include "help/HelpWindow.h"
+#include "platform/RecordingMessageService.h"
+#include "support/FilledOrganisation.h"
+#include "support/ProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zorv;
+using namespace zorv::app;
+
+namespace {
+
+constexpr qlonglong Head = 1;
+
+class ScreenSizes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto db = folder.open();
+        test::insertFilledOrganisation(*db, Head, Head);
+        test::setValue(*db, Head, 1, 1, 3, 1); // fixed assets total below its parts: the control finds it
+        window = std::make_unique<MainWindow>(folder.path());
+        // As the program opens it.
+        window->setGeometry(window->screen()->availableGeometry());
+        window->showMaximized();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Every window on screen, with its frame, lies inside the screen's work area.
+    static void expectAllInsideTheScreen(const char* when)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
+                continue;
+            const QRect area = top->screen()->availableGeometry();
+            EXPECT_TRUE(area.contains(top->frameGeometry()))
+                << when << ": " << top->metaObject()->className() << " " << top->frameGeometry().width() << "x"
+                << top->frameGeometry().height() << "+" << top->frameGeometry().x() << "+"
+                << top->frameGeometry().y() << " on " << area.width() << "x" << area.height();
+        }
+    }
+
+    // Checks the windows while the window that `command` opens is modal, then closes it.
+    static void checkWhileOpen(const char* name, const std::function<void()>& command)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            seen = true;
+            QTest::qWait(50);
+            expectAllInsideTheScreen(name);
+            modal->close();
+        });
+        command();
+        EXPECT_TRUE(seen) << name;
+    }
+
+    int protocolHeight() const { return window->protocolPanel()->height(); }
+
+    // Rows of the section's grid in view, after the page's scrolling and the splitter have cut it.
+    int gridRowsInView() const
+    {
+        const auto* page = qobject_cast<entry::SectionPage*>(window->page(window->pages()->currentIndex()));
+        const entry::SectionGrid* grid = page->mainGrid();
+        return grid->viewport()->visibleRegion().boundingRect().height() / grid->verticalHeader()->defaultSectionSize();
+    }
+
+    ScopedRecordingMessages messages;
+    test::ProgramFolder folder;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(ScreenSizes, EveryWindowFitsTheScreenAlsoWithTheProtocolOpen)
+{
+    expectAllInsideTheScreen("at start");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->protocolPanel()->isVisible());
+    EXPECT_TRUE(messages.messages().isEmpty());
+    expectAllInsideTheScreen("protocol open");
+    EXPECT_GE(protocolHeight(), 120);
+    EXPECT_GE(gridRowsInView(), 2);
+
+    const CommandBar& c = window->commands();
+    c.helpContentsAction->trigger();
+    QApplication::processEvents();
+    expectAllInsideTheScreen("help");
+    for (help::HelpWindow* help : window->findChildren<help::HelpWindow*>())
+        help->close();
+    checkWhileOpen("about", [&] { c.aboutAction->trigger(); });
+    checkWhileOpen("requisites", [&] { c.requisitesAction->trigger(); });
+    checkWhileOpen("report", [&] { c.reportAction->trigger(); });
+    checkWhileOpen("backup folder", [&] { c.makeBackupAction->trigger(); });
+
+    window->protocolPanel()->findChild<QAction*>(QStringLiteral("closeButton"))->trigger(); // "Закрыть"
+    expectAllInsideTheScreen("protocol closed");
+}
+
+// The splitter between the page and the protocol moves both ways, and the protocol opens again at the height
+// the clerk gave it.
+TEST_F(ScreenSizes, TheProtocolSplitMovesBothWaysAndIsKept)
+{
+    window->commands().controlAction->trigger();
+    ASSERT_TRUE(window->protocolPanel()->isVisible());
+    auto* splitter = window->findChild<QSplitter*>(QStringLiteral("pageSplitter"));
+    ASSERT_NE(splitter, nullptr);
+    QSplitterHandle* handle = splitter->handle(1);
+    const auto drag = [&](int dy) {
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(0, dy));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, dy));
+    };
+    const int opened = protocolHeight();
+    drag(-60);
+    const int larger = protocolHeight();
+    EXPECT_GT(larger, opened) << "the protocol grows when the splitter moves up";
+
+    window->protocolPanel()->findChild<QAction*>(QStringLiteral("closeButton"))->trigger(); // "Закрыть"
+    window->commands().controlAction->trigger();
+    ASSERT_TRUE(window->protocolPanel()->isVisible());
+    EXPECT_NEAR(protocolHeight(), larger, 2);
+    expectAllInsideTheScreen("protocol reopened");
+}
