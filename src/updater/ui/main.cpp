@@ -1,3 +1,4 @@
+#include "platform/Error.h"
 #include "platform/ProgramLocale.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QtTranslations.h"
@@ -23,7 +24,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    zorv::updater::UpdaterWindow window(QApplication::applicationDirPath());
+    // The folder of the running executable, never the current directory: the updater replaces files there.
+    QString programDir;
+    try {
+        programDir = zorv::ownProgramFolder();
+    } catch (const zorv::Error& error) {
+        zorv::showMessage(zorv::captions::Error, error.message(), zorv::MessageIcon::Error);
+        return 1;
+    }
+    zorv::updater::UpdaterWindow window(programDir);
     window.show();
     return application.exec();
 }
