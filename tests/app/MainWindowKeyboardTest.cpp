@@ -54,9 +54,9 @@ protected:
     double stored(int section, int row, int column) const
     {
         return folder.open()
-            ->scalar(QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID = ? AND ID_SECTION = ? AND ID_ROW = ?")
-                         .arg(column),
-                     {window->currentOrganisation()->id, section, row})
+            ->scalar(
+                QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID = ? AND ID_SECTION = ? AND ID_ROW = ?").arg(column),
+                {window->currentOrganisation()->id, section, row})
             .toDouble();
     }
 

@@ -56,8 +56,8 @@ protected:
             const QRect area = top->screen()->availableGeometry();
             EXPECT_TRUE(area.contains(top->frameGeometry()))
                 << when << ": " << top->metaObject()->className() << " " << top->frameGeometry().width() << "x"
-                << top->frameGeometry().height() << "+" << top->frameGeometry().x() << "+"
-                << top->frameGeometry().y() << " on " << area.width() << "x" << area.height();
+                << top->frameGeometry().height() << "+" << top->frameGeometry().x() << "+" << top->frameGeometry().y()
+                << " on " << area.width() << "x" << area.height();
         }
     }
 
