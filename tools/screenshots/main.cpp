@@ -39,7 +39,6 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,9 +173,7 @@ int main(int argc, char** argv)
     choose(window, 1002);
     window.pages()->setCurrentIndex(0);
     window.commands().controlAction->trigger();
-    // The clerk drags the splitter up to read the protocol.
-    if (auto* splitter = window.findChild<QSplitter*>(QStringLiteral("pageSplitter")))
-        splitter->setSizes({260, 400});
+    // The protocol as it opens: its share of the page, the grid keeping a few rows above it.
     shoot(output, QStringLiteral("control-protocol.png"));
 
     // The findings' marks on the page, one of them with its tool tip.
