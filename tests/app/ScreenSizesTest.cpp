@@ -131,6 +131,8 @@ TEST_F(ScreenSizes, TheProtocolSplitMovesBothWaysAndIsKept)
     ASSERT_NE(splitter, nullptr);
     QSplitterHandle* handle = splitter->handle(1);
     const auto drag = [&](int dy) {
+        // Apart from the last press, so that two drags do not make a double-click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
         const QPoint grip = handle->rect().center();
         QTest::mousePress(handle, Qt::LeftButton, {}, grip);
         QTest::mouseMove(handle, grip + QPoint(0, dy));
@@ -140,6 +142,10 @@ TEST_F(ScreenSizes, TheProtocolSplitMovesBothWaysAndIsKept)
     drag(-60);
     const int larger = protocolHeight();
     EXPECT_GT(larger, opened) << "the protocol grows when the splitter moves up";
+    drag(30);
+    EXPECT_LT(protocolHeight(), larger) << "and shrinks when it moves down";
+    drag(-30);
+    ASSERT_NEAR(protocolHeight(), larger, 2);
 
     window->protocolPanel()->findChild<QAction*>(QStringLiteral("closeButton"))->trigger(); // "Закрыть"
     window->commands().controlAction->trigger();
