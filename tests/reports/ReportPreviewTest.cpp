@@ -86,6 +86,13 @@ TEST(ReportPreview, EachPageOnASheetOfItsOwnOrientationAndRowsFoundOnIt)
     view->fit(ReportPageView::Fit::WholePage);
     EXPECT_LE(view->sheetRect(1).height(), view->viewport()->height());
     EXPECT_EQ(view->currentPage(), 2);
+
+    // Fitting the width from a portrait sheet fits every sheet, the landscape one too: nothing is cut off.
+    view->setCurrentPage(1);
+    view->fit(ReportPageView::Fit::Width);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    for (int page = 0; page < view->pageCount(); ++page)
+        EXPECT_LE(view->sheetRect(page).right(), view->viewport()->width()) << "sheet " << page + 1;
 }
 
 TEST(ReportPreview, WheelAndDragScrollWithoutZoomAndClickFocuses)
