@@ -240,7 +240,8 @@ TEST(Connection, ASettingsFileWithoutTheDatabasePasswordIsNamed)
          [](const QString& ini) {
              QFile file(ini);
              (void)file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-             file.write(QByteArray("\x00\xff\xfe garbage \x01\x02", 17));
+             static const char garbage[] = "\x00\xff\xfe garbage \x01\x02";
+             file.write(garbage, sizeof garbage - 1);
          },
          QStringLiteral("в файле настроек %1 нет параметра Database/Password или он пуст")},
         {"folder",
