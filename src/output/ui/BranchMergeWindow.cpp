@@ -5,6 +5,7 @@
 #include "output/ui/BranchOrganisationModel.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QToolBar>
@@ -148,12 +148,8 @@ BranchMergeWindow::~BranchMergeWindow() = default;
 void BranchMergeWindow::fitToScreen()
 {
     // The grid's columns side by side, at most; never wider or taller than the screen the window opens on.
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1080, 520);
-    const QSize wanted(1080, 520);
-    // Room for the window's frame, which the window manager adds around it.
-    const QSize room = available.size() - QSize(16, 48);
-    resize(wanted.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+    resize(QSize(1080, 520).expandedTo(minimumSizeHint()));
+    fitIntoScreen(*this, parentWidget());
 }
 
 QString BranchMergeWindow::fileDialogFolder()
