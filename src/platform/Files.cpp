@@ -1,11 +1,11 @@
 #include "platform/Files.h"
+#include "platform/SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace zorv {
@@ -52,11 +52,6 @@ QString makeFolder(const QString& parent, const QString& typed)
     case EACCES:
     case EPERM:
         return QStringLiteral("нет прав на запись в папку ") + folder;
-    case EROFS:
-        return QStringLiteral("носитель защищён от записи");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("на диске нет места");
     case ENOENT:
     case ENOTDIR:
         return QStringLiteral("папка ") + folder + QStringLiteral(" не найдена");
@@ -65,7 +60,7 @@ QString makeFolder(const QString& parent, const QString& typed)
     case ENAMETOOLONG:
         return QStringLiteral("слишком длинный путь к папке");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return systemErrorText(error);
     }
 }
 
