@@ -2,7 +2,7 @@
 // two grids (19 rows × 10 value columns), with every value filled; alone and with the page drawn afterwards.
 
 #include "data/ReportDatabase.h"
-#include "entry/EntryPage.h"
+#include "entry/ui/EntryPage.h"
 #include "support/ProgramFolder.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // fully filled organisation written as PDF, against the same pages without their barcodes.
 
 #include "TestConfig.h"
-#include "reports/PrintedForms.h"
+#include "printed_forms/PrintedForms.h"
 #include "reports/Report.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"

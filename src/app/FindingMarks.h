@@ -1,7 +1,7 @@
 #pragma once
 
 #include "control/ProtocolTable.h"
-#include "entry/rules/CellMarks.h"
+#include "entry/CellMarks.h"
 
 #include <optional>
 #include <vector>

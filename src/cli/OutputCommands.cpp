@@ -2,10 +2,10 @@
 
 #include "cli/Commands.h"
 #include "control/ControlRun.h"
+#include "data/DataHash.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "output/CheckedOutput.h"
-#include "output/DataHash.h"
 #include "output/ReadinessChecks.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
@@ -40,8 +40,8 @@ int cmdHash(Context& context, const QStringList& args)
     const qlonglong id = organisationArgument(args, 0);
     const bool consolidated = args.mid(1).contains(QStringLiteral("--consolidated"));
     const auto db = data::ReportDatabase::open(context.programDir);
-    const QString text = output::GetHash(*db, id, consolidated);
-    context.out << text << Qt::endl << output::MD5(text) << Qt::endl;
+    const QString text = data::GetHash(*db, id, consolidated);
+    context.out << text << Qt::endl << data::MD5(text) << Qt::endl;
     return Done;
 }
 

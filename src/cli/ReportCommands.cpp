@@ -3,7 +3,7 @@
 #include "cli/Commands.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
-#include "reports/PrintedForms.h"
+#include "printed_forms/PrintedForms.h"
 
 #include <QDir>
 

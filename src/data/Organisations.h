@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace zorv::data {
 
@@ -29,5 +32,37 @@ bool isHigherEducation(const QString& orgType);
 // thus never hides the branch commands of a head organisation.
 inline constexpr int BranchInstallationKind = 1;
 bool isBranchInstallation(const QVariant& installationKind);
+
+// One organisation of the chooser (a row of Q_INSTITUTION).
+struct Organisation
+{
+    qlonglong id = 0;
+    qlonglong parentId = 0;
+    QString name;
+    int picture = 0; // iii: 0 head organisation, 1 branch
+    QString orgType;
+
+    bool isHead() const { return isHeadOrganisation(id, parentId); }
+    bool isHigherEducationHead() const { return isHead() && isHigherEducation(orgType); }
+};
+
+// The organisations of the installation in the order of Q_INSTITUTION.
+QList<Organisation> readOrganisations(Connection& db);
+
+// "Temp.txt" in the program folder remembers the organisation chosen when the main window last closed.
+inline const QString RememberedOrganisationFileName = QStringLiteral("Temp.txt");
+// Remembers the organisation for the next start: writes the decimal ID without a line break, replacing the file's
+// content.
+void rememberOrganisation(const QString& programDir, qlonglong id);
+// The ID in the first line of "Temp.txt", if the file exists and holds a number.
+std::optional<qlonglong> rememberedOrganisation(const QString& programDir);
+
+// The organisation to choose on (re)connection: the remembered one, else ID 1, else the first of the list.
+// Returns the index in `organisations`, or -1 for an empty list.
+int initialOrganisationIndex(const QList<Organisation>& organisations, std::optional<qlonglong> remembered);
+// The organisation to choose when the window reconnects after a command (backup, restore, a closed dialog):
+// the one the clerk had chosen, while it still exists; else as at start.
+int reconnectedOrganisationIndex(const QList<Organisation>& organisations, std::optional<qlonglong> chosen,
+                                 std::optional<qlonglong> remembered);
 
 } // namespace zorv::data

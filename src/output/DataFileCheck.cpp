@@ -3,10 +3,10 @@
 #include "control/ControlDataSet.h"
 #include "control/SectionCheck.h"
 #include "data/Connection.h"
+#include "data/DataHash.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "output/BranchDataFile.h"
-#include "output/DataHash.h"
 #include "output/OutputXml.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
@@ -300,7 +300,7 @@ private:
         }
         // A head organisation without figures is written with an empty hash.
         const QString text = organisationHashText(rows);
-        const QString expected = text.isEmpty() ? QString() : MD5(text);
+        const QString expected = text.isEmpty() ? QString() : data::MD5(text);
         if (hash->text != expected)
             hashDiffers(label, hash->text, expected, where);
     }
@@ -329,7 +329,7 @@ private:
             if (organisation.id() && organisation.value(QStringLiteral("PARENT_ID")) == QVariant(*head))
                 family.insert(*organisation.id());
         }
-        const QString expected = MD5(consolidatedHashText(file.rows, family));
+        const QString expected = data::MD5(consolidatedHashText(file.rows, family));
         if (hash->text != expected)
             hashDiffers({}, hash->text, expected, QStringLiteral("Report/Service/Hash"));
     }

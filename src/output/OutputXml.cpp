@@ -1,10 +1,10 @@
 #include "output/OutputXml.h"
 
 #include "control/ControlRun.h"
+#include "data/DataHash.h"
 #include "data/FilledRows.h"
 #include "data/ReportDatabase.h"
 #include "data/TableColumns.h"
-#include "output/DataHash.h"
 #include "output/OutputXmlWriter.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
@@ -263,8 +263,8 @@ QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong h
     if (headWithoutData && !withData.contains(headId))
         institutions << Institution{headId, QString()};
     for (const qlonglong id : withData)
-        institutions << Institution{id, dataHash(db, id, false)};
-    return DocumentBuilder(db).build(name, dataHash(db, headId, true), institutions, withData, now);
+        institutions << Institution{id, data::dataHash(db, id, false)};
+    return DocumentBuilder(db).build(name, data::dataHash(db, headId, true), institutions, withData, now);
 }
 
 QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const QDateTime& now)

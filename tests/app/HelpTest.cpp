@@ -2,8 +2,8 @@
 
 #include "TestConfig.h"
 #include "app/ui/MainWindow.h"
-#include "help/AboutBox.h"
-#include "help/HelpWindow.h"
+#include "help/ui/AboutBox.h"
+#include "help/ui/HelpWindow.h"
 #include "platform/RecordingMessageService.h"
 #include "support/ProgramFolder.h"
 

@@ -4,11 +4,11 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/OrganisationChooser.h"
 #include "control/ui/ProtocolPanel.h"
-#include "entry/SectionGrid.h"
-#include "entry/SectionPage.h"
-#include "entry/rules/SectionDataModel.h"
-#include "entry/rules/TypedCells.h"
-#include "entry/rules/TypedValue.h"
+#include "entry/SectionDataModel.h"
+#include "entry/TypedCells.h"
+#include "entry/TypedValue.h"
+#include "entry/ui/SectionGrid.h"
+#include "entry/ui/SectionPage.h"
 #include "platform/RecordingMessageService.h"
 #include "platform/ZipArchive.h"
 #include "requisites/ui/RequisitesDialog.h"
@@ -255,7 +255,7 @@ TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
 // whatever "Temp.txt" remembers from the last close.
 TEST_F(MainWindowCommands, TheChosenOrganisationStaysCurrentAfterBackupAndRestore)
 {
-    rememberOrganisation(folder.path(), Head);
+    data::rememberOrganisation(folder.path(), Head);
     OrganisationChooser* chooser = window->organisationChooser();
     chooser->setFocus();
     QTest::keyClick(chooser, Qt::Key_Down);

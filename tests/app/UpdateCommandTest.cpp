@@ -2,9 +2,9 @@
 // the cell being typed is stored first, and a check that hangs shows its progress and ends at "Отмена".
 
 #include "app/ui/MainWindow.h"
-#include "entry/SectionGrid.h"
-#include "entry/SectionPage.h"
-#include "entry/rules/SectionDataModel.h"
+#include "entry/SectionDataModel.h"
+#include "entry/ui/SectionGrid.h"
+#include "entry/ui/SectionPage.h"
 #include "platform/RecordingMessageService.h"
 #include "platform/Settings.h"
 #include "platform/ui/TransferProgressDialog.h"

@@ -52,22 +52,22 @@ TEST(WorkingState, AccessFollowsTheCurrentOrganisation)
 TEST(WorkingState, RememberedOrganisation)
 {
     test::ProgramFolder folder;
-    EXPECT_FALSE(rememberedOrganisation(folder.path()));
-    rememberOrganisation(folder.path(), 1003);
+    EXPECT_FALSE(data::rememberedOrganisation(folder.path()));
+    data::rememberOrganisation(folder.path(), 1003);
     EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("1003"));
-    EXPECT_EQ(rememberedOrganisation(folder.path()), 1003);
-    rememberOrganisation(folder.path(), 7);
+    EXPECT_EQ(data::rememberedOrganisation(folder.path()), 1003);
+    data::rememberOrganisation(folder.path(), 7);
     EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("7"));
 
     const QList<Organisation> list{{5, 5, {}, 0, {}}, {1, 5, {}, 1, {}}, {7, 5, {}, 1, {}}};
-    EXPECT_EQ(initialOrganisationIndex(list, 7), 2);
-    EXPECT_EQ(initialOrganisationIndex(list, std::nullopt), 1); // no file: the organisation with ID 1
-    EXPECT_EQ(initialOrganisationIndex(list, 42), 0);           // gone: the first of the list
-    EXPECT_EQ(initialOrganisationIndex({}, 42), -1);
+    EXPECT_EQ(data::initialOrganisationIndex(list, 7), 2);
+    EXPECT_EQ(data::initialOrganisationIndex(list, std::nullopt), 1); // no file: the organisation with ID 1
+    EXPECT_EQ(data::initialOrganisationIndex(list, 42), 0);           // gone: the first of the list
+    EXPECT_EQ(data::initialOrganisationIndex({}, 42), -1);
 
     // After a command the chosen organisation stays while it exists.
-    EXPECT_EQ(reconnectedOrganisationIndex(list, 5, 7), 0);
-    EXPECT_EQ(reconnectedOrganisationIndex(list, 42, 7), 2);
-    EXPECT_EQ(reconnectedOrganisationIndex(list, std::nullopt, 7), 2);
-    EXPECT_EQ(reconnectedOrganisationIndex({}, 5, 7), -1);
+    EXPECT_EQ(data::reconnectedOrganisationIndex(list, 5, 7), 0);
+    EXPECT_EQ(data::reconnectedOrganisationIndex(list, 42, 7), 2);
+    EXPECT_EQ(data::reconnectedOrganisationIndex(list, std::nullopt, 7), 2);
+    EXPECT_EQ(data::reconnectedOrganisationIndex({}, 5, 7), -1);
 }

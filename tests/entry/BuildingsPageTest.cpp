@@ -1,12 +1,12 @@
 // The buildings page and the building-kind classifier driven like a user.
 
-#include "entry/BuildingsPage.h"
-#include "entry/BuildingKindDialog.h"
-#include "entry/CellDelegate.h"
+#include "entry/ui/BuildingsPage.h"
+#include "entry/BuildingModel.h"
+#include "entry/ClassifierModel.h"
 #include "entry/EntryGuiSupport.h"
-#include "entry/GridView.h"
-#include "entry/rules/BuildingModel.h"
-#include "entry/rules/ClassifierModel.h"
+#include "entry/ui/BuildingKindDialog.h"
+#include "entry/ui/CellDelegate.h"
+#include "entry/ui/GridView.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry/EntryPage.h"
 #include "entry/EntryTestSupport.h"
+#include "entry/ui/EntryPage.h"
 #include "platform/RecordingMessageService.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 // The data-entry models over the real report database: the form template, the section rows, the buildings and
 // the building-kind classifier.
 
+#include "entry/BuildingModel.h"
+#include "entry/ClassifierModel.h"
 #include "entry/EntryTestSupport.h"
-#include "entry/rules/BuildingModel.h"
-#include "entry/rules/ClassifierModel.h"
-#include "entry/rules/SectionDataModel.h"
-#include "entry/rules/SectionRows.h"
-#include "entry/rules/SectionTemplate.h"
-#include "entry/rules/TypedValue.h"
+#include "entry/SectionDataModel.h"
+#include "entry/SectionRows.h"
+#include "entry/SectionTemplate.h"
+#include "entry/TypedValue.h"
 #include "platform/Error.h"
 
 #include <QAbstractItemModelTester>

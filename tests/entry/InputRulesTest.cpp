@@ -1,10 +1,10 @@
 // The decisions behind data entry: typed text to value, typed keys, the building year, multi-level titles.
 
-#include "entry/rules/BuildingModel.h"
-#include "entry/rules/CodeLists.h"
-#include "entry/rules/KeyRules.h"
-#include "entry/rules/TitleCells.h"
-#include "entry/rules/TypedValue.h"
+#include "entry/BuildingModel.h"
+#include "entry/CodeLists.h"
+#include "entry/KeyRules.h"
+#include "entry/TitleCells.h"
+#include "entry/TypedValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Number pictures of the form template: how values are shown and how typed decimals are rounded.
 
-#include "entry/rules/NumberPicture.h"
+#include "entry/NumberPicture.h"
 
 #include <gtest/gtest.h>
 

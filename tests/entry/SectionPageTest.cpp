@@ -1,13 +1,13 @@
 // The generated section pages driven like a user: keys typed into the grids land in T_DATA or are refused.
 
-#include "entry/SectionPage.h"
-#include "entry/CellDelegate.h"
+#include "entry/ui/SectionPage.h"
+#include "entry/BuildingModel.h"
 #include "entry/EntryGuiSupport.h"
-#include "entry/MultiLevelHeader.h"
-#include "entry/SectionGrid.h"
-#include "entry/rules/BuildingModel.h"
-#include "entry/rules/SectionDataModel.h"
-#include "entry/rules/TypedValue.h"
+#include "entry/SectionDataModel.h"
+#include "entry/TypedValue.h"
+#include "entry/ui/CellDelegate.h"
+#include "entry/ui/MultiLevelHeader.h"
+#include "entry/ui/SectionGrid.h"
 #include "platform/Error.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // another program writes the same database.
 
 #include "output/CheckedOutput.h"
+#include "data/DataHash.h"
 #include "data/DbError.h"
-#include "output/DataHash.h"
 #include "platform/Settings.h"
 #include "platform/XmlTree.h"
 #include "support/FilledOrganisation.h"
@@ -41,7 +41,7 @@ TEST(CheckedOutput, AWriteBetweenTheCheckAndTheFileWaitsUntilTheFileIsWritten)
     ProgramFolder folder;
     const auto db = folder.open();
     insertFilledOrganisation(*db, 1001, 1001);
-    const QString checkedHash = output::dataHash(*db, 1001, true);
+    const QString checkedHash = data::dataHash(*db, 1001, true);
     const QString password = Settings(folder.path()).archivePassword();
 
     Writer writer{folder.open()};
@@ -66,5 +66,5 @@ TEST(CheckedOutput, AWriteBetweenTheCheckAndTheFileWaitsUntilTheFileIsWritten)
     writer.refused = false;
     writer.tryWrite(-5);
     EXPECT_FALSE(writer.refused);
-    EXPECT_NE(output::dataHash(*db, 1001, true), checkedHash);
+    EXPECT_NE(data::dataHash(*db, 1001, true), checkedHash);
 }

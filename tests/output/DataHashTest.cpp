@@ -1,14 +1,14 @@
 // The data hash over a real report database.
 
-#include "output/DataHash.h"
+#include "data/DataHash.h"
 #include "support/OutputFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace zorv;
 using namespace zorv::test;
-using output::GetHash;
-using output::MD5;
+using data::GetHash;
+using data::MD5;
 
 namespace {
 

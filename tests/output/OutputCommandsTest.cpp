@@ -1,8 +1,8 @@
 // zorvctl hash, output and branch-file run as a separate program on a temporary program folder.
 
 #include "TestConfig.h"
+#include "data/DataHash.h"
 #include "output/BranchDataFile.h"
-#include "output/DataHash.h"
 #include "platform/Settings.h"
 #include "platform/ZipArchive.h"
 #include "support/FilledOrganisation.h"
@@ -35,7 +35,7 @@ TEST(OutputCommands, HashPrintsTheTextAndItsDigest)
     ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1001")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("12,5") + zeros9 + QLatin1Char('\n') +
-                           output::MD5(QStringLiteral("12,5") + zeros9) + QLatin1Char('\n'));
+                           data::MD5(QStringLiteral("12,5") + zeros9) + QLatin1Char('\n'));
     run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1001"), QStringLiteral("--consolidated")});
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("22,5") + zeros9 + QLatin1Char('\n')));
     run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1003")});

@@ -2,8 +2,8 @@
 // and parsed back.
 
 #include "output/OutputXml.h"
+#include "data/DataHash.h"
 #include "data/ReportDatabase.h"
-#include "output/DataHash.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/XmlTree.h"
@@ -137,7 +137,7 @@ TEST_F(OutputFile, HeadWithDataAndTwoBranchesOfWhichOneHasNone)
     EXPECT_EQ(text(service, QStringLiteral("VersionTemplate")), QStringLiteral("1.0"));
     EXPECT_EQ(text(service, QStringLiteral("Type_DB")), QStringLiteral("0"));
     EXPECT_EQ(text(service, QStringLiteral("Date")), QStringLiteral("05.03.2019 14:07:09"));
-    EXPECT_EQ(text(service, QStringLiteral("Hash")), output::dataHash(*db, 1001, true));
+    EXPECT_EQ(text(service, QStringLiteral("Hash")), data::dataHash(*db, 1001, true));
 
     const XmlElement& institutions = report.children[1];
     ASSERT_EQ(institutions.children.size(), 2);
@@ -149,9 +149,9 @@ TEST_F(OutputFile, HeadWithDataAndTwoBranchesOfWhichOneHasNone)
     EXPECT_EQ(text(head, QStringLiteral("Data")), QStringLiteral("01.02.2019"));
     EXPECT_EQ(text(head, QStringLiteral("OKFS")), QStringLiteral("13"));
     EXPECT_EQ(text(head, QStringLiteral("Email")), QString());
-    EXPECT_EQ(text(head, QStringLiteral("Hash")), output::MD5(output::GetHash(*db, 1001, false)));
+    EXPECT_EQ(text(head, QStringLiteral("Hash")), data::MD5(data::GetHash(*db, 1001, false)));
     EXPECT_EQ(text(institutions.children[1], QStringLiteral("ID")), QStringLiteral("1002"));
-    EXPECT_EQ(text(institutions.children[1], QStringLiteral("Hash")), output::dataHash(*db, 1002, false));
+    EXPECT_EQ(text(institutions.children[1], QStringLiteral("Hash")), data::dataHash(*db, 1002, false));
 
     const XmlElement& data = report.children[2];
     ASSERT_EQ(data.children.size(), 2);

@@ -5,7 +5,7 @@
 
 #include "control/RuleTable.h"
 #include "data/FormEdition.h"
-#include "entry/rules/CodeLists.h"
+#include "entry/CodeLists.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -8,16 +8,16 @@
 #include "control/ControlRun.h"
 #include "control/ui/ProtocolPanel.h"
 #include "data/ReportDatabase.h"
-#include "entry/EntryPage.h"
-#include "help/AboutBox.h"
-#include "help/HelpCommands.h"
+#include "entry/ui/EntryPage.h"
+#include "help/ui/AboutBox.h"
+#include "help/ui/HelpCommands.h"
 #include "output/CheckedOutput.h"
 #include "output/ReadinessChecks.h"
 #include "output/ui/BranchMergeWindow.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/ui/TransferProgressDialog.h"
-#include "reports/ui/PrintedFormCommands.h"
+#include "printed_forms/ui/PrintedFormCommands.h"
 #include "reports/ui/ReportPreview.h"
 #include "requisites/ui/RequisitesDialog.h"
 #include "update_check/VersionCheck.h"
@@ -169,9 +169,9 @@ void MainWindow::buildLayout()
             return;
         try {
             const qlonglong current = currentOrganisation() ? currentOrganisation()->id : 0;
-            const QList<Organisation> list = readOrganisations(*m_db);
+            const QList<Organisation> list = data::readOrganisations(*m_db);
             m_chooser->setOrganisations(list);
-            m_chooser->setCurrentOrganisation(initialOrganisationIndex(list, current));
+            m_chooser->setCurrentOrganisation(data::initialOrganisationIndex(list, current));
         } catch (const Error& error) {
             showMessage(captions::Error, error.message(), MessageIcon::Warning);
         }
@@ -316,10 +316,10 @@ void MainWindow::reconnect()
     disconnectDb();
     try {
         m_db = data::ReportDatabase::open(m_programDir);
-        const QList<Organisation> list = readOrganisations(*m_db);
+        const QList<Organisation> list = data::readOrganisations(*m_db);
         m_chooser->setOrganisations(list);
         m_chooser->setCurrentOrganisation(
-            reconnectedOrganisationIndex(list, chosen, rememberedOrganisation(m_programDir)));
+            data::reconnectedOrganisationIndex(list, chosen, data::rememberedOrganisation(m_programDir)));
     } catch (const Error& error) {
         showMessage(captions::Error, messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
     }
@@ -670,7 +670,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     if (const Organisation* organisation = currentOrganisation()) {
         try {
-            rememberOrganisation(m_programDir, organisation->id);
+            data::rememberOrganisation(m_programDir, organisation->id);
         } catch (const Error& error) {
             showMessage(captions::Error, error.message(), MessageIcon::Error);
         }

@@ -1,6 +1,5 @@
 #include "requisites/ui/RequisitesDialog.h"
 
-#include "app/WorkingState.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
@@ -45,7 +44,7 @@ bool isResponsiblePerson(const QString& column)
 void RequisitesDialog::run(const QString& programDir, qlonglong currentOrganisation, QWidget* parent)
 {
     try {
-        app::rememberOrganisation(programDir, currentOrganisation);
+        data::rememberOrganisation(programDir, currentOrganisation);
     } catch (const Error& error) {
         showMessage(captions::Error, error.message(), MessageIcon::Error);
     }
@@ -219,8 +218,8 @@ void RequisitesDialog::load()
                 choice->addItem(entry.text, entry.id);
         }
 
-        const QList<app::Organisation> organisations = app::readOrganisations(*m_db);
-        const int index = app::initialOrganisationIndex(organisations, app::rememberedOrganisation(m_programDir));
+        const QList<data::Organisation> organisations = data::readOrganisations(*m_db);
+        const int index = data::initialOrganisationIndex(organisations, data::rememberedOrganisation(m_programDir));
         if (index >= 0)
             selectOrganisation(organisations[index].id);
     } catch (const Error& error) {
@@ -231,16 +230,16 @@ void RequisitesDialog::load()
 void RequisitesDialog::fillTree()
 {
     m_tree->clear();
-    const QList<app::Organisation> organisations = app::readOrganisations(*m_db);
+    const QList<data::Organisation> organisations = data::readOrganisations(*m_db);
     QHash<qlonglong, QTreeWidgetItem*> items;
-    for (const app::Organisation& organisation : organisations) {
+    for (const data::Organisation& organisation : organisations) {
         auto* item = new QTreeWidgetItem(QStringList{organisation.name});
         item->setData(0, Qt::UserRole, organisation.id);
         item->setData(0, Qt::UserRole + 1, organisation.parentId);
         item->setIcon(0, style()->standardIcon(organisation.picture == 0 ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
         items.insert(organisation.id, item);
     }
-    for (const app::Organisation& organisation : organisations) {
+    for (const data::Organisation& organisation : organisations) {
         QTreeWidgetItem* item = items.value(organisation.id);
         QTreeWidgetItem* parent = organisation.isHead() ? nullptr : items.value(organisation.parentId);
         if (parent)
@@ -284,11 +283,11 @@ void RequisitesDialog::selectOrganisation(qlonglong id)
         m_stored = readRequisites(*m_db, id);
         // The closed chooser shows the chosen organisation with the names of its heads before it.
         QStringList path;
-        const QList<app::Organisation> organisations = app::readOrganisations(*m_db);
+        const QList<data::Organisation> organisations = data::readOrganisations(*m_db);
         qlonglong next = id;
         for (int guard = 0; guard < organisations.size(); ++guard) {
             const auto found = std::find_if(organisations.cbegin(), organisations.cend(),
-                                            [next](const app::Organisation& o) { return o.id == next; });
+                                            [next](const data::Organisation& o) { return o.id == next; });
             if (found == organisations.cend())
                 break;
             path.prepend(found->name);

@@ -1,0 +1,286 @@
+#include "entry/BuildingModel.h"
+
+#include "data/Connection.h"
+#include "entry/CodeLists.h"
+#include "platform/Error.h"
+#include "platform/NumberText.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace zorv::entry {
+
+namespace {
+
+constexpr int BuildingsSection = 2;
+
+bool isYearColumn(int column)
+{
+    return column == BuildingModel::Gr6 || column == BuildingModel::Gr7;
+}
+
+} // namespace
+
+bool isAcceptableYear(double value)
+{
+    return value == 0 || (value >= 1700 && value <= 2018);
+}
+
+const std::array<BuildingModel::ColumnTitle, BuildingModel::ColumnCount>& BuildingModel::columnTitles()
+{
+    static const std::array<ColumnTitle, ColumnCount> titles = {{
+        {{QStringLiteral("Наименование показателей"), QStringLiteral("1")}, 132},
+        {{QStringLiteral("№  строки"), QStringLiteral("2")}, 47},
+        {{QStringLiteral("Здание:"), QStringLiteral("оборудовано системой видеонаблюдения"), QStringLiteral("3")}, 100},
+        {{QStringLiteral("Здание:"), QStringLiteral("имеет охрану"), QStringLiteral("4")}, 100},
+        {{QStringLiteral("Здание:"), QStringLiteral("доступно для маломобильных групп населения"), QStringLiteral("5")},
+         100},
+        {{QStringLiteral("Год первоначального ввода в эксплуатацию"), QStringLiteral("6")}, 100},
+        {{QStringLiteral("Год последнего капитального ремонта (Если в здании не проводился капитальный ремонт, то "
+                         "указывается знак «0»)"),
+          QStringLiteral("7")},
+         150},
+        {{QStringLiteral("Наличие доступа к Wi-Fi"), QStringLiteral("8")}, 150},
+    }};
+    return titles;
+}
+
+BuildingModel::BuildingModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void BuildingModel::load(data::Connection& db, qlonglong organisation, int formId, int buildingRow)
+{
+    m_db = &db;
+    m_organisation = organisation;
+    m_formId = formId;
+    m_buildingRow = buildingRow;
+    reload();
+}
+
+void BuildingModel::clear()
+{
+    beginResetModel();
+    m_db = nullptr;
+    m_rows.clear();
+    endResetModel();
+}
+
+void BuildingModel::reload()
+{
+    QHash<int, QString> kindNames;
+    data::Statement kinds = m_db->prepare(QStringLiteral("SELECT ID_DIC, NAME FROM T_DIC_Building ORDER BY ID_DIC"));
+    while (kinds.next())
+        kindNames.insert(kinds.value(0).toInt(), kinds.value(1).toString());
+
+    QList<Building> rows;
+    data::Statement list = m_db->openSavedQuery(QStringLiteral("Q_LIST_BUILDING"));
+    const int id = list.columnIndex(QStringLiteral("ID"));
+    const int form = list.columnIndex(QStringLiteral("ID_FORM"));
+    const int section = list.columnIndex(QStringLiteral("ID_Section"));
+    const int row = list.columnIndex(QStringLiteral("ID_ROW"));
+    const int kind = list.columnIndex(QStringLiteral("Dic_Val"));
+    const int first = list.columnIndex(QStringLiteral("GR3"));
+    while (list.next()) {
+        if (list.value(id).toLongLong() != m_organisation || list.value(form).toInt() != m_formId ||
+            list.value(section).toInt() != BuildingsSection || list.value(row).toInt() != m_buildingRow)
+            continue;
+        Building building;
+        building.kind = list.value(kind).toInt();
+        building.name = kindNames.value(building.kind);
+        for (int i = 0; i < 6; ++i)
+            building.values[i] = list.value(first + i).toDouble();
+        rows.append(building);
+    }
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+int BuildingModel::appendBuilding(int kind)
+{
+    if (!m_db)
+        return -1;
+    m_db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) VALUES (?, ?, ?, ?, ?)"),
+               {m_organisation, m_formId, BuildingsSection, m_buildingRow, kind});
+    reload();
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].kind == kind)
+            return row;
+    }
+    return -1;
+}
+
+void BuildingModel::removeBuilding(int row)
+{
+    if (!m_db || row < 0 || row >= m_rows.size())
+        return;
+    m_db->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ? AND ID_FORM = ? AND ID_SECTION = ? AND ID_ROW = ? "
+                              "AND Dic_Val = ?"),
+               {m_organisation, m_formId, BuildingsSection, m_buildingRow, m_rows[row].kind});
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+}
+
+int BuildingModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int BuildingModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant BuildingModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !checkIndex(index))
+        return {};
+    const Building& building = m_rows[index.row()];
+    const int column = index.column();
+    const double value = column >= Gr3 ? building.values[column - Gr3] : 0;
+    const CodeList* codes = codesOf(index);
+    switch (role) {
+    case MarkRole:
+        return column >= Gr3 ? m_marks.textAt(m_buildingRow, column - Gr3 + 3, building.name) : QString();
+    case Qt::DisplayRole:
+    case FieldTextRole:
+    case Qt::ToolTipRole:
+        if (role == Qt::ToolTipRole) {
+            if (const QString mark = data(index, MarkRole).toString(); !mark.isEmpty())
+                return mark;
+        }
+        if (column == Bilding)
+            return building.name;
+        if (column == IdRow)
+            return m_buildingRow == 2 ? QStringLiteral("02") : QStringLiteral("01");
+        if (role == Qt::ToolTipRole && !codes)
+            return {};
+        return codes ? codeText(*codes, value) : numberText(value);
+    case Qt::EditRole:
+        if (column < Gr3)
+            return data(index, Qt::DisplayRole);
+        return codes ? QVariant(value) : QVariant(numberText(value));
+    case ValueRole:
+        return column >= Gr3 ? QVariant(value) : QVariant();
+    case CellStateRole:
+        return static_cast<int>(CellState::Normal);
+    case Qt::TextAlignmentRole:
+        if (column == IdRow)
+            return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
+        if (isYearColumn(column))
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant BuildingModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (role) {
+    case Qt::DisplayRole:
+        return columnTitles()[section].levels.join(QLatin1Char('\n'));
+    case TitleLevelsRole:
+        return columnTitles()[section].levels;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags BuildingModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || !checkIndex(index))
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.column() >= Gr3 ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool BuildingModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !m_db)
+        return false;
+    try {
+        if (value.typeId() == QMetaType::QString)
+            return storeText(index, value.toString()).stored;
+        if (codesOf(index)) {
+            storeCode(index, value.toInt());
+            return true;
+        }
+        if (isYearColumn(index.column()) && !isAcceptableYear(value.toDouble()))
+            return false;
+        storeValue(index, value.toDouble());
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+StoreResult BuildingModel::storeText(const QModelIndex& index, const QString& text)
+{
+    if (!isYearColumn(index.column()) || !m_db)
+        return {};
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+    const bool isNumber = text.isEmpty() || digits.match(text).hasMatch();
+    const double value = text.isEmpty() ? 0 : text.toDouble();
+    if (!isNumber || !isAcceptableYear(value))
+        return {false, true, Message{captions::Notice, messages::BadYear, MessageIcon::Error}};
+    storeValue(index, value);
+    return {true, false, std::nullopt};
+}
+
+void BuildingModel::storeCode(const QModelIndex& index, int key)
+{
+    if (codesOf(index) && m_db)
+        storeValue(index, key);
+}
+
+const CodeList* BuildingModel::codesOfColumn(int column) const
+{
+    if (column >= Gr3 && column <= Gr5)
+        return &yesNoCodes();
+    if (column == Gr8)
+        return &wifiCodes(m_buildingRow);
+    return nullptr;
+}
+
+void BuildingModel::storeValue(const QModelIndex& index, double value)
+{
+    Building& building = m_rows[index.row()];
+    const int n = index.column() - Gr3 + 3; // GR3 … GR8
+    if (building.values[n - 3] == value)
+        return;
+    const int changed = m_db->exec(QStringLiteral("UPDATE T_DATA SET GR%1 = ? WHERE ID = ? AND ID_FORM = ? AND "
+                                                  "ID_SECTION = ? AND ID_ROW = ? AND Dic_Val = ?")
+                                       .arg(n),
+                                   {value, m_organisation, m_formId, BuildingsSection, m_buildingRow, building.kind});
+    if (changed == 0)
+        throw Error(QStringLiteral("Значение не записано: здания нет в базе данных"));
+    building.values[n - 3] = value;
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+    emit valueStored();
+}
+
+int BuildingModel::rowOfBuilding(const QString& name) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].name == name)
+            return row;
+    }
+    return -1;
+}
+
+void BuildingModel::setMarks(const QList<CellMark>& marks)
+{
+    if (marks.isEmpty() && m_marks.isEmpty())
+        return;
+    m_marks.set(marks);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {MarkRole, Qt::ToolTipRole});
+}
+
+} // namespace zorv::entry

@@ -1,0 +1,281 @@
+#include "entry/SectionDataModel.h"
+
+#include "data/Connection.h"
+#include "entry/NumberPicture.h"
+#include "entry/TypedValue.h"
+#include "platform/Error.h"
+
+namespace zorv::entry {
+
+namespace {
+
+const QString FieldRowNumber = QStringLiteral("ID_ROW");
+const QString FieldRowName = QStringLiteral("ID_ROW_NAME");
+const QString FieldRowDisplay = QStringLiteral("ID_ROW_NUM_Display");
+
+Qt::Alignment alignmentOf(const ColumnTemplate& column)
+{
+    if (column.alignment == QLatin1String("1"))
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    if (column.alignment == QLatin1String("2"))
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    if (column.alignment == QLatin1String("3"))
+        return Qt::AlignRight | Qt::AlignVCenter;
+    return (column.valueColumn() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+} // namespace
+
+SectionDataModel::SectionDataModel(GridTemplate grid, int section, bool appendix, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_grid(std::move(grid))
+    , m_section(section)
+    , m_appendix(appendix)
+{
+}
+
+void SectionDataModel::setCodeColumn(int column, const CodeList* codes)
+{
+    m_codes.insert(column, codes);
+}
+
+void SectionDataModel::load(data::Connection& db, qlonglong organisation, int formId)
+{
+    // Everything is read first, so that a failing query leaves the model as it was.
+    const CellLists cells = m_appendix ? CellLists{} : readCellLists(db, formId, m_section);
+    const QHash<QString, FieldPictures> pictures = readFieldPictures(db, formId, m_section, m_appendix);
+    const RowLookup lookup = readRowLookup(db, formId, m_section);
+    QList<DataRow> rows;
+    data::Statement query = db.prepare(QStringLiteral("SELECT * FROM T_DATA WHERE ID = ? AND ID_FORM = ? AND "
+                                                      "ID_SECTION = ? ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW, "
+                                                      "Dic_Val"));
+    query.bindAll({organisation, formId, m_section});
+    QList<int> valueColumns;
+    for (int n = 3; n <= 13; ++n)
+        valueColumns.append(query.columnIndex(QStringLiteral("GR%1").arg(n)));
+    const int rowColumn = query.columnIndex(QStringLiteral("ID_ROW"));
+    const int dicColumn = query.columnIndex(QStringLiteral("Dic_Val"));
+    while (query.next()) {
+        DataRow row;
+        row.idRow = query.value(rowColumn).toInt();
+        if (!m_grid.rows.contains(row.idRow))
+            continue;
+        row.dicVal = query.value(dicColumn).toLongLong();
+        for (int i = 0; i < 11; ++i)
+            row.values[i] = query.value(valueColumns[i]).toDouble();
+        rows.append(row);
+    }
+
+    beginResetModel();
+    m_db = &db;
+    m_organisation = organisation;
+    m_formId = formId;
+    m_rows = rows;
+    m_cells = cells;
+    m_lookup = lookup;
+    for (ColumnTemplate& column : m_grid.columns) {
+        const auto found = pictures.constFind(column.field.toUpper());
+        if (found != pictures.cend()) {
+            column.displayPicture = found->display;
+            column.editPicture = found->edit;
+        }
+    }
+    endResetModel();
+}
+
+void SectionDataModel::clear()
+{
+    beginResetModel();
+    m_db = nullptr;
+    m_rows.clear();
+    m_cells = {};
+    endResetModel();
+}
+
+int SectionDataModel::rowOf(int rowNumber) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].idRow == rowNumber)
+            return row;
+    }
+    return -1;
+}
+
+int SectionDataModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int SectionDataModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_grid.columns.size());
+}
+
+bool SectionDataModel::isValueCell(const QModelIndex& index) const
+{
+    return m_grid.columns[index.column()].valueColumn() != 0;
+}
+
+double SectionDataModel::valueAt(const QModelIndex& index) const
+{
+    return m_rows[index.row()].values[m_grid.columns[index.column()].valueColumn() - 3];
+}
+
+CellState SectionDataModel::stateOf(const QModelIndex& index) const
+{
+    if (!isValueCell(index))
+        return CellState::Normal;
+    const int row = m_rows[index.row()].idRow;
+    const int column = index.column() + 1;
+    if (m_cells.isProtected(row, column))
+        return CellState::Protected;
+    if (m_cells.isCrossedOut(row, column))
+        return CellState::CrossedOut;
+    return CellState::Normal;
+}
+
+QString SectionDataModel::fieldText(const QModelIndex& index) const
+{
+    const ColumnTemplate& column = m_grid.columns[index.column()];
+    const int row = m_rows[index.row()].idRow;
+    if (column.valueColumn()) {
+        if (const CodeList* codes = m_codes.value(index.column()))
+            return codeText(*codes, valueAt(index));
+        return formatNumber(valueAt(index), column.displayPicture);
+    }
+    if (column.field.compare(FieldRowName, Qt::CaseInsensitive) == 0)
+        return m_lookup.names.value(row);
+    if (column.field.compare(FieldRowDisplay, Qt::CaseInsensitive) == 0)
+        return m_lookup.displays.value(row);
+    if (column.field.compare(FieldRowNumber, Qt::CaseInsensitive) == 0)
+        return m_grid.rowNumbers.textOf(row);
+    return {};
+}
+
+QVariant SectionDataModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !checkIndex(index))
+        return {};
+    const ColumnTemplate& column = m_grid.columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return stateOf(index) == CellState::CrossedOut ? QStringLiteral("X") : fieldText(index);
+    case FieldTextRole:
+        return fieldText(index);
+    case Qt::EditRole:
+        if (!isValueCell(index))
+            return fieldText(index);
+        if (m_codes.contains(index.column()))
+            return valueAt(index);
+        return formatNumber(valueAt(index), column.editPicture);
+    case ValueRole:
+        return isValueCell(index) ? QVariant(valueAt(index)) : QVariant();
+    case CellStateRole:
+        return static_cast<int>(stateOf(index));
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignmentOf(column));
+    case MarkRole:
+        return column.valueColumn() ? m_marks.textAt(m_rows[index.row()].idRow, column.valueColumn()) : QString();
+    case Qt::ToolTipRole:
+        if (const QString mark = data(index, MarkRole).toString(); !mark.isEmpty())
+            return mark;
+        return column.isDescriptive() ? QVariant(fieldText(index)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant SectionDataModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_grid.columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const ColumnTemplate& column = m_grid.columns[section];
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.titleLevels.join(QLatin1Char('\n'));
+    case TitleLevelsRole:
+        return column.titleLevels;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags SectionDataModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || !checkIndex(index))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Crossed-out and protected cells of a main grid refuse typing; the rest of their column stays open.
+    if (isValueCell(index) && !m_grid.columns[index.column()].isDescriptive() && stateOf(index) == CellState::Normal)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool SectionDataModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !checkIndex(index))
+        return false;
+    try {
+        if (value.typeId() == QMetaType::QString)
+            return storeText(index, value.toString()).stored;
+        if (!(flags(index) & Qt::ItemIsEditable) || !m_db)
+            return false;
+        storeValue(index, value.toDouble());
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+StoreResult SectionDataModel::storeText(const QModelIndex& index, const QString& text)
+{
+    if (!(flags(index) & Qt::ItemIsEditable) || !m_db)
+        return {};
+    const TypedValue typed = convertTypedText(text, m_grid.columns[index.column()].editPicture);
+    if (typed.refusal)
+        return {false, false, typed.refusal};
+    storeValue(index, *typed.value);
+    return {true, false, std::nullopt};
+}
+
+void SectionDataModel::storeCode(const QModelIndex& index, int key)
+{
+    if ((flags(index) & Qt::ItemIsEditable) && m_db)
+        storeValue(index, key);
+}
+
+const CodeList* SectionDataModel::codesOfColumn(int column) const
+{
+    return m_codes.value(column);
+}
+
+void SectionDataModel::storeValue(const QModelIndex& index, double value)
+{
+    DataRow& row = m_rows[index.row()];
+    const int n = m_grid.columns[index.column()].valueColumn();
+    if (row.values[n - 3] == value)
+        return;
+    // n is 3 to 13 (valueColumn), so the column name is one of GR3 … GR13.
+    const int changed = m_db->exec(QStringLiteral("UPDATE T_DATA SET GR%1 = ? WHERE ID = ? AND ID_FORM = ? AND "
+                                                  "ID_SECTION = ? AND ID_ROW = ? AND Dic_Val = ?")
+                                       .arg(n),
+                                   {value, m_organisation, m_formId, m_section, row.idRow, row.dicVal});
+    if (changed == 0)
+        throw Error(QStringLiteral("Значение не записано: строки %1 раздела %2 нет в базе данных")
+                        .arg(row.idRow)
+                        .arg(m_section));
+    row.values[n - 3] = value;
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    emit valueStored();
+}
+
+void SectionDataModel::setMarks(const QList<CellMark>& marks)
+{
+    if (marks.isEmpty() && m_marks.isEmpty())
+        return;
+    m_marks.set(marks);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {MarkRole, Qt::ToolTipRole});
+}
+
+} // namespace zorv::entry

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "entry/CellMarks.h"
+#include "entry/SectionTemplate.h"
+#include "entry/TypedCells.h"
+
+#include <QAbstractTableModel>
+
+#include <array>
+
+namespace zorv::entry {
+
+// The T_DATA rows of one organisation and section that one grid of a section page shows (T_Data for the
+// main grid, T_Data_Appendix for the appendix grid), with the column layout of the template. A stored cell
+// is written to the database at once.
+class SectionDataModel : public QAbstractTableModel, public TypedCells
+{
+    Q_OBJECT
+
+public:
+    SectionDataModel(GridTemplate grid, int section, bool appendix, QObject* parent = nullptr);
+
+    // The column whose cells choose from codes instead of taking typed numbers (section 8).
+    void setCodeColumn(int column, const CodeList* codes);
+
+    // Reads the rows of the section that this grid shows, the crossed-out and protected cells (main grid)
+    // and the number pictures. The connection must outlive the model's use until clear().
+    void load(data::Connection& db, qlonglong organisation, int formId);
+    void clear();
+    bool isLoaded() const { return m_db != nullptr; }
+    // The control findings' marks of the section; they stay until replaced, whatever the model shows.
+    void setMarks(const QList<CellMark>& marks);
+
+    int section() const { return m_section; }
+    const GridTemplate& grid() const { return m_grid; }
+    // ID_ROW of a row of the model; the model row showing an ID_ROW, -1 when none does.
+    int rowNumber(int row) const { return m_rows.at(row).idRow; }
+    int rowOf(int rowNumber) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    StoreResult storeText(const QModelIndex& index, const QString& text) override;
+    void storeCode(const QModelIndex& index, int key) override;
+    const CodeList* codesOfColumn(int column) const override;
+
+signals:
+    // A value was written to the database.
+    void valueStored();
+
+private:
+    struct DataRow
+    {
+        int idRow = 0;
+        qlonglong dicVal = 0;
+        std::array<double, 11> values{}; // GR3 … GR13
+    };
+
+    bool isValueCell(const QModelIndex& index) const;
+    double valueAt(const QModelIndex& index) const;
+    CellState stateOf(const QModelIndex& index) const;
+    QString fieldText(const QModelIndex& index) const;
+    void storeValue(const QModelIndex& index, double value);
+
+    GridTemplate m_grid;
+    int m_section;
+    bool m_appendix;
+    QHash<int, const CodeList*> m_codes;
+
+    data::Connection* m_db = nullptr;
+    qlonglong m_organisation = 0;
+    int m_formId = 0;
+    QList<DataRow> m_rows;
+    CellLists m_cells;
+    CellMarks m_marks;
+    RowLookup m_lookup;
+};
+
+} // namespace zorv::entry

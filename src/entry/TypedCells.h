@@ -1,0 +1,52 @@
+#pragma once
+
+#include "entry/CodeLists.h"
+#include "platform/MessageService.h"
+
+#include <QModelIndex>
+
+#include <optional>
+
+namespace zorv::entry {
+
+// Item-data roles of the data-entry models besides Qt's own.
+enum EntryRole {
+    TitleLevelsRole = Qt::UserRole + 1, // header: the title levels of a column, upper level first
+    CellStateRole,                      // cell: a CellState
+    FieldTextRole,                      // cell: the value's shown text, also where the cell shows "X"
+    ValueRole,                          // cell: the stored number of a value cell
+    MarkRole,                           // cell: the texts of the control findings on it, empty when none
+};
+
+enum class CellState { Normal, CrossedOut, Protected };
+
+// What became of a typed text.
+struct StoreResult
+{
+    bool stored = false;
+    // A refused text stays in its editor (the building year); otherwise the cell shows its stored value again.
+    bool keepEditing = false;
+    std::optional<Message> refusal;
+};
+
+// The editing side of the data-entry models, for the grids' cell editors.
+class TypedCells
+{
+public:
+    virtual ~TypedCells() = default;
+
+    // Converts the typed text and stores it at once; a refusal comes back with its message. Throws Error when
+    // the database fails.
+    virtual StoreResult storeText(const QModelIndex& index, const QString& text) = 0;
+    // Stores the key chosen in a cell's drop-down.
+    virtual void storeCode(const QModelIndex& index, int key) = 0;
+    // The codes of a drop-down column; null for a column that takes typed numbers.
+    virtual const CodeList* codesOfColumn(int column) const = 0;
+    // The codes of a drop-down cell; null for a cell that takes a typed number.
+    const CodeList* codesOf(const QModelIndex& index) const
+    {
+        return index.isValid() ? codesOfColumn(index.column()) : nullptr;
+    }
+};
+
+} // namespace zorv::entry

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "entry/ui/EntryPage.h"
+#include "entry/ui/GridView.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+class QPushButton;
+class QTabWidget;
+
+namespace zorv::entry {
+
+class BuildingModel;
+class GridView;
+
+// The fixed page of section 2 ("Раздел 1.2", tag 2): the organisation's buildings one by one, teaching and
+// laboratory buildings on the first tab (row 01), dormitories on the second (row 02); "Добавить" picks a
+// building kind in BuildingKindDialog, "Удалить" deletes the current building after a confirmation.
+class BuildingsPage : public EntryPage
+{
+    Q_OBJECT
+
+public:
+    explicit BuildingsPage(const QString& shortName, QWidget* parent = nullptr);
+
+    void load(data::Connection& db, qlonglong organisation, int formId) override;
+    void unload() override;
+    bool commitEdit() override;
+    QWidget* entryGrid() const override;
+    void setMarks(const QList<CellMark>& marks) override;
+    bool goToCell(const CellMark& cell) override;
+
+    // Opens the building-kind dialog, modal; it stays open for further additions.
+    void chooseBuildingKind();
+    // Deletes the current building after "Удалить запись?".
+    void deleteBuilding();
+
+    // The buildings row of the current tab: 1 or 2.
+    int currentBuildingRow() const;
+    BuildingModel* buildings() const { return m_model; }
+    GridView* grid(int tab) const { return m_grids.at(tab); }
+    GridView* currentGrid() const;
+    QTabWidget* tabs() const { return m_tabs; }
+
+private:
+    // Posts a pending edit and shows the buildings of the row of the chosen tab.
+    void showTabBuildings();
+    void addBuilding(int kind);
+    void refilter();
+
+    BuildingModel* m_model;
+    QTabWidget* m_tabs;
+    std::array<GridView*, 2> m_grids{};
+    QPushButton* m_add;
+    QPushButton* m_delete;
+
+    data::Connection* m_db = nullptr;
+    qlonglong m_organisation = 0;
+    int m_formId = 0;
+    // The place in the current tab's grid kept by the last unload, for the organisation then shown.
+    std::optional<std::pair<qlonglong, GridView::Place>> m_kept;
+};
+
+} // namespace zorv::entry

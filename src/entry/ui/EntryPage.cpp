@@ -1,0 +1,17 @@
+#include "entry/ui/EntryPage.h"
+
+namespace zorv::entry {
+
+EntryPage::EntryPage(int section, const QString& shortName, QWidget* parent)
+    : QWidget(parent)
+    , m_section(section)
+    , m_shortName(shortName)
+{
+}
+
+QString EntryPage::caption() const
+{
+    return QStringLiteral("Раздел ") + m_shortName;
+}
+
+} // namespace zorv::entry

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "entry/CellMarks.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+namespace zorv::data {
+class Connection;
+}
+
+namespace zorv::entry {
+
+// One page of the main window's page control: a page generated from the form template or the fixed
+// buildings page. The page's tag is its section number.
+class EntryPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    EntryPage(int section, const QString& shortName, QWidget* parent = nullptr);
+
+    int section() const { return m_section; }
+    // NAME_SHORT of the section, for example "1.3".
+    const QString& shortName() const { return m_shortName; }
+    // The page's caption in the page control: "Раздел " followed by the short name.
+    QString caption() const;
+
+    // Creates the organisation's missing rows of the section and shows its data, at the first cell; after an
+    // unload, data of the same organisation show where the clerk was (current cell and scroll position).
+    virtual void load(data::Connection& db, qlonglong organisation, int formId) = 0;
+    // Closes the data and detaches the grids, keeping the clerk's place; called before a reconnect.
+    virtual void unload() = 0;
+    // Posts an open cell editor; false when the typed text was refused (the refusal has
+    // then been shown through the message service).
+    virtual bool commitEdit() = 0;
+    // The grid that takes the keyboard when the page comes into view.
+    virtual QWidget* entryGrid() const = 0;
+    // Shows the control findings' marks of the section on its cells; an empty list clears them.
+    virtual void setMarks(const QList<CellMark>& marks) = 0;
+    // Makes the cell current (in the buildings, on the tab of its row) and gives its grid the keyboard;
+    // false when the page does not show that cell.
+    virtual bool goToCell(const CellMark& cell) = 0;
+
+signals:
+    // A value typed or chosen on the page was written to the database.
+    void valueStored();
+
+private:
+    int m_section;
+    QString m_shortName;
+};
+
+// Builds the generated page of every section that the template marks with ID_TYPE 2 and the fixed
+// buildings page (section 2), in section order: the page at index s - 1 is section s.
+QList<EntryPage*> buildEntryPages(data::Connection& db, int formId, QWidget* parent);
+
+} // namespace zorv::entry

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "entry/KeyRules.h"
+
+#include <QTableView>
+
+class QKeyEvent;
+
+namespace zorv::entry {
+
+// The character a key types into a number cell: the keypad's decimal key types the decimal comma whatever
+// the keyboard layout says; a key that types nothing gives a null character.
+QChar typedCharacter(const QKeyEvent& event);
+
+class CellDelegate;
+class MultiLevelHeader;
+
+// A data-entry grid: multi-level column titles, one current cell, Tab and Enter move to the next cell that
+// takes input, typing starts editing, a cut text of a descriptive cell shows in full as a tool tip, row
+// heights follow the font.
+class GridView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit GridView(QWidget* parent = nullptr);
+
+    using QTableView::edit;
+
+    MultiLevelHeader* titleHeader() const { return m_header; }
+    CellDelegate* cellDelegate() const { return m_delegate; }
+
+    // Widens every drop-down column to its longest code text (within reason) beside the drop-down button.
+    void fitCodeColumns();
+    // A row indicator column at the left: a marker at the current row.
+    void showRowIndicator();
+    // Line editors take digits only (the buildings' years).
+    void setDigitsOnly(bool digitsOnly) { m_digitsOnly = digitsOnly; }
+    bool digitsOnly() const { return m_digitsOnly; }
+
+    // Posts the pending edit of this grid: stores an open editor and closes it; false when its text was refused.
+    bool commitEdit();
+    // Closes an open editor without storing it.
+    void discardEdit();
+    // Makes the first cell that takes input current, at the top left.
+    void goToFirstCell();
+
+    // Where the clerk is in the grid: the current cell and how far the grid is scrolled.
+    struct Place
+    {
+        int row = -1;
+        int column = -1;
+        int horizontal = 0;
+        int vertical = 0;
+    };
+    Place place() const;
+    // Goes back to a place after the grid's data were read again; the first cell when the place is gone.
+    void restorePlace(const Place& place);
+    // Makes the next (or previous) cell that takes input current, row by row; stays at the end.
+    void moveToEditableCell(bool forward);
+
+    // What becomes of a character typed into the cell; the section grids apply the form's key rules.
+    virtual TypedKey filterKey(const QModelIndex& index, QChar typed);
+    // Shows a short hint as a tool tip at the cell, as when a typed character is refused.
+    void showHint(const QModelIndex& index, const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    bool viewportEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitRowHeights();
+
+    MultiLevelHeader* m_header;
+    CellDelegate* m_delegate;
+    bool m_digitsOnly = false;
+};
+
+} // namespace zorv::entry

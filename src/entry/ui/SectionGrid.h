@@ -1,0 +1,44 @@
+#pragma once
+
+#include "entry/ui/GridView.h"
+
+namespace zorv::entry {
+
+class SectionDataModel;
+
+// A generated grid of a section page (the main grid or its appendix grid). The descriptive columns
+// (row name and number) stay in view when the grid scrolls sideways: a second, borderless grid over the
+// same model and selection shows only them, laid over the left edge of this one. Typed characters pass the
+// key rules of the section.
+class SectionGrid : public GridView
+{
+    Q_OBJECT
+
+public:
+    explicit SectionGrid(SectionDataModel* model, QWidget* parent = nullptr);
+
+    SectionDataModel* dataModel() const { return m_model; }
+    // The overlay with the frozen columns; null when the template freezes none.
+    GridView* frozenView() const { return m_frozen; }
+
+    TypedKey filterKey(const QModelIndex& index, QChar typed) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    // Widens the row-name column for the common names of the section, within a part of the screen.
+    void fitRowNameColumn();
+    void setUpFrozenColumns(int count);
+    void updateFrozenGeometry();
+    int frozenWidth() const;
+
+    SectionDataModel* m_model;
+    GridView* m_frozen = nullptr;
+    int m_frozenCount = 0;
+};
+
+} // namespace zorv::entry

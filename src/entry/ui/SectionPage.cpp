@@ -1,0 +1,198 @@
+#include "entry/ui/SectionPage.h"
+
+#include "entry/CodeLists.h"
+#include "entry/SectionDataModel.h"
+#include "entry/SectionRows.h"
+#include "entry/ui/SectionGrid.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zorv::entry {
+
+namespace {
+
+// Section 8: column 3 of the main grid chooses the Internet access speed from its codes.
+constexpr int SpeedSection = 8;
+constexpr int SpeedColumn = 3;
+
+} // namespace
+
+SectionPage::SectionPage(const SectionTemplate& section, QWidget* parent)
+    : EntryPage(section.section, section.shortName, parent)
+{
+    const QString s = QString::number(section.section);
+    setObjectName(QStringLiteral("section") + s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(
+        buildTitlePanel(s, section.shortName + QStringLiteral(". ") + section.caption, section.unit, false));
+    m_main = buildGrid(section.main, false);
+    if (!section.appendix) {
+        layout->addWidget(m_main, 1);
+        return;
+    }
+
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("splitter_") + s);
+    m_splitter->setHandleWidth(8);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setOpaqueResize(true);
+    auto* lowerPart = new QWidget(m_splitter);
+    auto* lowerLayout = new QVBoxLayout(lowerPart);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    lowerLayout->addWidget(
+        buildTitlePanel(s + QStringLiteral("_Appendix"), section.appendix->caption, section.appendix->unit, true));
+    m_appendix = buildGrid(*section.appendix, true);
+    lowerLayout->addWidget(m_appendix, 1);
+    m_splitter->addWidget(m_main);
+    m_splitter->addWidget(lowerPart);
+    // The two grids share the page by what they hold (titles and rows), now and when the window is resized;
+    // each keeps its titles and a few rows in view.
+    const int rowHeight = m_main->verticalHeader()->defaultSectionSize();
+    const auto heightFor = [rowHeight](const SectionGrid* grid, qsizetype rows) {
+        return grid->horizontalHeader()->sizeHint().height() + static_cast<int>(rows) * rowHeight + 2;
+    };
+    const int lowerTitles = lowerLayout->itemAt(0)->sizeHint().height();
+    const QList<int> full{heightFor(m_main, section.main.rowNumbers.keys.size()),
+                          lowerTitles + heightFor(m_appendix, section.appendix->rowNumbers.keys.size())};
+    const QList<int> least{heightFor(m_main, 2), lowerTitles + heightFor(m_appendix, 2)};
+    for (int part : {0, 1}) {
+        m_splitter->widget(part)->setMinimumHeight(std::min(full[part], least[part]));
+        // Stretch factors run up to 255: shares in hundredths.
+        m_splitter->setStretchFactor(part, std::max(1, 100 * full[part] / (full[0] + full[1])));
+    }
+    m_splitter->setSizes(full);
+    layout->addWidget(m_splitter, 1);
+}
+
+QWidget* SectionPage::buildTitlePanel(const QString& name, const QString& title, const QString& unit, bool appendix)
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("heading_") + name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    auto* layout = new QVBoxLayout(panel);
+    const int margin = fontMetrics().height() / 5;
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(margin);
+
+    auto* titleLabel = new QLabel(title, panel);
+    titleLabel->setObjectName(QStringLiteral("titleLabel_") + name);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    titleLabel->setWordWrap(true);
+    titleLabel->setAlignment(appendix ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    auto* unitLabel = new QLabel(unit, panel);
+    unitLabel->setObjectName(QStringLiteral("unitLabel_") + name);
+    unitLabel->setWordWrap(true);
+    unitLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(titleLabel);
+    layout->addWidget(unitLabel);
+    return panel;
+}
+
+SectionGrid* SectionPage::buildGrid(const GridTemplate& grid, bool appendix)
+{
+    auto* model = new SectionDataModel(grid, section(), appendix, this);
+    if (section() == SpeedSection && !appendix && grid.columns.size() >= SpeedColumn)
+        model->setCodeColumn(SpeedColumn - 1, &speedCodes());
+    connect(model, &SectionDataModel::valueStored, this, &EntryPage::valueStored);
+    auto* view = new SectionGrid(model, this);
+    view->setObjectName(QStringLiteral("grid_") + QString::number(section()) +
+                        (appendix ? QStringLiteral("_Appendix") : QString()));
+    return view;
+}
+
+void SectionPage::load(data::Connection& db, qlonglong organisation, int formId)
+{
+    // An edit still open belongs to the data shown so far: post it before the page shows other data.
+    commitEdit();
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        if (grid)
+            grid->discardEdit();
+    }
+    addSectionRows(db, organisation, formId, section());
+    const bool backToPlace = organisation != 0 && organisation == m_keptFor;
+    int part = 0;
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        const GridView::Place& kept = m_keptPlaces[part++];
+        if (!grid)
+            continue;
+        grid->dataModel()->load(db, organisation, formId);
+        if (backToPlace)
+            grid->restorePlace(kept);
+        else
+            grid->goToFirstCell();
+    }
+    m_keptFor = 0;
+    m_shown = organisation;
+}
+
+void SectionPage::unload()
+{
+    if (m_shown != 0) {
+        m_keptFor = m_shown;
+        m_keptPlaces[0] = m_main->place();
+        m_keptPlaces[1] = m_appendix ? m_appendix->place() : GridView::Place{};
+    }
+    m_shown = 0;
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        if (!grid)
+            continue;
+        grid->discardEdit();
+        grid->dataModel()->clear();
+    }
+}
+
+QWidget* SectionPage::entryGrid() const
+{
+    return m_main;
+}
+
+void SectionPage::setMarks(const QList<CellMark>& marks)
+{
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        if (grid)
+            grid->dataModel()->setMarks(marks);
+    }
+}
+
+bool SectionPage::goToCell(const CellMark& cell)
+{
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        if (!grid)
+            continue;
+        const int row = grid->dataModel()->rowOf(cell.row);
+        const QList<ColumnTemplate>& columns = grid->dataModel()->grid().columns;
+        const auto column = std::find_if(columns.cbegin(), columns.cend(),
+                                         [&](const ColumnTemplate& c) { return c.valueColumn() == cell.column; });
+        if (row < 0 || column == columns.cend())
+            continue;
+        const QModelIndex index = grid->model()->index(row, static_cast<int>(column - columns.cbegin()));
+        grid->setFocus();
+        grid->setCurrentIndex(index);
+        grid->scrollTo(index);
+        return true;
+    }
+    return false;
+}
+
+bool SectionPage::commitEdit()
+{
+    bool committed = true;
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        if (grid && !grid->commitEdit())
+            committed = false;
+    }
+    return committed;
+}
+
+} // namespace zorv::entry

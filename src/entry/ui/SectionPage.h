@@ -1,0 +1,49 @@
+#pragma once
+
+#include "entry/SectionTemplate.h"
+#include "entry/ui/EntryPage.h"
+#include "entry/ui/GridView.h"
+
+class QLabel;
+class QSplitter;
+
+namespace zorv::entry {
+
+class SectionDataModel;
+class SectionGrid;
+
+// The page of a section generated from the template: title panel with caption and unit line, the main grid,
+// and for sections shown in two grids a splitter, the appendix title panel and the appendix grid.
+class SectionPage : public EntryPage
+{
+    Q_OBJECT
+
+public:
+    explicit SectionPage(const SectionTemplate& section, QWidget* parent = nullptr);
+
+    void load(data::Connection& db, qlonglong organisation, int formId) override;
+    void unload() override;
+    bool commitEdit() override;
+    QWidget* entryGrid() const override;
+    void setMarks(const QList<CellMark>& marks) override;
+    bool goToCell(const CellMark& cell) override;
+
+    SectionGrid* mainGrid() const { return m_main; }
+    // Null for a section shown in one grid.
+    SectionGrid* appendixGrid() const { return m_appendix; }
+    QSplitter* splitter() const { return m_splitter; }
+
+private:
+    QWidget* buildTitlePanel(const QString& name, const QString& title, const QString& unit, bool appendix);
+    SectionGrid* buildGrid(const GridTemplate& grid, bool appendix);
+
+    SectionGrid* m_main = nullptr;
+    SectionGrid* m_appendix = nullptr;
+    QSplitter* m_splitter = nullptr;
+    // The organisation shown, and the organisation and places kept by the last unload (0: none).
+    qlonglong m_shown = 0;
+    qlonglong m_keptFor = 0;
+    GridView::Place m_keptPlaces[2];
+};
+
+} // namespace zorv::entry
