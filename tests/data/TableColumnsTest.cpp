@@ -1,5 +1,5 @@
-#include "data/DbError.h"
 #include "data/TableColumns.h"
+#include "data/DbError.h"
 
 #include <gtest/gtest.h>
 
