@@ -63,7 +63,7 @@ QString fieldText(const QVariant& value)
     if (value.isNull())
         return {};
     if (value.typeId() == QMetaType::Double)
-        return numberText(value.toDouble());
+        return number::fileText(value.toDouble());
     return value.toString();
 }
 

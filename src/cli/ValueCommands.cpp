@@ -5,9 +5,9 @@
 #include "data/FieldRules.h"
 #include "data/ReportDatabase.h"
 #include "data/Transaction.h"
+#include "platform/NumberText.h"
 
 #include <array>
-#include <cmath>
 #include <optional>
 
 namespace zorv::cli {
@@ -16,14 +16,6 @@ namespace {
 
 constexpr int FirstValueColumn = 3;
 constexpr int LastValueColumn = 13;
-
-// Decimal point or comma; "nan" and "inf" are no values of the form.
-bool parseNumber(QString text, double& number)
-{
-    bool ok = false;
-    number = text.replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
-    return ok && std::isfinite(number);
-}
 
 struct InputRow
 {
@@ -63,9 +55,12 @@ InputRow parseLine(const QString& line, int lineNumber)
     }
     for (int column = FirstValueColumn; column <= LastValueColumn; ++column) {
         const QString text = fields.value(3 + column - FirstValueColumn);
-        double& number = parsed.values[column - FirstValueColumn];
-        if (!text.trimmed().isEmpty() && !parseNumber(text, number))
+        if (text.trimmed().isEmpty())
+            continue;
+        const std::optional<double> value = number::parseLenientText(text);
+        if (!value)
             fail(QStringLiteral("GR%1 is not a number: %2").arg(column).arg(text));
+        parsed.values[column - FirstValueColumn] = *value;
     }
     return parsed;
 }

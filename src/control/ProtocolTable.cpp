@@ -14,7 +14,7 @@ namespace ProtocolTable {
 
 void clear(data::Connection& connection)
 {
-    connection.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
+    connection.exec(QStringLiteral("DELETE FROM T_ERROR;"));
 }
 
 void append(data::Connection& connection, const std::vector<ProtocolRow>& rows)

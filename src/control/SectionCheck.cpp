@@ -3,6 +3,7 @@
 #include "control/ControlDataSet.h"
 #include "control/ControlNumbers.h"
 #include "control/RuleTable.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 
@@ -221,19 +222,19 @@ private:
                 break;
             case MessageTemplate::Token::ValueOfRow: {
                 const int column = part.number == Here ? place.column : part.number;
-                result += valueText(place.record ? place.record->value(column) : 0.0, decimals);
+                result += number::fixedText(place.record ? place.record->value(column) : 0.0, decimals);
                 break;
             }
             case MessageTemplate::Token::Left:
-                result += valueText(left.number, decimals);
+                result += number::fixedText(left.number, decimals);
                 break;
             case MessageTemplate::Token::Right:
-                result += valueText(right.front().number, decimals);
+                result += number::fixedText(right.front().number, decimals);
                 break;
             case MessageTemplate::Token::Terms: {
                 QStringList terms;
                 for (const Value& term : right)
-                    terms << (term.present ? valueText(term.number, decimals) : QStringLiteral("0"));
+                    terms << (term.present ? number::fixedText(term.number, decimals) : QStringLiteral("0"));
                 result += terms.join(QLatin1Char('+'));
                 break;
             }

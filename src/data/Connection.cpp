@@ -3,7 +3,6 @@
 #include "data/DbError.h"
 #include "data/EngineError.h"
 #include "data/ReportDatabase.h"
-#include "data/SqlDialect.h"
 #include "data/SqlFunctions.h"
 #include "platform/LockFile.h"
 
@@ -86,7 +85,7 @@ Connection::~Connection()
 
 Statement Connection::prepare(const QString& sql)
 {
-    return Statement(m_db, translateDesktopSql(sql));
+    return Statement(m_db, sql);
 }
 
 int Connection::exec(const QString& sql, const QVariantList& parameters)

@@ -32,7 +32,7 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // A statement from a text in the program's SQL dialect (translated, see translateDesktopSql).
+    // A statement from a text in the engine's own dialect.
     Statement prepare(const QString& sql);
     // Runs one statement with positional parameters; returns the number of changed rows.
     int exec(const QString& sql, const QVariantList& parameters = {});

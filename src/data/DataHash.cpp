@@ -29,7 +29,7 @@ QString GetHash(data::Connection& db, qlonglong inst, bool typeReport)
     QString text;
     while (rows.next()) {
         for (int column = 0; column < rows.columnCount(); ++column)
-            text += numberText(rows.value(column).toDouble());
+            text += number::fileText(rows.value(column).toDouble());
     }
     return text;
 }

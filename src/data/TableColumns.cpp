@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/FieldRules.h"
+#include "platform/NumberText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,7 +26,7 @@ TableColumns::Type typeOf(const QString& declared)
     return TableColumns::Type::Text;
 }
 
-// Names are the declared ones (never outside input); brackets keep them intact through the dialect translation.
+// Names are the declared ones (never outside input), bracketed so that any of them stays one name.
 QString quoted(const QString& name)
 {
     return QLatin1Char('[') + name + QLatin1Char(']');
@@ -91,11 +92,10 @@ QVariant TableColumns::fromText(const Column& column, const QString& text)
         return number;
     }
     case Type::Real: {
-        bool ok = false;
-        const double number = QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!ok)
+        const std::optional<double> real = number::parseLenientText(value);
+        if (!real)
             throw DbError(QStringLiteral("значение «%1» поля %2 не является числом").arg(value, column.name));
-        return number;
+        return *real;
     }
     case Type::Date: {
         QDate date = QDate::fromString(value, QStringLiteral("dd.MM.yyyy"));

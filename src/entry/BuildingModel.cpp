@@ -6,7 +6,6 @@
 #include "platform/NumberText.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 namespace zorv::entry {
 
@@ -158,11 +157,11 @@ QVariant BuildingModel::data(const QModelIndex& index, int role) const
             return m_buildingRow == 2 ? QStringLiteral("02") : QStringLiteral("01");
         if (role == Qt::ToolTipRole && !codes)
             return {};
-        return codes ? codeText(*codes, value) : numberText(value);
+        return codes ? codeText(*codes, value) : number::fileText(value);
     case Qt::EditRole:
         if (column < Gr3)
             return data(index, Qt::DisplayRole);
-        return codes ? QVariant(value) : QVariant(numberText(value));
+        return codes ? QVariant(value) : QVariant(number::fileText(value));
     case ValueRole:
         return column >= Gr3 ? QVariant(value) : QVariant();
     case CellStateRole:
@@ -224,12 +223,10 @@ StoreResult BuildingModel::storeText(const QModelIndex& index, const QString& te
 {
     if (!isYearColumn(index.column()) || !m_db)
         return {};
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
-    const bool isNumber = text.isEmpty() || digits.match(text).hasMatch();
-    const double value = text.isEmpty() ? 0 : text.toDouble();
-    if (!isNumber || !isAcceptableYear(value))
+    const std::optional<double> value = text.isEmpty() ? 0.0 : number::parseTypedWholeText(text);
+    if (!value || !isAcceptableYear(*value))
         return {false, true, Message{captions::Notice, messages::BadYear, MessageIcon::Error}};
-    storeValue(index, value);
+    storeValue(index, *value);
     return {true, false, std::nullopt};
 }
 

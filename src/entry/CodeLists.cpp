@@ -65,7 +65,7 @@ int codePosition(const CodeList& codes, double value)
 QString codeText(const CodeList& codes, double value)
 {
     const int position = codePosition(codes, value);
-    return position < 0 ? numberText(value) : codes[position].text;
+    return position < 0 ? number::fileText(value) : codes[position].text;
 }
 
 } // namespace zorv::entry

@@ -2,7 +2,6 @@
 
 #include "platform/NumberText.h"
 
-#include <QLocale>
 #include <QStringList>
 
 #include <cmath>
@@ -95,27 +94,6 @@ SectionPicture parseSection(const QString& section)
     return picture;
 }
 
-// The shortest decimal text that reads back as the value, with a comma: 2.675 gives "2,675".
-QString shortestText(double magnitude)
-{
-    QString text = QString::number(magnitude, 'f', QLocale::FloatingPointShortest);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
-}
-
-// Adds one unit in the last place of a string of digits: "199" gives "200", "99" gives "100".
-QString incremented(QString digits)
-{
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        if (digits[i] != QLatin1Char('9')) {
-            digits[i] = QChar(digits[i].unicode() + 1);
-            return digits;
-        }
-        digits[i] = QLatin1Char('0');
-    }
-    return QLatin1Char('1') + digits;
-}
-
 QString grouped(const QString& integerDigits)
 {
     QString text;
@@ -132,7 +110,7 @@ QString formatSection(double magnitude, const SectionPicture& picture)
 {
     if (!picture.hasDigits)
         return picture.prefix + picture.suffix;
-    const QString rounded = roundDecimalText(shortestText(magnitude), picture.maxDecimals);
+    const QString rounded = number::roundedText(magnitude, picture.maxDecimals);
     const qsizetype comma = rounded.indexOf(QLatin1Char(','));
     QString integerPart = comma < 0 ? rounded : rounded.left(comma);
     QString fraction = comma < 0 ? QString() : rounded.mid(comma + 1);
@@ -154,7 +132,7 @@ QString formatSection(double magnitude, const SectionPicture& picture)
 
 bool roundsToZero(double magnitude, int decimals)
 {
-    const QString rounded = roundDecimalText(shortestText(magnitude), decimals);
+    const QString rounded = number::roundedText(magnitude, decimals);
     for (const QChar c : rounded) {
         if (c != QLatin1Char('0') && c != QLatin1Char(','))
             return false;
@@ -163,32 +141,6 @@ bool roundsToZero(double magnitude, int decimals)
 }
 
 } // namespace
-
-QString roundDecimalText(const QString& text, int decimals)
-{
-    const qsizetype comma = text.indexOf(QLatin1Char(','));
-    QString integerPart = comma < 0 ? text : text.left(comma);
-    QString fraction = comma < 0 ? QString() : text.mid(comma + 1);
-    if (integerPart.isEmpty() && fraction.isEmpty())
-        return {};
-    for (const QString& part : {integerPart, fraction}) {
-        for (const QChar c : part) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return {};
-        }
-    }
-    if (integerPart.isEmpty())
-        integerPart = QStringLiteral("0");
-    if (decimals < 0 || fraction.size() <= decimals)
-        return fraction.isEmpty() ? integerPart : integerPart + QLatin1Char(',') + fraction;
-
-    const bool up = fraction[decimals] >= QLatin1Char('5');
-    QString digits = integerPart + fraction.left(decimals);
-    if (up)
-        digits = incremented(digits);
-    const qsizetype integerDigits = digits.size() - decimals;
-    return decimals == 0 ? digits : digits.left(integerDigits) + QLatin1Char(',') + digits.mid(integerDigits);
-}
 
 int pictureDecimals(const QString& picture)
 {
@@ -200,7 +152,7 @@ int pictureDecimals(const QString& picture)
 QString formatNumber(double value, const QString& picture)
 {
     if (picture.isEmpty() || !std::isfinite(value))
-        return numberText(value);
+        return number::fileText(value);
     const QStringList sections = splitSections(picture);
     const SectionPicture positive = parseSection(sections[0]);
     const double magnitude = std::fabs(value);

@@ -9,17 +9,12 @@ namespace zorv::entry {
 // positive, negative and zero values. Other characters (and text in quotes) are copied before or after
 // the number. Numbers are shown with the decimal comma and a no-break space between digit groups.
 
-// The value shown through the picture; an empty picture gives the shortest form of the value.
+// The value shown through the picture; an empty picture shows its file text (number::fileText).
 QString formatNumber(double value, const QString& picture);
 
 // The number of decimals the picture shows at most (of its positive part); -1 for an empty picture,
 // which keeps all digits.
 int pictureDecimals(const QString& picture);
-
-// A plain decimal text ("123,456": digits and at most one comma, nothing else) rounded to the given
-// number of decimals, half away from zero, done on the digits so that no binary fraction shifts a half.
-// Returns the rounded text with a comma; an empty string when the text is not such a number.
-QString roundDecimalText(const QString& text, int decimals);
 
 inline constexpr QChar GroupSeparator = QChar(0x00A0);
 

@@ -1,6 +1,7 @@
 #include "entry/TypedValue.h"
 
 #include "entry/NumberPicture.h"
+#include "platform/NumberText.h"
 
 namespace zorv::entry {
 
@@ -11,13 +12,10 @@ TypedValue convertTypedText(const QString& text, const QString& editPicture)
     if (text.size() > MaxTypedLength)
         return {std::nullopt, Message{captions::Error, messages::ValueTooLong, MessageIcon::Error}};
 
-    const bool hasComma = text.contains(QLatin1Char(','));
-    const QString number = roundDecimalText(text, hasComma ? pictureDecimals(editPicture) : -1);
-    if (number.isEmpty())
+    const std::optional<double> value = number::parseTypedText(text, pictureDecimals(editPicture));
+    if (!value)
         return {std::nullopt, Message{captions::Error, messages::BadNumber, MessageIcon::Error}};
-    QString cText = number;
-    cText.replace(QLatin1Char(','), QLatin1Char('.'));
-    return {cText.toDouble(), std::nullopt};
+    return {value, std::nullopt};
 }
 
 } // namespace zorv::entry

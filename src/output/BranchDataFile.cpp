@@ -3,14 +3,13 @@
 #include "data/FieldRules.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
+#include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/ZipArchive.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QRegularExpression>
 
-#include <cmath>
 #include <limits>
 
 namespace zorv::output {
@@ -53,16 +52,13 @@ QDate dateValue(const QString& text, const QString& field)
     return date;
 }
 
-// Numbers with the decimal comma, as the program writes them ("2,5", "1E-7").
+// Numbers as the program writes them into files ("2,5", "1E-7").
 double numberValue(const QString& text, const QString& field)
 {
-    const QString trimmed = text.trimmed();
-    bool ok = !trimmed.contains(QLatin1Char('.'));
-    const double value =
-        ok ? QLocale::c().toDouble(QString(trimmed).replace(QLatin1Char(','), QLatin1Char('.')), &ok) : 0;
-    if (!ok || !std::isfinite(value))
+    const std::optional<double> value = number::parseFileText(text);
+    if (!value)
         fail(QStringLiteral("значение «%1» графы %2 не является числом").arg(text, field));
-    return value;
+    return *value;
 }
 
 QVariant fieldValue(const OrganisationField& field, const QString& text)

@@ -74,7 +74,7 @@ RowKey keyOf(const FileDataRow& row)
 void appendValues(QString& text, const std::array<double, ValueColumns>& values)
 {
     for (double v : values)
-        text += numberText(v);
+        text += number::fileText(v);
 }
 
 // The organisation hash text of one organisation's rows of the file.

@@ -9,7 +9,7 @@
 namespace zorv::output {
 
 // The text of a value in the output and branch data files: whole numbers in decimal digits, floating-point
-// numbers as numberText, dates "dd.MM.yyyy" and date-times with " H:mm:ss" unless the time is midnight,
+// numbers as number::fileText, dates "dd.MM.yyyy" and date-times with " H:mm:ss" unless the time is midnight,
 // text as stored, NULL as the empty text. Characters that XML cannot carry at all (control characters
 // other than tab and line breaks) are written as blanks.
 QString fileValueText(const QVariant& value);

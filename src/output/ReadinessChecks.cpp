@@ -22,7 +22,7 @@ Readiness refuse(const QString& text, ProtocolView protocol = ProtocolView::None
 QStringList unfilledSections(data::Connection& db, qlonglong organisationId)
 {
     data::Statement sections = db.prepare(
-        QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_FORM = ? AND InRep = True AND ID_SECTION NOT IN "
+        QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_FORM = ? AND InRep = 1 AND ID_SECTION NOT IN "
                        "(SELECT D.ID_SECTION FROM T_DATA AS D WHERE D.ID = ? AND D.ID_FORM = ? AND ") +
         data::filledRowCondition(QStringLiteral("D")) + QStringLiteral(") ORDER BY ID_SECTION"));
     sections.bindAll({FormId, organisationId, FormId});

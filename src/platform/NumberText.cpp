@@ -1,46 +1,208 @@
 #include "platform/NumberText.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <cmath>
 
-namespace zorv {
+namespace zorv::number {
 
-QString numberText(double value)
+namespace {
+
+// A positive finite magnitude rounded once to 15 significant digits: digits d1d2… (no trailing zeros) with
+// the value d1,d2… · 10^exponent.
+struct SignificantDigits
 {
-    if (value == 0 || !std::isfinite(value))
-        return value == 0 ? QStringLiteral("0") : QString::number(value);
+    QString digits;
+    int exponent = 0;
+};
 
+SignificantDigits significantDigits(double magnitude)
+{
+    const QString scientific = QString::number(magnitude, 'e', 14); // d.dddddddddddddde±XX
+    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+    SignificantDigits result{scientific.left(1) + scientific.mid(2, e - 2), scientific.mid(e + 1).toInt()};
+    while (result.digits.size() > 1 && result.digits.endsWith(QLatin1Char('0')))
+        result.digits.chop(1);
+    return result;
+}
+
+QString writtenOut(const SignificantDigits& number)
+{
+    const QString& digits = number.digits;
+    if (number.exponent < 0)
+        return QStringLiteral("0,") + QString(-number.exponent - 1, QLatin1Char('0')) + digits;
+    const qsizetype integerDigits = number.exponent + 1;
+    if (digits.size() <= integerDigits)
+        return digits + QString(integerDigits - digits.size(), QLatin1Char('0'));
+    return digits.left(integerDigits) + QLatin1Char(',') + digits.mid(integerDigits);
+}
+
+QString withExponent(const SignificantDigits& number)
+{
+    QString text = number.digits.left(1);
+    if (number.digits.size() > 1)
+        text += QLatin1Char(',') + number.digits.mid(1);
+    text += QLatin1Char('E');
+    if (number.exponent < 0)
+        text += QLatin1Char('-');
+    return text + QString::number(std::abs(number.exponent));
+}
+
+QString withSign(double value, const QString& magnitudeText)
+{
+    return value < 0 ? QLatin1Char('-') + magnitudeText : magnitudeText;
+}
+
+// Zero and the values that are no numbers of the form have the same text in every variant.
+std::optional<QString> specialText(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    if (!std::isfinite(value))
+        return QString::number(value);
+    return std::nullopt;
+}
+
+// Adds one unit in the last place of a string of digits: "199" gives "200", "99" gives "100".
+QString incremented(QString digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != QLatin1Char('9')) {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return digits;
+        }
+        digits[i] = QLatin1Char('0');
+    }
+    return QLatin1Char('1') + digits;
+}
+
+bool isDigits(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// A decimal text with a point, as the C locale reads it; blanks around it passed over.
+std::optional<double> parseWithPoint(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseWithComma(const QString& text)
+{
+    return parseWithPoint(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+} // namespace
+
+QString fileText(double value)
+{
+    if (const std::optional<QString> special = specialText(value))
+        return *special;
     // Whole numbers of up to 15 digits, most of what the files hold, are their own text.
     if (std::fabs(value) < 1e15 && value == std::trunc(value))
         return QString::number(static_cast<qlonglong>(value));
-
-    // Round to 15 significant digits once, then lay the digits out.
-    const QString scientific = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde±XX
-    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
-    QString digits = scientific.left(1) + scientific.mid(2, e - 2);
-    const int exponent = scientific.mid(e + 1).toInt();
-    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
-
-    QString text;
-    if (exponent < -5 || exponent >= 15) {
-        text = digits.left(1);
-        if (digits.size() > 1)
-            text += QLatin1Char(',') + digits.mid(1);
-        text += QLatin1Char('E');
-        if (exponent < 0)
-            text += QLatin1Char('-');
-        text += QString::number(std::abs(exponent));
-    } else if (exponent < 0) {
-        text = QStringLiteral("0,") + QString(-exponent - 1, QLatin1Char('0')) + digits;
-    } else {
-        const qsizetype integerDigits = exponent + 1;
-        if (digits.size() <= integerDigits) {
-            text = digits + QString(integerDigits - digits.size(), QLatin1Char('0'));
-        } else {
-            text = digits.left(integerDigits) + QLatin1Char(',') + digits.mid(integerDigits);
-        }
-    }
-    return value < 0 ? QLatin1Char('-') + text : text;
+    const SignificantDigits number = significantDigits(std::fabs(value));
+    const bool exponent = number.exponent < -5 || number.exponent >= 15;
+    return withSign(value, exponent ? withExponent(number) : writtenOut(number));
 }
 
-} // namespace zorv
+QString printedText(double value)
+{
+    if (const std::optional<QString> special = specialText(value))
+        return *special;
+    return withSign(value, writtenOut(significantDigits(std::fabs(value))));
+}
+
+QString fixedText(double value, int decimals)
+{
+    if (!std::isfinite(value) || decimals < 0 || decimals > 2)
+        return QString::number(value);
+    const double units = roundedUnits(value, decimals);
+    QString digits = QString::number(std::fabs(units), 'f', 0);
+    if (decimals > 0) {
+        digits = digits.rightJustified(decimals + 1, QLatin1Char('0'));
+        digits.insert(digits.size() - decimals, QLatin1Char(','));
+    }
+    return units < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString roundDecimalText(const QString& text, int decimals)
+{
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    QString integerPart = comma < 0 ? text : text.left(comma);
+    const QString fraction = comma < 0 ? QString() : text.mid(comma + 1);
+    if ((integerPart.isEmpty() && fraction.isEmpty()) || !isDigits(integerPart) || !isDigits(fraction))
+        return {};
+    if (integerPart.isEmpty())
+        integerPart = QStringLiteral("0");
+    if (decimals < 0 || fraction.size() <= decimals)
+        return fraction.isEmpty() ? integerPart : integerPart + QLatin1Char(',') + fraction;
+
+    const bool up = fraction[decimals] >= QLatin1Char('5');
+    QString digits = integerPart + fraction.left(decimals);
+    if (up)
+        digits = incremented(digits);
+    const qsizetype integerDigits = digits.size() - decimals;
+    return decimals == 0 ? digits : digits.left(integerDigits) + QLatin1Char(',') + digits.mid(integerDigits);
+}
+
+QString roundedText(double value, int decimals)
+{
+    const QString shortest = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
+    return roundDecimalText(QString(shortest).replace(QLatin1Char('.'), QLatin1Char(',')), decimals);
+}
+
+double roundedUnits(double value, int decimals)
+{
+    static constexpr double scales[] = {1.0, 10.0, 100.0};
+    const double scale = scales[std::clamp(decimals, 0, 2)];
+    const double product = value * scale;
+    // From 2^52 on every double is whole; such magnitudes do not occur in the form.
+    if (!std::isfinite(product) || std::fabs(product) >= 0x1p52)
+        return std::nearbyint(product);
+    const double error = std::fma(value, scale, -product); // value·scale == product + error, exactly
+    const double whole = std::floor(product);
+    // Sign of (exact fraction − ½). product − whole is exact, and so is its difference from ½ wherever the
+    // error could tip the balance; a floating sum keeps the sign of the exact sum.
+    const double aboveHalf = (product - whole - 0.5) + error;
+    if (aboveHalf < 0)
+        return whole;
+    if (aboveHalf > 0)
+        return whole + 1;
+    return std::fmod(whole, 2.0) == 0 ? whole : whole + 1;
+}
+
+std::optional<double> parseFileText(const QString& text)
+{
+    if (text.contains(QLatin1Char('.')))
+        return std::nullopt;
+    return parseWithComma(text);
+}
+
+std::optional<double> parseLenientText(const QString& text)
+{
+    return parseWithComma(text);
+}
+
+std::optional<double> parseTypedText(const QString& text, int decimals)
+{
+    const QString rounded = roundDecimalText(text, decimals);
+    if (rounded.isEmpty())
+        return std::nullopt;
+    return parseWithComma(rounded);
+}
+
+std::optional<double> parseTypedWholeText(const QString& text)
+{
+    if (text.isEmpty() || !isDigits(text))
+        return std::nullopt;
+    return parseWithPoint(text);
+}
+
+} // namespace zorv::number

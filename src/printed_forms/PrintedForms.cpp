@@ -6,11 +6,10 @@
 #include "data/Statement.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/NumberText.h"
 #include "reports/TemplateExpander.h"
 
 #include <QDir>
-
-#include <cmath>
 
 namespace zorv::reports::printed {
 
@@ -46,24 +45,6 @@ QString templatePath(const QString& programDir, const QString& name)
 constexpr int FirstValueColumn = 3;
 constexpr int LastQueryColumn = 13;
 
-// At most 15 significant digits, as the stored double carries; trailing zeros dropped.
-QString plainDecimal(double value)
-{
-    const double magnitude = std::fabs(value);
-    const int integerDigits = magnitude >= 1 ? int(std::floor(std::log10(magnitude))) + 1 : 0;
-    int decimals = 15 - integerDigits;
-    if (magnitude > 0 && magnitude < 1)
-        decimals = 15 - int(std::floor(std::log10(magnitude))) - 1;
-    QString text = QString::number(value, 'f', qBound(0, decimals, 30));
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 int intValue(const QVariant& value)
 {
     bool ok = false;
@@ -86,7 +67,7 @@ QString cellValueText(const QVariant& value)
     const double number = value.toDouble(&ok);
     if (!ok || !(number > 0))
         return QStringLiteral("0");
-    return plainDecimal(number);
+    return number::printedText(number);
 }
 
 QHash<QString, QString> cellVariables(const QList<ReportRow>& rows)

@@ -77,7 +77,7 @@ QString reportValueText(const QVariant& value)
     if (value.isNull())
         return {};
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return numberText(value.toDouble());
+        return number::fileText(value.toDouble());
     return value.toString();
 }
 

@@ -133,7 +133,7 @@ TEST_F(Panel, ARunWithoutFindingsSaysSoAndHidesTheProtocol)
     addFindings();
     ASSERT_TRUE(panel->showProtocol(*db, 1, folder.path()));
     QSignalSpy visibility(panel, &ProtocolPanel::protocolVisibilityChanged);
-    db->exec(QStringLiteral("DELETE * FROM T_ERROR"));
+    db->exec(QStringLiteral("DELETE FROM T_ERROR"));
     messages.clear();
 
     EXPECT_FALSE(panel->showProtocol(*db, 1, folder.path()));

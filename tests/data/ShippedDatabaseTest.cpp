@@ -126,8 +126,8 @@ TEST(ShippedDatabase, DictionariesAndSavedQueriesAreShipped)
     for (const char* table : {"T_TITUL_VID", "T_TITUL_KAT", "T_TITUL_STATUS", "T_TITUL_TYPE", "T_TITUL_OKOGU",
                               "T_TITUL_OKFS", "T_TITUL_Position", "T_TITUL_OKOPF"})
         EXPECT_GT(count(*db, QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(table)), 0) << table;
-    EXPECT_GT(count(*db, QStringLiteral("SELECT count(*) FROM T_TITUL_OKFS WHERE [Selected]=TRUE")), 0);
-    EXPECT_GT(count(*db, QStringLiteral("SELECT count(*) FROM T_TITUL_OKOPF WHERE [Selected]=TRUE")), 0);
+    EXPECT_GT(count(*db, QStringLiteral("SELECT count(*) FROM T_TITUL_OKFS WHERE [Selected]=1")), 0);
+    EXPECT_GT(count(*db, QStringLiteral("SELECT count(*) FROM T_TITUL_OKOPF WHERE [Selected]=1")), 0);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT TYPE_DB FROM T_TYPE_DB")), 0);
     EXPECT_EQ(count(*db, QStringLiteral("SELECT count(*) FROM T_INSTITUTION")), 0);
 

@@ -1,4 +1,4 @@
-// Number pictures of the form template: how values are shown and how typed decimals are rounded.
+// Number pictures of the form template: how values are shown.
 
 #include "entry/NumberPicture.h"
 
@@ -79,24 +79,4 @@ TEST(NumberPicture, DecimalsOfAPicture)
     EXPECT_EQ(pictureDecimals(QStringLiteral("0.0")), 1);
     EXPECT_EQ(pictureDecimals(QStringLiteral("0.##")), 2);
     EXPECT_EQ(pictureDecimals(QStringLiteral("0.0;(0.000)")), 1);
-}
-
-TEST(NumberPicture, RoundsDecimalTexts)
-{
-    const struct
-    {
-        const char* text;
-        int decimals;
-        const char* expected;
-    } cases[] = {
-        {"2,46", 1, "2,5"}, {"2,44", 1, "2,4"},   {"2,45", 1, "2,5"},       {"9,95", 1, "10,0"},
-        {"99,5", 0, "100"}, {"2", 1, "2"},        {"2,4", -1, "2,4"},       {",5", 0, "1"},
-        {"5,", 2, "5"},     {"0,004", 2, "0,00"}, {"123,456", 2, "123,46"}, {"", 1, ""},
-        {",", 1, ""},       {"1,2,3", 1, ""},     {"1.5", 1, ""},           {"-1", 0, ""},
-        {"1e3", 0, ""},     {" 1", 0, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " to " + std::to_string(c.decimals));
-        EXPECT_EQ(roundDecimalText(QString::fromUtf8(c.text), c.decimals), QString::fromUtf8(c.expected));
-    }
 }
