@@ -1,5 +1,8 @@
 -- Saved queries: opened by name, parameters bound by position (?1, ?2, ...). Parameters that the program
 -- passes as decimal text are cast to integers, so that '447' and 447 select the same rows.
+-- The building of the database fills in the form's shape where a query names it: {BUILDINGS_SECTION}, the
+-- value columns {VALUE_COLUMNS alias} and the filled-row conditions {FILLED_ROW alias} (a row) and
+-- {FILLED_GROUP alias} (a group of rows, for HAVING).
 
 -- Organisations for the chooser tree. iii is the picture index of a node: 0 a head organisation
 -- (PARENT_ID = ID), 1 a branch (also the own branch of a branch installation, whose PARENT_ID is 0).
@@ -19,7 +22,7 @@ ORDER BY SortingAZ, Name');
 INSERT INTO T_QUERY (NAME, SQL) VALUES ('Q_LIST_BUILDING', '
 SELECT ID, ID_FORM, ID_SECTION AS ID_Section, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, GR7, GR8
 FROM T_DATA
-WHERE ID_SECTION = 2
+WHERE ID_SECTION = {BUILDINGS_SECTION}
 ORDER BY ID, ID_FORM, ID_ROW, Dic_Val');
 
 -- Building kinds offered for a row of section 1.2 of an organisation: (organisation, form, section, row).
@@ -81,13 +84,13 @@ ORDER BY CASE WHEN I.ID = I.PARENT_ID THEN I.ID ELSE I.PARENT_ID END,
 -- row, in order. The buildings section is printed from Q_R2 instead.
 INSERT INTO T_QUERY (NAME, SQL) VALUES ('Q_Report', '
 SELECT D.ID_SECTION AS RAZDEL_ID, D.ID_ROW AS STRK,
-       D.GR3, D.GR4, D.GR5, D.GR6, D.GR7, D.GR8, D.GR9, D.GR10, D.GR11, D.GR12, D.GR13
+       {VALUE_COLUMNS D}
 FROM T_DATA AS D
 INNER JOIN T_FORM_ROW AS R
         ON R.ID_FORM = D.ID_FORM AND R.ID_SECTION = D.ID_SECTION AND R.ID_ROW_NUM = D.ID_ROW
-WHERE D.ID = CAST(?1 AS INTEGER) AND D.ID_FORM = CAST(?2 AS INTEGER) AND D.ID_SECTION <> 2
+WHERE D.ID = CAST(?1 AS INTEGER) AND D.ID_FORM = CAST(?2 AS INTEGER) AND D.ID_SECTION <> {BUILDINGS_SECTION}
   AND D.Dic_Val = 0
-  AND (D.GR3 + D.GR4 + D.GR5 + D.GR6 + D.GR7 + D.GR8 + D.GR9 + D.GR10 + D.GR11 + D.GR12 + D.GR13) > 0
+  AND {FILLED_ROW D}
 ORDER BY D.ID_SECTION, D.ID_ROW');
 
 -- Title page of the printed form: (organisation). Classifier codes (the keys of OKOPF, OKFS and OKOGU are the
@@ -129,7 +132,7 @@ FROM T_DATA AS D
 INNER JOIN T_FORM_ROW AS R
         ON R.ID_FORM = D.ID_FORM AND R.ID_SECTION = D.ID_SECTION AND R.ID_ROW_NUM = D.ID_ROW
 LEFT JOIN T_DIC_Building AS B ON B.ID_DIC = D.Dic_Val
-WHERE D.ID = CAST(?1 AS INTEGER) AND D.ID_FORM = CAST(?2 AS INTEGER) AND D.ID_SECTION = 2
+WHERE D.ID = CAST(?1 AS INTEGER) AND D.ID_FORM = CAST(?2 AS INTEGER) AND D.ID_SECTION = {BUILDINGS_SECTION}
 GROUP BY D.ID_ROW, D.Dic_Val, R.NAME_ROW, R.ID_ROW_NUM_Display, B.NAME
-HAVING Sum(D.GR3 + D.GR4 + D.GR5 + D.GR6 + D.GR7 + D.GR8 + D.GR9 + D.GR10 + D.GR11 + D.GR12 + D.GR13) > 0
+HAVING {FILLED_GROUP D}
 ORDER BY D.ID_ROW, D.Dic_Val');

@@ -18,6 +18,7 @@ import re
 import sys
 from pathlib import Path
 
+from form_shape import BUILDINGS_SECTION, FIRST_VALUE_COLUMN, value_column_name, value_column_number
 from sql_output import write_or_check
 
 REPO = Path(__file__).resolve().parent.parent
@@ -27,7 +28,6 @@ DEFAULT_OUTPUT = REPO / "templates"
 REPORT_FILE = "REPORT_ZORV.fr3"
 BLANK_FILE = "REPORT_ZORV_Empty.fr3"
 FORM_TITLE = "Форма № ЗОРВ за 2018 год"
-BUILDINGS_SECTION = 2
 BUILDINGS_DATA_SET = "frDS_R2"
 
 # The sheets after the title page, each with the sections it carries; one hash barcode per sheet.
@@ -191,7 +191,7 @@ class Form:
         out += self.header_rows(columns)
         out.append(self.numbering_row(columns, rows, width))
         out.append("</thead>")
-        values = [c["num"] for c in columns if c["field"].startswith("GR")]
+        values = [c["num"] for c in columns if value_column_number(c["field"])]
         for row in rows:
             cells = [f'<td class="name">{esc(row["name"])}</td>', f'<td class="row">{esc(row["display"])}</td>']
             for col in values:
@@ -213,7 +213,8 @@ class Form:
         if self.filled:
             cells = [f'<td class="name">[{ds}."Name_R2"]: [{ds}."R2_S1_Name"]</td>',
                      f'<td class="row">[{ds}."N_STR_R2"]</td>']
-            cells += [f'<td class="v">[{ds}."Sum_GR{n}_R2"]</td>' for n in range(3, len(columns) + 1)]
+            cells += [f'<td class="v">[{ds}."Sum_{value_column_name(n)}_R2"]</td>'
+                      for n in range(FIRST_VALUE_COLUMN, len(columns) + 1)]
             out.append(f'<tr data-band="{ds}">' + "".join(cells) + "</tr>")
         else:
             # Empty lines for the buildings, numbered as the rows they belong to.

@@ -13,6 +13,7 @@ import json
 import sys
 from pathlib import Path
 
+from form_shape import BUILDINGS_SECTION, FIRST_VALUE_COLUMN, value_column_name, value_column_number
 from sql_output import sql_text, sql_value, write_or_check
 
 REPO = Path(__file__).resolve().parent.parent
@@ -26,7 +27,6 @@ FORM_SELFNAME = "ZORV"
 # Section 2 (1.2, buildings) has a hand-made page; every other section gets a generated one.
 PAGE_GENERATED = 2
 PAGE_FIXED = 1
-BUILDINGS_SECTION = 2
 
 # Sections every college has something to report in; the output file is refused while the
 # head organisation leaves one of them empty. Dormitories (1.4), catering (1.5), Internet speed
@@ -134,7 +134,7 @@ def picture(pictures, field):
 
 
 def column_rows(section, columns, pictures, table):
-    value_count = sum(1 for c in columns if c["field"].startswith("GR"))
+    value_count = sum(1 for c in columns if value_column_number(c["field"]))
     expected = list(range(1, len(columns) + 1))
     if [c["num"] for c in columns] != expected:
         raise SystemExit(f"section {section}: {table} column numbers are not 1..n without gaps")
@@ -144,9 +144,9 @@ def column_rows(section, columns, pictures, table):
         name = "|".join(column["title_levels"])
         if len(name) > COLUMN_NAME_MAX:
             raise SystemExit(f"section {section}: title of column {num} longer than {COLUMN_NAME_MAX}")
-        is_value = field.startswith("GR")
-        if is_value and field != f"GR{num}":
-            raise SystemExit(f"section {section}: column {num} shows {field}, expected GR{num}")
+        is_value = value_column_number(field) is not None
+        if is_value and field != value_column_name(num):
+            raise SystemExit(f"section {section}: column {num} shows {field}, expected {value_column_name(num)}")
         if section == BUILDINGS_SECTION:
             width = BUILDINGS_WIDTHS[num]
         elif not is_value:
@@ -198,11 +198,12 @@ def check_shape(section, data):
         raise SystemExit(f"section {section}: lower grid should start at row {appendix_from}")
     if appendix_from is None and appendix:
         raise SystemExit(f"section {section}: unexpected lower grid")
-    value_fields = [c["field"] for c in data["columns"] if c["field"].startswith("GR")]
-    if value_fields != [f"GR{n}" for n in range(3, last_column + 1)]:
-        raise SystemExit(f"section {section}: value columns should be GR3..GR{last_column}")
+    value_fields = [c["field"] for c in data["columns"] if value_column_number(c["field"])]
+    expected = [value_column_name(n) for n in range(FIRST_VALUE_COLUMN, last_column + 1)]
+    if value_fields != expected:
+        raise SystemExit(f"section {section}: value columns should be {expected[0]}..{expected[-1]}")
     for row, col in data.get("crossed_out") or []:
-        if row not in main_nums or not 3 <= col <= last_column:
+        if row not in main_nums or not FIRST_VALUE_COLUMN <= col <= last_column:
             raise SystemExit(f"section {section}: crossed-out cell ({row}, {col}) outside the grid")
 
 

@@ -5,6 +5,7 @@
 #include "data/FieldRules.h"
 #include "data/ReportDatabase.h"
 #include "data/Transaction.h"
+#include "data/ValueColumns.h"
 #include "platform/NumberText.h"
 
 #include <array>
@@ -14,8 +15,9 @@ namespace zorv::cli {
 
 namespace {
 
-constexpr int FirstValueColumn = 3;
-constexpr int LastValueColumn = 13;
+using data::FirstValueColumn;
+using data::LastValueColumn;
+using data::valueColumnName;
 
 struct InputRow
 {
@@ -23,7 +25,7 @@ struct InputRow
     int section = 0;
     int row = 0;
     std::optional<qlonglong> kind; // empty: the column's default
-    std::array<double, LastValueColumn - FirstValueColumn + 1> values{};
+    std::array<double, data::ValueColumnCount> values{};
 };
 
 [[noreturn]] void failLine(int lineNumber, const QString& why)
@@ -37,8 +39,9 @@ InputRow parseLine(const QString& line, int lineNumber)
     auto fail = [&](const QString& why) { failLine(lineNumber, why); };
     if (fields.size() < 3)
         fail(QStringLiteral("expected SECTION, ROW, DIC_VAL and values"));
-    if (fields.size() > 3 + LastValueColumn - FirstValueColumn + 1)
-        fail(QStringLiteral("more values than columns GR3 to GR13"));
+    if (fields.size() > 3 + data::ValueColumnCount)
+        fail(QStringLiteral("more values than columns %1 to %2")
+                 .arg(valueColumnName(FirstValueColumn), valueColumnName(LastValueColumn)));
     InputRow parsed;
     parsed.lineNumber = lineNumber;
     bool sectionOk = false;
@@ -59,7 +62,7 @@ InputRow parseLine(const QString& line, int lineNumber)
             continue;
         const std::optional<double> value = number::parseLenientText(text);
         if (!value)
-            fail(QStringLiteral("GR%1 is not a number: %2").arg(column).arg(text));
+            fail(QStringLiteral("%1 is not a number: %2").arg(valueColumnName(column), text));
         parsed.values[column - FirstValueColumn] = *value;
     }
     return parsed;
@@ -86,9 +89,10 @@ int cmdValues(Context& context, const QStringList& args)
 {
     const qlonglong id = organisationArgument(args, 0);
     const auto db = data::ReportDatabase::open(context.programDir);
-    data::Statement rows = db->prepare(QStringLiteral(
-        "SELECT ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13 FROM T_DATA "
-        "WHERE ID = ? AND ID_FORM = ? ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val"));
+    data::Statement rows =
+        db->prepare(QStringLiteral("SELECT ID_SECTION, ID_ROW, Dic_Val, ") + data::valueColumnList() +
+                    QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? "
+                                   "ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val"));
     rows.bindAll({id, data::ReportDatabase::FormId});
     while (rows.next()) {
         QStringList fields;
@@ -116,14 +120,13 @@ int cmdPut(Context& context, const QStringList& args)
             failLine(row.lineNumber, QStringLiteral("section %1 has no row %2").arg(row.section).arg(row.row));
     }
     // Dic_Val left out takes the column's default.
+    const QString values = data::valueColumnList() + QStringLiteral(") VALUES (?, ?, ?, ?, ");
+    const QString marks = data::valueColumnList(u"?") + QLatin1Char(')');
     data::Statement withKind =
-        db->prepare(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, "
-                                   "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) VALUES (?, ?, ?, ?, ?, "
-                                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    data::Statement withoutKind =
-        db->prepare(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, "
-                                   "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) VALUES (?, ?, ?, ?, ?, "
-                                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        db->prepare(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, ") +
+                    values + QStringLiteral("?, ") + marks);
+    data::Statement withoutKind = db->prepare(
+        QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, ") + values + marks);
     for (const InputRow& row : input) {
         data::Statement& insert = row.kind ? withKind : withoutKind;
         insert.reset();

@@ -1,6 +1,7 @@
 #include "control/ControlDataSet.h"
 
 #include "data/Connection.h"
+#include "data/ValueColumns.h"
 #include "platform/Error.h"
 
 #include <QStringList>
@@ -12,9 +13,9 @@ namespace zorv::control {
 
 namespace {
 
-constexpr int FirstColumn = 3;
-constexpr int LastColumn = 13;
-constexpr int BuildingsSection = 2;
+using data::BuildingsSection;
+using data::FirstValueColumn;
+using data::LastValueColumn;
 
 int rowKey(int section, int row)
 {
@@ -25,25 +26,25 @@ int rowKey(int section, int row)
 
 double ControlRecord::value(int column) const
 {
-    if (column < FirstColumn || column > LastColumn)
+    if (column < FirstValueColumn || column > LastValueColumn)
         throw Error(QStringLiteral("В правиле контроля нет графы %1").arg(column));
-    return values[static_cast<std::size_t>(column - FirstColumn)];
+    return values[static_cast<std::size_t>(column - FirstValueColumn)];
 }
 
 QString ControlDataSet::sql()
 {
+    const QString buildings = QString::number(BuildingsSection);
     return QStringList{
-        QStringLiteral("SELECT TT.Empty, TT.ID_SECTION, TT.ID_ROW, TT.GR3, TT.GR4, TT.GR5, TT.GR6, TT.GR7, TT.GR8, "
-                       "TT.GR9, TT.GR10, TT.GR11, TT.GR12, TT.GR13"),
-        QStringLiteral("FROM (SELECT ID, ID_FORM, 0 AS Empty,ID_SECTION,ID_ROW,GR3,GR4,GR5,GR6,GR7,GR8,GR9,GR10,GR11,"
-                       "GR12,GR13 FROM T_DATA WHERE ID_SECTION<>2"),
+        QStringLiteral("SELECT TT.Empty, TT.ID_SECTION, TT.ID_ROW, ") + data::valueColumnList(u"TT.%1"),
+        QStringLiteral("FROM (SELECT ID, ID_FORM, 0 AS Empty,ID_SECTION,ID_ROW,") + data::valueColumnList(u"%1", u",") +
+            QStringLiteral(" FROM T_DATA WHERE ID_SECTION<>") + buildings,
         QStringLiteral("UNION ALL"),
         QStringLiteral("SELECT T_DATA.ID AS ID, T_DATA.ID_FORM AS ID_FORM, T_DIC_Building.Name AS Empty, "
-                       "T_DATA.ID_SECTION AS ID_SECTION, T_DATA.ID_ROW AS ID_ROW, T_DATA.GR3, T_DATA.GR4, "
-                       "T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, "),
-        QStringLiteral("T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13"),
+                       "T_DATA.ID_SECTION AS ID_SECTION, T_DATA.ID_ROW AS ID_ROW, ") +
+            data::valueColumnList(u"T_DATA.%1"),
         QStringLiteral("FROM T_DATA INNER JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC WHERE "
-                       "ID_SECTION=2) AS TT"),
+                       "ID_SECTION=") +
+            buildings + QStringLiteral(") AS TT"),
         QStringLiteral("WHERE TT.ID=:ID AND TT.ID_FORM=:ID_FORM"),
         QStringLiteral("ORDER BY TT.ID_SECTION, TT.ID_ROW, TT.Empty;"),
     }
@@ -61,8 +62,9 @@ ControlDataSet ControlDataSet::read(data::Connection& connection, qlonglong orga
         record.row = query.value(2).toInt();
         if (record.section == BuildingsSection)
             record.kind = query.value(0).toString();
-        for (int column = FirstColumn; column <= LastColumn; ++column)
-            record.values[static_cast<std::size_t>(column - FirstColumn)] = query.value(column).toDouble();
+        // The value columns follow the three columns Empty, ID_SECTION and ID_ROW.
+        for (int i = 0; i < data::ValueColumnCount; ++i)
+            record.values[static_cast<std::size_t>(i)] = query.value(3 + i).toDouble();
         set.add(std::move(record));
     }
     return set;

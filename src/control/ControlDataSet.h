@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ValueColumns.h"
+
 #include <QHash>
 #include <QString>
 
@@ -19,9 +21,9 @@ struct ControlRecord
     int section = 0;
     int row = 0;
     QString kind;
-    std::array<double, 11> values{}; // GR3 … GR13
+    std::array<double, data::ValueColumnCount> values{}; // from the first value column
 
-    // The value of column 3 to 13; another column number is a fault of the rule tables and throws.
+    // The value of a value column by its number; another column number is a fault of the rule tables and throws.
     double value(int column) const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "control/CodeChecks.h"
 #include "data/Connection.h"
+#include "data/FilledRows.h"
 
 #include <QStringList>
 
@@ -45,7 +46,7 @@ QString requisiteQuerySql()
         QStringLiteral("WHERE (((T_INSTITUTION.ID)=:ID) AND ((T_REGION.SortingAZ)<100))"),
         QStringLiteral("GROUP BY T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, "
                        "T_INSTITUTION.OGRN"),
-        QStringLiteral("HAVING (((Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]))>0));"),
+        QStringLiteral("HAVING ") + data::filledGroupCondition() + QLatin1Char(';'),
     }
         .join(QLatin1Char('\n'));
 }

@@ -2,6 +2,7 @@
 
 #include "data/FilledRows.h"
 #include "data/ReportDatabase.h"
+#include "data/ValueColumns.h"
 #include "platform/NumberText.h"
 
 #include <QCryptographicHash>
@@ -10,15 +11,13 @@ namespace zorv::data {
 
 QString GetHash(data::Connection& db, qlonglong inst, bool typeReport)
 {
-    const QString organisationRows =
-        QStringLiteral("SELECT GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13 FROM T_DATA AS D "
-                       "WHERE D.ID = ? AND D.ID_FORM = ? AND ") +
-        data::filledRowCondition(QStringLiteral("D")) +
-        QStringLiteral(" ORDER BY D.ID, D.ID_FORM, D.ID_SECTION, D.ID_ROW, D.Dic_Val");
+    const QString organisationRows = QStringLiteral("SELECT ") + data::valueColumnList() +
+                                     QStringLiteral(" FROM T_DATA AS D WHERE D.ID = ? AND D.ID_FORM = ? AND ") +
+                                     data::filledRowCondition(QStringLiteral("D")) +
+                                     QStringLiteral(" ORDER BY D.ID, D.ID_FORM, D.ID_SECTION, D.ID_ROW, D.Dic_Val");
     const QString consolidatedRows =
-        QStringLiteral("SELECT Sum(D.GR3), Sum(D.GR4), Sum(D.GR5), Sum(D.GR6), Sum(D.GR7), Sum(D.GR8), Sum(D.GR9), "
-                       "Sum(D.GR10), Sum(D.GR11), Sum(D.GR12), Sum(D.GR13) "
-                       "FROM T_DATA AS D INNER JOIN T_INSTITUTION AS I ON D.ID = I.ID "
+        QStringLiteral("SELECT ") + data::valueColumnList(u"Sum(D.%1)") +
+        QStringLiteral(" FROM T_DATA AS D INNER JOIN T_INSTITUTION AS I ON D.ID = I.ID "
                        "WHERE I.PARENT_ID = ? AND D.ID_FORM = ? AND ") +
         data::filledRowCondition(QStringLiteral("D")) +
         QStringLiteral(" GROUP BY I.PARENT_ID, D.ID_FORM, D.ID_SECTION, D.ID_ROW, D.Dic_Val"

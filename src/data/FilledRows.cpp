@@ -1,18 +1,27 @@
 #include "data/FilledRows.h"
 
 #include "data/ReportDatabase.h"
-
-#include <QStringList>
+#include "data/ValueColumns.h"
 
 namespace zorv::data {
 
+namespace {
+
+QString valueSum(const QString& alias)
+{
+    return valueColumnList(alias.isEmpty() ? QStringLiteral("%1") : alias + QStringLiteral(".%1"), u" + ");
+}
+
+} // namespace
+
 QString filledRowCondition(const QString& alias)
 {
-    const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-    QStringList columns;
-    for (int column = 3; column <= 13; ++column)
-        columns << prefix + QStringLiteral("GR") + QString::number(column);
-    return QLatin1Char('(') + columns.join(QLatin1Char('+')) + QStringLiteral(") > 0");
+    return QLatin1Char('(') + valueSum(alias) + QStringLiteral(") > 0");
+}
+
+QString filledGroupCondition(const QString& alias)
+{
+    return QStringLiteral("Sum(") + valueSum(alias) + QStringLiteral(") > 0");
 }
 
 QList<qlonglong> organisationsWithData(data::Connection& db)

@@ -7,10 +7,13 @@
 
 namespace zorv::data {
 
-// A T_DATA row counts as filled when the sum of its values GR3 … GR13 is positive. The control's data-presence
-// test, the output file, its readiness checks, the data hash and the branch merge all select rows by this
-// condition. `alias` is the table's alias in the query.
+// A T_DATA row counts as filled when the sum of its value columns is positive. The control's data-presence
+// test, the output file, its readiness checks, the data hash, the branch merge and the printed form all select
+// rows by this condition. `alias` is the table's alias in the query.
 QString filledRowCondition(const QString& alias = {});
+
+// The same condition over a group of rows, for a HAVING clause: the sum of their value columns is positive.
+QString filledGroupCondition(const QString& alias = {});
 
 // The organisations that have a T_INSTITUTION row and at least one filled row of the form, by ascending ID.
 QList<qlonglong> organisationsWithData(data::Connection& db);

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/FormEdition.h"
+#include "platform/DatabaseFileNames.h"
 
 #include <QString>
 
@@ -12,8 +13,8 @@ namespace zorv::data {
 // File names and working constants of the report database in the program folder.
 namespace ReportDatabase {
 
-inline const QString FileName = QStringLiteral("DBZORV.mdb");
-inline const QString LockFileName = QStringLiteral("DBZORV.ldb");
+inline const QString FileName = DatabaseFileName;
+inline const QString LockFileName = DatabaseLockFileName;
 
 // ID_FORM of the edition this release serves (data::CurrentForm), for the queries that bind it.
 inline constexpr int FormId = CurrentForm.id;

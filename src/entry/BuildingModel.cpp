@@ -1,6 +1,7 @@
 #include "entry/BuildingModel.h"
 
 #include "data/Connection.h"
+#include "data/ValueColumns.h"
 #include "entry/CodeLists.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
@@ -11,7 +12,8 @@ namespace zorv::entry {
 
 namespace {
 
-constexpr int BuildingsSection = 2;
+using data::BuildingsSection;
+using data::FirstValueColumn;
 
 bool isYearColumn(int column)
 {
@@ -22,7 +24,7 @@ bool isYearColumn(int column)
 
 bool isAcceptableYear(double value)
 {
-    return value == 0 || (value >= 1700 && value <= 2018);
+    return value == 0 || (value >= 1700 && value <= data::CurrentForm.year);
 }
 
 const std::array<BuildingModel::ColumnTitle, BuildingModel::ColumnCount>& BuildingModel::columnTitles()
@@ -80,7 +82,7 @@ void BuildingModel::reload()
     const int section = list.columnIndex(QStringLiteral("ID_Section"));
     const int row = list.columnIndex(QStringLiteral("ID_ROW"));
     const int kind = list.columnIndex(QStringLiteral("Dic_Val"));
-    const int first = list.columnIndex(QStringLiteral("GR3"));
+    const int first = list.columnIndex(data::valueColumnName(FirstValueColumn));
     while (list.next()) {
         if (list.value(id).toLongLong() != m_organisation || list.value(form).toInt() != m_formId ||
             list.value(section).toInt() != BuildingsSection || list.value(row).toInt() != m_buildingRow)
@@ -143,7 +145,8 @@ QVariant BuildingModel::data(const QModelIndex& index, int role) const
     const CodeList* codes = codesOf(index);
     switch (role) {
     case MarkRole:
-        return column >= Gr3 ? m_marks.textAt(m_buildingRow, column - Gr3 + 3, building.name) : QString();
+        return column >= Gr3 ? m_marks.textAt(m_buildingRow, column - Gr3 + FirstValueColumn, building.name)
+                             : QString();
     case Qt::DisplayRole:
     case FieldTextRole:
     case Qt::ToolTipRole:
@@ -248,16 +251,16 @@ const CodeList* BuildingModel::codesOfColumn(int column) const
 void BuildingModel::storeValue(const QModelIndex& index, double value)
 {
     Building& building = m_rows[index.row()];
-    const int n = index.column() - Gr3 + 3; // GR3 … GR8
-    if (building.values[n - 3] == value)
+    const int n = index.column() - Gr3 + FirstValueColumn;
+    if (building.values[n - FirstValueColumn] == value)
         return;
-    const int changed = m_db->exec(QStringLiteral("UPDATE T_DATA SET GR%1 = ? WHERE ID = ? AND ID_FORM = ? AND "
+    const int changed = m_db->exec(QStringLiteral("UPDATE T_DATA SET %1 = ? WHERE ID = ? AND ID_FORM = ? AND "
                                                   "ID_SECTION = ? AND ID_ROW = ? AND Dic_Val = ?")
-                                       .arg(n),
+                                       .arg(data::valueColumnName(n)),
                                    {value, m_organisation, m_formId, BuildingsSection, m_buildingRow, building.kind});
     if (changed == 0)
         throw Error(QStringLiteral("Значение не записано: здания нет в базе данных"));
-    building.values[n - 3] = value;
+    building.values[n - FirstValueColumn] = value;
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
     emit valueStored();
 }

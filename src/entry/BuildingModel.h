@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FormEdition.h"
 #include "entry/CellMarks.h"
 #include "entry/TypedCells.h"
 
@@ -16,10 +17,11 @@ namespace zorv::entry {
 
 namespace messages {
 // The clerk reads at once which years the cell takes.
-inline const QString BadYear = QStringLiteral("Некорректное значение. Год: 0 или от 1700 до 2018");
+inline const QString BadYear =
+    QStringLiteral("Некорректное значение. Год: 0 или от 1700 до %1").arg(data::CurrentForm.year);
 } // namespace messages
 
-// The year rule of the buildings' columns 6 and 7: 0 or a year from 1700 to 2018.
+// The year rule of the buildings' columns 6 and 7: 0 or a year from 1700 to the year reported.
 bool isAcceptableYear(double value);
 
 // T_LIST_BUILDING: the buildings of one organisation in one row of section 2 (row 1 teaching and laboratory

@@ -1,6 +1,7 @@
 #include "entry/SectionDataModel.h"
 
 #include "data/Connection.h"
+#include "data/ValueColumns.h"
 #include "entry/NumberPicture.h"
 #include "entry/TypedValue.h"
 #include "platform/Error.h"
@@ -51,8 +52,8 @@ void SectionDataModel::load(data::Connection& db, qlonglong organisation, int fo
                                                       "Dic_Val"));
     query.bindAll({organisation, formId, m_section});
     QList<int> valueColumns;
-    for (int n = 3; n <= 13; ++n)
-        valueColumns.append(query.columnIndex(QStringLiteral("GR%1").arg(n)));
+    for (int n = data::FirstValueColumn; n <= data::LastValueColumn; ++n)
+        valueColumns.append(query.columnIndex(data::valueColumnName(n)));
     const int rowColumn = query.columnIndex(QStringLiteral("ID_ROW"));
     const int dicColumn = query.columnIndex(QStringLiteral("Dic_Val"));
     while (query.next()) {
@@ -118,7 +119,7 @@ bool SectionDataModel::isValueCell(const QModelIndex& index) const
 
 double SectionDataModel::valueAt(const QModelIndex& index) const
 {
-    return m_rows[index.row()].values[m_grid.columns[index.column()].valueColumn() - 3];
+    return m_rows[index.row()].values[m_grid.columns[index.column()].valueColumn() - data::FirstValueColumn];
 }
 
 CellState SectionDataModel::stateOf(const QModelIndex& index) const
@@ -253,18 +254,18 @@ void SectionDataModel::storeValue(const QModelIndex& index, double value)
 {
     DataRow& row = m_rows[index.row()];
     const int n = m_grid.columns[index.column()].valueColumn();
-    if (row.values[n - 3] == value)
+    if (row.values[n - data::FirstValueColumn] == value)
         return;
-    // n is 3 to 13 (valueColumn), so the column name is one of GR3 … GR13.
-    const int changed = m_db->exec(QStringLiteral("UPDATE T_DATA SET GR%1 = ? WHERE ID = ? AND ID_FORM = ? AND "
+    // n is a value column's number (valueColumn), so the name is one of the value columns'.
+    const int changed = m_db->exec(QStringLiteral("UPDATE T_DATA SET %1 = ? WHERE ID = ? AND ID_FORM = ? AND "
                                                   "ID_SECTION = ? AND ID_ROW = ? AND Dic_Val = ?")
-                                       .arg(n),
+                                       .arg(data::valueColumnName(n)),
                                    {value, m_organisation, m_formId, m_section, row.idRow, row.dicVal});
     if (changed == 0)
         throw Error(QStringLiteral("Значение не записано: строки %1 раздела %2 нет в базе данных")
                         .arg(row.idRow)
                         .arg(m_section));
-    row.values[n - 3] = value;
+    row.values[n - data::FirstValueColumn] = value;
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     emit valueStored();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ValueColumns.h"
 #include "entry/CellMarks.h"
 #include "entry/SectionTemplate.h"
 #include "entry/TypedCells.h"
@@ -57,7 +58,7 @@ private:
     {
         int idRow = 0;
         qlonglong dicVal = 0;
-        std::array<double, 11> values{}; // GR3 … GR13
+        std::array<double, data::ValueColumnCount> values{}; // from the first value column
     };
 
     bool isValueCell(const QModelIndex& index) const;

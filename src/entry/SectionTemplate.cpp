@@ -1,9 +1,8 @@
 #include "entry/SectionTemplate.h"
 
 #include "data/Connection.h"
+#include "data/ValueColumns.h"
 #include "platform/Error.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -59,11 +58,7 @@ GridTemplate readGrid(data::Connection& db, int formId, int section, bool append
 
 int ColumnTemplate::valueColumn() const
 {
-    static const QRegularExpression valueField(QStringLiteral("^GR([0-9]+)$"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = valueField.match(field);
-    const int n = match.hasMatch() ? match.captured(1).toInt() : 0;
-    return n >= 3 && n <= 13 ? n : 0;
+    return data::valueColumnNumber(field).value_or(0);
 }
 
 QString RowNumberList::textOf(int rowNumber) const

@@ -28,7 +28,7 @@ struct ColumnTemplate
     QString editPicture;
 
     bool isDescriptive() const { return type == 1; }
-    // n of a value field GRn (3 to 13); 0 for any other field.
+    // n of a value column's field GRn; 0 for any other field.
     int valueColumn() const;
 };
 

@@ -135,15 +135,16 @@ qlonglong dicVal(const XmlElement& row)
     return integerValue(text, QStringLiteral("атрибута DIC_VAL элемента Row"), IntMin, IntMax);
 }
 
-// Only the value columns GR3 to GR13 can be set by a Column: the keys of a row come from its elements.
+// Only the value columns can be set by a Column: the keys of a row come from its elements.
 int valueColumn(const XmlElement& column)
 {
     const QString field = column.attribute(QStringLiteral("Field"));
-    bool ok = false;
-    const int number = field.startsWith(QLatin1String("GR"), Qt::CaseInsensitive) ? field.mid(2).toInt(&ok) : 0;
-    if (!ok || number < 3 || number > 13 || field.mid(2) != QString::number(number))
-        fail(QStringLiteral("графа «%1» не является графой данных GR3–GR13").arg(field));
-    return number - 3;
+    const std::optional<int> number = data::valueColumnNumber(field);
+    if (!number)
+        fail(QStringLiteral("графа «%1» не является графой данных %2–%3")
+                 .arg(field, data::valueColumnName(data::FirstValueColumn),
+                      data::valueColumnName(data::LastValueColumn)));
+    return *number - data::FirstValueColumn;
 }
 
 FileDataRow readRow(const XmlElement& row, qlonglong organisation, int section)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ValueColumns.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/XmlTree.h"
@@ -70,7 +71,7 @@ struct FileDataRow
     int section = 0;
     int row = 0;
     qlonglong dicVal = 0;
-    std::array<std::optional<double>, 11> values; // GR3 ... GR13; empty where the file gives no text
+    std::array<std::optional<double>, data::ValueColumnCount> values; // empty where the file gives no text
 };
 
 // The two memory tables of a branch data file, in the order of the document.

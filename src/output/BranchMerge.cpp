@@ -4,6 +4,7 @@
 #include "data/ReportDatabase.h"
 #include "data/TableColumns.h"
 #include "data/Transaction.h"
+#include "data/ValueColumns.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/XmlTree.h"
@@ -158,10 +159,8 @@ FilledAmount storedAmount(data::Connection& db, qlonglong organisationId)
     sections.bindAll({organisationId, data::ReportDatabase::FormId});
     while (sections.next())
         amount.sections << sections.value(0).toInt();
-    QStringList nonZero;
-    for (int column = 3; column <= 13; ++column)
-        nonZero << QStringLiteral("(CASE WHEN GR%1 <> 0 THEN 1 ELSE 0 END)").arg(column);
-    amount.values = db.scalar(QStringLiteral("SELECT coalesce(sum(") + nonZero.join(QStringLiteral(" + ")) +
+    const QString nonZero = data::valueColumnList(u"(CASE WHEN %1 <> 0 THEN 1 ELSE 0 END)", u" + ");
+    amount.values = db.scalar(QStringLiteral("SELECT coalesce(sum(") + nonZero +
                                   QStringLiteral("), 0) FROM T_DATA WHERE ID = ? AND ID_FORM = ?"),
                               {organisationId, data::ReportDatabase::FormId})
                         .toLongLong();
@@ -243,9 +242,9 @@ void importBranch(data::Connection& db, const FileOrganisation& organisation, co
     }
     db.exec(table.insertSql(columns), values);
 
-    data::Statement insert = db.prepare(QStringLiteral(
-        "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, "
-        "GR12, GR13) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    data::Statement insert = db.prepare(
+        QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, ") + data::valueColumnList() +
+        QStringLiteral(") VALUES (?, ?, ?, ?, ?, ") + data::valueColumnList(u"?") + QStringLiteral(")"));
     for (const FileDataRow& row : rows) {
         QVariantList parameters{branchId, data::ReportDatabase::FormId, row.section, row.row, row.dicVal};
         for (const std::optional<double>& value : row.values)

@@ -6,6 +6,7 @@
 #include "data/DataHash.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
+#include "data/ValueColumns.h"
 #include "output/BranchDataFile.h"
 #include "output/OutputXml.h"
 #include "platform/Error.h"
@@ -28,8 +29,8 @@ namespace {
 using Verdict = FileCheck::Verdict;
 using Kind = FileCheck::Kind;
 
-constexpr int BuildingsSection = 2;
-constexpr int ValueColumns = 11;
+using data::BuildingsSection;
+constexpr int ValueColumns = data::ValueColumnCount;
 const QString FormVersion = QStringLiteral("1.0");
 
 // The form's label of a section: 1 to 5 are "1.1" to "1.5", 6 to 12 "2.1" to "2.7", 13 to 17 "3.1" to "3.5".

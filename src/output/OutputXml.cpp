@@ -5,6 +5,7 @@
 #include "data/FilledRows.h"
 #include "data/ReportDatabase.h"
 #include "data/TableColumns.h"
+#include "data/ValueColumns.h"
 #include "output/OutputXmlWriter.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
@@ -67,7 +68,7 @@ struct DataRow
     int section;
     QVariant row;
     QVariant kind;
-    QVariantList values; // GR3 ... GR13
+    QVariantList values; // the value columns, from the first
 };
 
 // The form template's sections and, for each, the fields of its value columns in column order.
@@ -90,23 +91,21 @@ FormLayout readLayout(data::Connection& db)
                                                         "AND ID_Type_Col = 2 ORDER BY ID_SECTION, ID_COLUMN_NUM"));
     columns.bind(1, FormId);
     while (columns.next()) {
-        const QString field = columns.value(1).toString().trimmed().toUpper();
-        bool ok = false;
-        const int number = field.startsWith(QLatin1String("GR")) ? field.mid(2).toInt(&ok) : 0;
-        if (!ok || number < 3 || number > 13)
+        const std::optional<int> number = data::valueColumnNumber(columns.value(1).toString().trimmed());
+        if (!number)
             throw Error(QStringLiteral("В шаблоне формы у раздела %1 графа данных с неизвестным полем «%2»")
                             .arg(columns.value(0).toInt())
                             .arg(columns.value(1).toString()));
-        layout.valueColumns[columns.value(0).toInt()] << number - 3;
+        layout.valueColumns[columns.value(0).toInt()] << *number - data::FirstValueColumn;
     }
     return layout;
 }
 
 QList<DataRow> readRows(data::Connection& db, qlonglong organisationId)
 {
-    data::Statement rows = db.prepare(QStringLiteral(
-        "SELECT ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13 FROM T_DATA "
-        "WHERE ID = ? AND ID_FORM = ? ORDER BY ID_SECTION, ID_ROW, Dic_Val"));
+    data::Statement rows = db.prepare(QStringLiteral("SELECT ID_SECTION, ID_ROW, Dic_Val, ") + data::valueColumnList() +
+                                      QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? "
+                                                     "ORDER BY ID_SECTION, ID_ROW, Dic_Val"));
     rows.bindAll({organisationId, FormId});
     QList<DataRow> result;
     while (rows.next()) {

@@ -1,7 +1,9 @@
 #include "platform/UserProgramFolder.h"
 
+#include "platform/DatabaseFileNames.h"
 #include "platform/Error.h"
 #include "platform/ProgramVersion.h"
+#include "platform/Settings.h"
 #include "platform/SystemErrorText.h"
 
 #include <QDir>
@@ -29,7 +31,7 @@ const QString ProgramExecutable = QStringLiteral("zorv");
 // What the clerk's work lives in: a newer program never replaces them.
 bool isClerkFile(const QString& relativePath)
 {
-    return relativePath == QLatin1String("DBZORV.mdb") || relativePath == QLatin1String("zorv.ini");
+    return relativePath == DatabaseFileName || relativePath == Settings::FileName;
 }
 
 QString versionOfFolder(const QString& folder)

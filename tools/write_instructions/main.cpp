@@ -5,6 +5,7 @@
 
 #include "control/RuleTable.h"
 #include "data/FormEdition.h"
+#include "data/ValueColumns.h"
 #include "entry/CodeLists.h"
 
 #include <QFile>
@@ -209,7 +210,7 @@ void describePart(RtfDocument& document, const QJsonObject& part)
     document.subheading(QStringLiteral("Графы"));
     for (const QJsonValue& value : part.value(QStringLiteral("columns")).toArray()) {
         const QJsonObject column = value.toObject();
-        if (column.value(QStringLiteral("field")).toString().startsWith(QStringLiteral("GR")))
+        if (data::valueColumnNumber(column.value(QStringLiteral("field")).toString()))
             document.item(QStringLiteral("Графа %1 – %2")
                               .arg(column.value(QStringLiteral("num")).toInt())
                               .arg(columnTitle(column)));

@@ -1,3 +1,4 @@
+#include "data/ValueColumns.h"
 #include "entry/SectionTemplate.h"
 #include "entry/ui/BuildingsPage.h"
 #include "entry/ui/EntryPage.h"
@@ -8,11 +9,7 @@
 
 namespace zorv::entry {
 
-namespace {
-
-constexpr int BuildingsSection = 2;
-
-} // namespace
+using data::BuildingsSection;
 
 QList<EntryPage*> buildEntryPages(data::Connection& db, int formId, QWidget* parent)
 {

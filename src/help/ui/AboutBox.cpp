@@ -1,5 +1,6 @@
 #include "help/ui/AboutBox.h"
 
+#include "data/FormEdition.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramVersion.h"
 #include "platform/Settings.h"
@@ -44,7 +45,8 @@ AboutBox::AboutBox(const QString& programDir, QWidget* parent)
     panel->setStyleSheet(QStringLiteral("background: white;"));
     auto* picture = new QLabel(panel);
     picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(64, 64));
-    auto* name = new QLabel(QStringLiteral("Программное обеспечение ЗОРВ (за 2018 г)"), panel);
+    auto* name =
+        new QLabel(QStringLiteral("Программное обеспечение ЗОРВ (за %1 г)").arg(data::CurrentForm.year), panel);
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
