@@ -163,7 +163,6 @@ TypedKey SectionGrid::filterKey(const QModelIndex& index, QChar typed)
     return filterTypedKey(typed, section, rowNumber, thirdFieldText);
 }
 
-
 QItemSelectionRange SectionGrid::selectedBlock() const
 {
     const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();

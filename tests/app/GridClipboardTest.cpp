@@ -65,9 +65,9 @@ protected:
     double stored(int section, int row, int column, qlonglong organisation) const
     {
         return folder.open()
-            ->scalar(QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID = ? AND ID_SECTION = ? AND ID_ROW = ?")
-                         .arg(column),
-                     {organisation, section, row})
+            ->scalar(
+                QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID = ? AND ID_SECTION = ? AND ID_ROW = ?").arg(column),
+                {organisation, section, row})
             .toDouble();
     }
 
@@ -162,8 +162,7 @@ TEST_F(GridClipboard, SpreadsheetBlockStoresTheGoodValuesAndNamesTheRefused)
     window->reloadPage();
     const double beforeRow12 = stored(Areas, 12, 3, Head);
     goTo(Areas, 12, 3);
-    QGuiApplication::clipboard()->setText(
-        QStringLiteral("12,5\ta\r\n\"1 234,5\"\t9\r\n7.25\t\r\n\t\r\n"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("12,5\ta\r\n\"1 234,5\"\t9\r\n7.25\t\r\n\t\r\n"));
     press(Qt::Key_V, Qt::ControlModifier);
 
     EXPECT_EQ(stored(Areas, 12, 3, Head), beforeRow12);

@@ -1,9 +1,9 @@
 // Spreadsheet blocks on the clipboard: read, written, and checked cell by cell against the rules of typing.
 
+#include "entry/rules/PastedBlock.h"
 #include "entry/rules/ClipboardBlock.h"
 #include "entry/rules/KeyRules.h"
 #include "entry/rules/NumberPicture.h"
-#include "entry/rules/PastedBlock.h"
 #include "entry/rules/TypedValue.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +159,10 @@ public:
     const CodeList* codesOfColumn(int) const override { return nullptr; }
     double valueAt(int row, int column) const override { return row == 1 && column == 2 ? 7.0 : 0.0; }
     QString shownText(int, int, double value) const override { return formatNumber(value, QStringLiteral("0")); }
-    QString rowLabel(int row) const override { return QStringLiteral("%1").arg(rowNumber(row), 2, 10, QLatin1Char('0')); }
+    QString rowLabel(int row) const override
+    {
+        return QStringLiteral("%1").arg(rowNumber(row), 2, 10, QLatin1Char('0'));
+    }
     int formColumn(int column) const override { return column + 1; }
 
 private:
@@ -183,8 +186,8 @@ TEST(PastedBlock, SkipsClosedCellsAndCountsWhatFallsOutside)
     // fourth column and the fourth row fall outside.
     const PasteCheck check =
         checkPastedBlock(cells({{"x", "1", "2", "3", "4"}, {"", "", "a", "5,55"}, {"1"}, {"9", "9"}}), 0, 0, grid);
-    EXPECT_EQ(writesOf(check), (std::vector<std::tuple<int, int, double>>{{0, 1, 1.0}, {0, 3, 3.0}, {1, 1, 0.0},
-                                                                          {1, 3, 5.6}}));
+    EXPECT_EQ(writesOf(check),
+              (std::vector<std::tuple<int, int, double>>{{0, 1, 1.0}, {0, 3, 3.0}, {1, 1, 0.0}, {1, 3, 5.6}}));
     ASSERT_EQ(check.refusals.size(), 1);
     EXPECT_EQ(check.refusals[0].row, 1);
     EXPECT_EQ(check.refusals[0].column, 2);

@@ -22,8 +22,7 @@ bool isBlank(QChar c)
 // Spreadsheet notation as the clerk would have typed it: groups of digits joined, the decimal point a comma.
 QString typedForm(QString text)
 {
-    static const QRegularExpression grouped(
-        QStringLiteral("^-?\\d{1,3}([ \\x{00A0}\\x{202F}]\\d{3})+([.,]\\d*)?$"));
+    static const QRegularExpression grouped(QStringLiteral("^-?\\d{1,3}([ \\x{00A0}\\x{202F}]\\d{3})+([.,]\\d*)?$"));
     if (grouped.match(text).hasMatch())
         text.removeIf(isBlank);
     if (!text.contains(QLatin1Char(',')))
