@@ -1,11 +1,19 @@
 // The reload of a section page (rows checked, read and shown) for the largest section, 1.3 with its
 // two grids (19 rows × 10 value columns), with every value filled; alone and with the page drawn afterwards.
+// A spreadsheet's block of 20 rows × 10 columns pasted into the main grid of section 1.3 (its 15 rows take
+// 150 values, the other 50 cells are counted outside), stored and drawn, and the paste undone.
 
 #include "data/ReportDatabase.h"
+#include "entry/ClipboardBlock.h"
+#include "entry/SectionDataModel.h"
 #include "entry/ui/EntryPage.h"
+#include "entry/ui/SectionGrid.h"
+#include "entry/ui/SectionPage.h"
+#include "platform/RecordingMessageService.h"
 #include "support/ProgramFolder.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTabWidget>
 
 #include <benchmark/benchmark.h>
@@ -60,6 +68,62 @@ void sectionReloadAndDraw(benchmark::State& state)
     }
 }
 BENCHMARK(sectionReloadAndDraw)->Unit(benchmark::kMillisecond);
+
+// A block of 20 rows × 10 whole numbers, all different from those of the block with another `seed`.
+QString spreadsheetBlock(int seed)
+{
+    entry::CellBlock block;
+    for (int row = 0; row < 20; ++row) {
+        QStringList cells;
+        for (int column = 0; column < 10; ++column)
+            cells.append(QString::number(seed * 1000 + row * 10 + column));
+        block.append(cells);
+    }
+    return entry::writeClipboardText(block);
+}
+
+struct PastingGrid : ShownPage
+{
+    PastingGrid()
+    {
+        QObject::connect(grid->dataModel(), &entry::SectionDataModel::cellsEdited,
+                         [this](const QList<entry::CellChange>& changes) { lastEdit = changes; });
+    }
+
+    // Pastes a block at the first value cell, as Ctrl+V does, and draws the page.
+    void paste(int seed)
+    {
+        grid->setCurrentIndex(grid->model()->index(0, grid->dataModel()->columnOf(3)));
+        grid->selectionModel()->clearSelection();
+        QGuiApplication::clipboard()->setText(spreadsheetBlock(seed));
+        grid->pasteClipboard();
+        benchmark::DoNotOptimize(page()->grab());
+    }
+
+    ScopedRecordingMessages messages;
+    entry::SectionGrid* grid = qobject_cast<entry::SectionPage*>(page())->mainGrid();
+    QList<entry::CellChange> lastEdit;
+};
+
+void pasteBlock(benchmark::State& state)
+{
+    PastingGrid shown;
+    int seed = 0;
+    for (auto _ : state)
+        shown.paste(seed++ % 2 + 1);
+}
+BENCHMARK(pasteBlock)->Unit(benchmark::kMillisecond);
+
+void pasteBlockAndUndo(benchmark::State& state)
+{
+    PastingGrid shown;
+    for (auto _ : state) {
+        shown.paste(1);
+        shown.grid->restoreChanges(shown.lastEdit, true);
+        benchmark::DoNotOptimize(shown.page()->grab());
+    }
+}
+BENCHMARK(pasteBlockAndUndo)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

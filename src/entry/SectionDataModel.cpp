@@ -1,6 +1,7 @@
 #include "entry/SectionDataModel.h"
 
 #include "data/Connection.h"
+#include "data/Transaction.h"
 #include "data/ValueColumns.h"
 #include "entry/NumberPicture.h"
 #include "entry/TypedValue.h"
@@ -117,9 +118,38 @@ bool SectionDataModel::isValueCell(const QModelIndex& index) const
     return m_grid.columns[index.column()].valueColumn() != 0;
 }
 
-double SectionDataModel::valueAt(const QModelIndex& index) const
+double SectionDataModel::valueAt(int row, int column) const
 {
-    return m_rows[index.row()].values[m_grid.columns[index.column()].valueColumn() - data::FirstValueColumn];
+    const int n = m_grid.columns.at(column).valueColumn();
+    return n ? m_rows.at(row).values[n - data::FirstValueColumn] : 0.0;
+}
+
+int SectionDataModel::columnOf(int valueColumn) const
+{
+    for (int column = 0; column < m_grid.columns.size(); ++column) {
+        if (m_grid.columns[column].valueColumn() == valueColumn)
+            return column;
+    }
+    return -1;
+}
+
+bool SectionDataModel::takesTyping(int row, int column) const
+{
+    return m_db && (flags(index(row, column)) & Qt::ItemIsEditable);
+}
+
+QString SectionDataModel::shownText(int row, int column, double value) const
+{
+    if (!m_grid.columns.at(column).valueColumn())
+        return fieldText(index(row, column));
+    if (const CodeList* codes = m_codes.value(column))
+        return codeText(*codes, value);
+    return formatNumber(value, m_grid.columns[column].displayPicture);
+}
+
+QString SectionDataModel::rowLabel(int row) const
+{
+    return m_grid.rowNumbers.textOf(m_rows.at(row).idRow);
 }
 
 CellState SectionDataModel::stateOf(const QModelIndex& index) const
@@ -139,11 +169,8 @@ QString SectionDataModel::fieldText(const QModelIndex& index) const
 {
     const ColumnTemplate& column = m_grid.columns[index.column()];
     const int row = m_rows[index.row()].idRow;
-    if (column.valueColumn()) {
-        if (const CodeList* codes = m_codes.value(index.column()))
-            return codeText(*codes, valueAt(index));
-        return formatNumber(valueAt(index), column.displayPicture);
-    }
+    if (column.valueColumn())
+        return shownText(index.row(), index.column(), valueAt(index));
     if (column.field.compare(FieldRowName, Qt::CaseInsensitive) == 0)
         return m_lookup.names.value(row);
     if (column.field.compare(FieldRowDisplay, Qt::CaseInsensitive) == 0)
@@ -252,22 +279,69 @@ const CodeList* SectionDataModel::codesOfColumn(int column) const
 
 void SectionDataModel::storeValue(const QModelIndex& index, double value)
 {
-    DataRow& row = m_rows[index.row()];
-    const int n = m_grid.columns[index.column()].valueColumn();
-    if (row.values[n - data::FirstValueColumn] == value)
-        return;
-    // n is a value column's number (valueColumn), so the name is one of the value columns'.
-    const int changed = m_db->exec(QStringLiteral("UPDATE T_DATA SET %1 = ? WHERE ID = ? AND ID_FORM = ? AND "
-                                                  "ID_SECTION = ? AND ID_ROW = ? AND Dic_Val = ?")
-                                       .arg(data::valueColumnName(n)),
-                                   {value, m_organisation, m_formId, m_section, row.idRow, row.dicVal});
-    if (changed == 0)
-        throw Error(QStringLiteral("Значение не записано: строки %1 раздела %2 нет в базе данных")
-                        .arg(row.idRow)
-                        .arg(m_section));
-    row.values[n - data::FirstValueColumn] = value;
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    storeValues({{index.row(), index.column(), value}});
+}
+
+QList<CellChange> SectionDataModel::storeValues(const QList<CellWrite>& writes)
+{
+    const QList<CellChange> changes = writeValues(writes);
+    if (!changes.isEmpty())
+        emit cellsEdited(changes);
+    return changes;
+}
+
+void SectionDataModel::restoreChanges(const QList<CellChange>& changes, bool before)
+{
+    QList<CellWrite> writes;
+    for (const CellChange& change : changes) {
+        const int row = rowOf(change.rowNumber);
+        const int column = columnOf(change.valueColumn);
+        if (row >= 0 && column >= 0)
+            writes.append({row, column, before ? change.before : change.after});
+    }
+    writeValues(writes);
+}
+
+QList<CellChange> SectionDataModel::writeValues(const QList<CellWrite>& writes)
+{
+    if (!m_db)
+        return {};
+    // The database takes all the values first; the rows shown follow only once it has committed them.
+    QList<CellChange> changes;
+    QList<CellWrite> changed;
+    {
+        data::Transaction transaction(*m_db);
+        for (const CellWrite& write : writes) {
+            const DataRow& row = m_rows.at(write.row);
+            const int n = m_grid.columns.at(write.column).valueColumn();
+            if (n == 0 || row.values[n - data::FirstValueColumn] == write.value)
+                continue;
+            // n is a value column's number (valueColumn), so the name is one of the value columns'.
+            const int updated = m_db->exec(QStringLiteral("UPDATE T_DATA SET %1 = ? WHERE ID = ? AND ID_FORM = ? AND "
+                                                          "ID_SECTION = ? AND ID_ROW = ? AND Dic_Val = ?")
+                                               .arg(data::valueColumnName(n)),
+                                           {write.value, m_organisation, m_formId, m_section, row.idRow, row.dicVal});
+            if (updated == 0)
+                throw Error(QStringLiteral("Значение не записано: строки %1 раздела %2 нет в базе данных")
+                                .arg(row.idRow)
+                                .arg(m_section));
+            changes.append({row.idRow, n, row.values[n - data::FirstValueColumn], write.value});
+            changed.append(write);
+        }
+        transaction.commit();
+    }
+    if (changed.isEmpty())
+        return changes;
+    int first = rowCount();
+    int last = -1;
+    for (const CellWrite& write : changed) {
+        m_rows[write.row].values[m_grid.columns[write.column].valueColumn() - data::FirstValueColumn] = write.value;
+        first = std::min(first, write.row);
+        last = std::max(last, write.row);
+    }
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1));
     emit valueStored();
+    return changes;
 }
 
 void SectionDataModel::setMarks(const QList<CellMark>& marks)

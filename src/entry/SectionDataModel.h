@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/ValueColumns.h"
+#include "entry/CellChange.h"
 #include "entry/CellMarks.h"
+#include "entry/PastedBlock.h"
 #include "entry/SectionTemplate.h"
 #include "entry/TypedCells.h"
 
@@ -14,7 +16,7 @@ namespace zorv::entry {
 // The T_DATA rows of one organisation and section that one grid of a section page shows (T_Data for the
 // main grid, T_Data_Appendix for the appendix grid), with the column layout of the template. A stored cell
 // is written to the database at once.
-class SectionDataModel : public QAbstractTableModel, public TypedCells
+class SectionDataModel : public QAbstractTableModel, public TypedCells, public PasteTarget
 {
     Q_OBJECT
 
@@ -32,11 +34,32 @@ public:
     // The control findings' marks of the section; they stay until replaced, whatever the model shows.
     void setMarks(const QList<CellMark>& marks);
 
-    int section() const { return m_section; }
+    int section() const override { return m_section; }
+    // The organisation whose rows the model shows.
+    qlonglong organisation() const { return m_organisation; }
     const GridTemplate& grid() const { return m_grid; }
     // ID_ROW of a row of the model; the model row showing an ID_ROW, -1 when none does.
-    int rowNumber(int row) const { return m_rows.at(row).idRow; }
+    int rowNumber(int row) const override { return m_rows.at(row).idRow; }
     int rowOf(int rowNumber) const;
+    // The model column of the value column n (GRn), -1 when the grid has none.
+    int columnOf(int valueColumn) const;
+
+    // Stores the values in one transaction, by the path a typed value takes: all of them or, when the database
+    // refuses one, none (Error is thrown). Returns the cells whose value changed, with their earlier values,
+    // and tells them by cellsEdited.
+    QList<CellChange> storeValues(const QList<CellWrite>& writes);
+    // Stores the earlier (`before`) or the later values of changes again, in one transaction; the cells this
+    // grid does not show are left alone. Throws Error when the database refuses.
+    void restoreChanges(const QList<CellChange>& changes, bool before);
+
+    int rows() const override { return rowCount(); }
+    int columns() const override { return columnCount(); }
+    bool takesTyping(int row, int column) const override;
+    QString editPicture(int column) const override { return m_grid.columns.at(column).editPicture; }
+    double valueAt(int row, int column) const override;
+    QString shownText(int row, int column, double value) const override;
+    QString rowLabel(int row) const override;
+    int formColumn(int column) const override { return column + 1; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -52,6 +75,8 @@ public:
 signals:
     // A value was written to the database.
     void valueStored();
+    // A typed value, a chosen code or a paste changed these cells (not a restore of earlier values).
+    void cellsEdited(const QList<CellChange>& changes);
 
 private:
     struct DataRow
@@ -62,10 +87,11 @@ private:
     };
 
     bool isValueCell(const QModelIndex& index) const;
-    double valueAt(const QModelIndex& index) const;
+    double valueAt(const QModelIndex& index) const { return valueAt(index.row(), index.column()); }
     CellState stateOf(const QModelIndex& index) const;
     QString fieldText(const QModelIndex& index) const;
     void storeValue(const QModelIndex& index, double value);
+    QList<CellChange> writeValues(const QList<CellWrite>& writes);
 
     GridTemplate m_grid;
     int m_section;

@@ -46,13 +46,20 @@ QAction* subMenu(QToolBar* bar, const char* name, const QString& caption, const 
 
 // Gives the command its key, reachable from anywhere in the window (also for commands inside a drop-down
 // menu), and names the key in its tool tip.
+void setShortcuts(QWidget* window, QAction* action, const QList<QKeySequence>& keys)
+{
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    QStringList names;
+    for (const QKeySequence& key : keys)
+        names.append(key.toString(QKeySequence::NativeText));
+    action->setToolTip(action->text() + QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    window->addAction(action);
+}
+
 void setShortcut(QWidget* window, QAction* action, const QKeySequence& keys)
 {
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setToolTip(action->text() + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) +
-                       QLatin1Char(')'));
-    window->addAction(action);
+    setShortcuts(window, action, {keys});
 }
 
 } // namespace
@@ -98,6 +105,13 @@ CommandBar CommandBar::build(QWidget* window)
     setShortcut(window, c.controlAction, Qt::Key_F9);
     setShortcut(window, c.helpContentsAction, Qt::Key_F1);
     setShortcut(window, c.exitAction, QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    // Undo and redo of the cell edits: not on the bar, offered in the grids' context menus.
+    c.undoAction = command(window, "undoAction", QStringLiteral("Отменить"));
+    c.redoAction = command(window, "redoAction", QStringLiteral("Повторить"));
+    setShortcut(window, c.undoAction, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    setShortcuts(window, c.redoAction,
+                 {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     c.bar->addSeparator();
     c.bar->addAction(c.requisitesAction);

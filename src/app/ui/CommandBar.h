@@ -34,6 +34,8 @@ struct CommandBar
     QAction* aboutAction = nullptr;               // "О Программе"
     QAction* updateAction = nullptr;              // "Обновление"
     QAction* exitAction = nullptr;                // "Выйти"
+    QAction* undoAction = nullptr;                // "Отменить" the last cell edit (Ctrl+Z), not on the bar
+    QAction* redoAction = nullptr;                // "Повторить" it (Ctrl+Y, Ctrl+Shift+Z), not on the bar
 
     static CommandBar build(QWidget* window);
 };

@@ -2,6 +2,7 @@
 
 #include "app/FindingMarks.h"
 #include "app/Startup.h"
+#include "app/ui/CellEditCommand.h"
 #include "app/ui/FolderChooser.h"
 #include "app/ui/OrganisationChooser.h"
 #include "backup/Backup.h"
@@ -33,6 +34,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -67,6 +69,7 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     buildLayout();
     connectCommands();
     addPageKeys();
+    setUpEditHistory();
 }
 
 MainWindow::~MainWindow()
@@ -194,6 +197,59 @@ void MainWindow::addPageKeys()
             -1);
 }
 
+void MainWindow::setUpEditHistory()
+{
+    m_history = new QUndoStack(this);
+    QAction* undo = m_commands.undoAction;
+    QAction* redo = m_commands.redoAction;
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(m_history, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(m_history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    // A cell still being typed is stored first: it is the newest step, and what is undone comes after it.
+    connect(undo, &QAction::triggered, this, [this] {
+        if (postPendingEdit())
+            m_history->undo();
+    });
+    connect(redo, &QAction::triggered, this, [this] {
+        if (postPendingEdit())
+            m_history->redo();
+    });
+}
+
+void MainWindow::recordEdit(const CellEdit& edit)
+{
+    // An edit stored as the chooser moves on belongs to the organisation it was typed for, whose history ends.
+    if (edit.organisation != m_historyOrganisation)
+        clearEditHistory();
+    m_historyOrganisation = edit.organisation;
+    m_history->push(
+        new CellEditCommand(edit, [this](const CellEdit& step, bool before) { return restoreEdit(step, before); }));
+}
+
+bool MainWindow::restoreEdit(const CellEdit& edit, bool before)
+{
+    const Organisation* organisation = currentOrganisation();
+    entry::EntryPage* target = page(edit.section - 1);
+    if (!m_db || !organisation || organisation->id != edit.organisation || !target || !m_pages->isEnabled())
+        return false;
+    // The page of the cells comes into view (and is read afresh), then the values are stored there.
+    m_pages->setCurrentIndex(static_cast<int>(m_entryPages.indexOf(target)));
+    try {
+        target->restoreCells(edit.part, edit.changes, before);
+    } catch (const Error& error) {
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::clearEditHistory()
+{
+    m_history->clear();
+    m_historyOrganisation = 0;
+}
+
 void MainWindow::turnPage(int step)
 {
     const int count = m_pages->count();
@@ -306,6 +362,11 @@ void MainWindow::buildPages()
         scroller->setWidget(page);
         m_pages->addTab(scroller, page->caption());
         connect(page, &entry::EntryPage::valueStored, this, [this] { followEditWithMarks(); });
+        connect(page, &entry::EntryPage::cellsEdited, this,
+                [this, page](qlonglong organisation, int part, const QList<entry::CellChange>& changes) {
+                    recordEdit(CellEdit{organisation, page->section(), part, changes});
+                });
+        page->setWindowActions({m_commands.undoAction, m_commands.redoAction});
     }
 }
 
@@ -362,6 +423,9 @@ void MainWindow::applyAccess(const WorkingAccess& access)
 void MainWindow::organisationChanged()
 {
     postPendingEdit();
+    if (const Organisation* organisation = currentOrganisation();
+        !organisation || organisation->id != m_historyOrganisation)
+        clearEditHistory();
     reloadPage();
     applyMarks();
 }
@@ -620,6 +684,7 @@ void MainWindow::loadBranchData()
             return;
         output::BranchMergeWindow::run(m_programDir, organisation->parentId, this);
         // The merge changed the database through its own connection.
+        clearEditHistory();
         reconnectAndReload();
     });
 }
@@ -636,6 +701,7 @@ void MainWindow::restoreBackup()
                                        DefaultAnswer::No))
             return;
         disconnectDb();
+        clearEditHistory();
         backup::Outcome outcome;
         try {
             outcome = backup::restoreDatabase(m_programDir, archive);

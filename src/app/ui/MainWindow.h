@@ -4,6 +4,7 @@
 #include "app/ui/CommandBar.h"
 #include "control/ProtocolTable.h"
 #include "data/Connection.h"
+#include "entry/CellChange.h"
 
 #include <QMainWindow>
 
@@ -13,6 +14,7 @@
 class QLabel;
 class QSplitter;
 class QTabWidget;
+class QUndoStack;
 
 namespace zorv::entry {
 class EntryPage;
@@ -27,6 +29,7 @@ struct Readiness;
 namespace zorv::app {
 
 class OrganisationChooser;
+struct CellEdit;
 
 // The main window: the report database connection, the organisation chooser, the section pages,
 // the control-protocol panel and the command bar.
@@ -59,6 +62,8 @@ public:
     QLabel* informationLabel() const { return m_information; }
     control::ProtocolPanel* protocolPanel() const { return m_protocolPanel; }
     const CommandBar& commands() const { return m_commands; }
+    // The undo history of the cell edits of the current organisation.
+    QUndoStack* editHistory() const { return m_history; }
     entry::EntryPage* page(int index) const;
 
     // Command handlers.
@@ -99,6 +104,13 @@ private:
     // Ctrl+PgDn and Ctrl+Tab go to the next section page, Ctrl+PgUp and Ctrl+Shift+Tab to the previous one.
     void addPageKeys();
     void turnPage(int step);
+    // Undo and redo of the cell edits: the window's keys, and the history that each edit of a page joins.
+    void setUpEditHistory();
+    void recordEdit(const CellEdit& edit);
+    // Shows the edit's page and stores its earlier or later values there; false (after a message) when not.
+    bool restoreEdit(const CellEdit& edit, bool before);
+    // A new organisation, or data replaced underneath (a merge, a restore): the history starts empty.
+    void clearEditHistory();
     // Gives the protocol panel, just shown, its share of the height below the chooser.
     void shareWithProtocol();
     void applyAccess(const WorkingAccess& access);
@@ -126,6 +138,8 @@ private:
     std::vector<control::ProtocolRow> m_protocolFindings;
     std::vector<control::ProtocolRow> m_markedFindings;
     qlonglong m_findingsOrganisation = 0;
+    QUndoStack* m_history = nullptr;
+    qlonglong m_historyOrganisation = 0;
     bool m_shown = false;
     bool m_reloading = false;
 };

@@ -9,6 +9,10 @@ EntryPage::EntryPage(int section, const QString& shortName, QWidget* parent)
 {
 }
 
+void EntryPage::restoreCells(int, const QList<CellChange>&, bool) {}
+
+void EntryPage::setWindowActions(const QList<QAction*>&) {}
+
 QString EntryPage::caption() const
 {
     return QStringLiteral("Раздел ") + m_shortName;

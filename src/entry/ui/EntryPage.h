@@ -1,10 +1,13 @@
 #pragma once
 
+#include "entry/CellChange.h"
 #include "entry/CellMarks.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+class QAction;
 
 namespace zorv::data {
 class Connection;
@@ -42,10 +45,18 @@ public:
     // Makes the cell current (in the buildings, on the tab of its row) and gives its grid the keyboard;
     // false when the page does not show that cell.
     virtual bool goToCell(const CellMark& cell) = 0;
+    // Stores the earlier (`before`) or later values of an edit of the page's grid `part` (0 the main grid, 1 the
+    // appendix grid) again and selects their cells; the page must show the organisation of the edit. Throws
+    // Error when the database refuses.
+    virtual void restoreCells(int part, const QList<CellChange>& changes, bool before);
+    // Commands of the window that the grids' context menus offer after their own.
+    virtual void setWindowActions(const QList<QAction*>& actions);
 
 signals:
     // A value typed or chosen on the page was written to the database.
     void valueStored();
+    // A typed value, a chosen code, a paste or a clear changed cells of the organisation in the grid `part`.
+    void cellsEdited(qlonglong organisation, int part, const QList<CellChange>& changes);
 
 private:
     int m_section;

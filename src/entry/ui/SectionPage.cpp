@@ -105,6 +105,9 @@ SectionGrid* SectionPage::buildGrid(const GridTemplate& grid, bool appendix)
     if (section() == SpeedSection && !appendix && grid.columns.size() >= SpeedColumn)
         model->setCodeColumn(SpeedColumn - 1, &speedCodes());
     connect(model, &SectionDataModel::valueStored, this, &EntryPage::valueStored);
+    connect(model, &SectionDataModel::cellsEdited, this, [this, model, appendix](const QList<CellChange>& changes) {
+        emit cellsEdited(model->organisation(), appendix ? 1 : 0, changes);
+    });
     auto* view = new SectionGrid(model, this);
     view->setObjectName(QStringLiteral("grid_") + QString::number(section()) +
                         (appendix ? QStringLiteral("_Appendix") : QString()));
@@ -183,6 +186,23 @@ bool SectionPage::goToCell(const CellMark& cell)
         return true;
     }
     return false;
+}
+
+void SectionPage::restoreCells(int part, const QList<CellChange>& changes, bool before)
+{
+    SectionGrid* grid = part == 0 ? m_main : m_appendix;
+    if (!grid)
+        return;
+    grid->restoreChanges(changes, before);
+    grid->setFocus();
+}
+
+void SectionPage::setWindowActions(const QList<QAction*>& actions)
+{
+    for (SectionGrid* grid : {m_main, m_appendix}) {
+        if (grid)
+            grid->setWindowActions(actions);
+    }
 }
 
 bool SectionPage::commitEdit()

@@ -27,6 +27,8 @@ public:
     QWidget* entryGrid() const override;
     void setMarks(const QList<CellMark>& marks) override;
     bool goToCell(const CellMark& cell) override;
+    void restoreCells(int part, const QList<CellChange>& changes, bool before) override;
+    void setWindowActions(const QList<QAction*>& actions) override;
 
     SectionGrid* mainGrid() const { return m_main; }
     // Null for a section shown in one grid.

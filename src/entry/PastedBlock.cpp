@@ -1,0 +1,134 @@
+#include "entry/PastedBlock.h"
+
+#include "entry/KeyRules.h"
+#include "entry/NumberPicture.h"
+#include "entry/TypedValue.h"
+
+#include <QRegularExpression>
+
+namespace zorv::entry {
+
+namespace {
+
+constexpr int ThirdColumn = 2;
+// The longest list of refused cells one message shows; the rest are counted.
+constexpr int ListedRefusals = 15;
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+// Spreadsheet notation as the clerk would have typed it: groups of digits joined, the decimal point a comma.
+QString typedForm(QString text)
+{
+    static const QRegularExpression grouped(QStringLiteral("^-?\\d{1,3}([ \\x{00A0}\\x{202F}]\\d{3})+([.,]\\d*)?$"));
+    if (grouped.match(text).hasMatch())
+        text.removeIf(isBlank);
+    if (!text.contains(QLatin1Char(',')))
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+std::optional<int> codeOf(const QString& text, const CodeList& codes)
+{
+    for (const CodeItem& item : codes) {
+        if (text == item.text || text == QString::number(item.key))
+            return item.key;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+PastedValue checkPastedText(const QString& text, int section, int rowNumber, const QString& thirdFieldText,
+                            const QString& editPicture, const CodeList* codes)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {0.0, {}};
+    if (codes) {
+        if (const std::optional<int> key = codeOf(trimmed, *codes))
+            return {*key, {}};
+        return {std::nullopt, messages::CodeFromList};
+    }
+    const QString typed = typedForm(trimmed);
+    if (typed.startsWith(QLatin1Char('-')) && !roundDecimalText(typed.mid(1), -1).isEmpty())
+        return {std::nullopt, messages::NegativeNumber};
+    for (const QChar c : typed) {
+        switch (filterTypedKey(c, section, rowNumber, thirdFieldText)) {
+        case TypedKey::WholeNumbersOnly:
+            return {std::nullopt, WholeNumbersOnlyHint};
+        case TypedKey::Ignore:
+            // Discarded keys: a digit other than a code's, or a sign, blank or exponent no number takes.
+            if (codeDigitRuleApplies(section, rowNumber) && c.isDigit())
+                return {std::nullopt, messages::CodeDigitsOnly};
+            return {std::nullopt, messages::BadNumber};
+        case TypedKey::Keep:
+            break;
+        }
+    }
+    const TypedValue converted = convertTypedText(typed, editPicture);
+    if (converted.refusal)
+        return {std::nullopt, converted.refusal->text};
+    return {converted.value, {}};
+}
+
+PasteCheck checkPastedBlock(const CellBlock& block, int topRow, int leftColumn, const PasteTarget& grid)
+{
+    PasteCheck check;
+    const int rows = grid.rows();
+    const int columns = grid.columns();
+    for (qsizetype r = 0; r < block.size(); ++r) {
+        const int row = topRow + static_cast<int>(r);
+        std::optional<double> thirdValue;
+        for (qsizetype c = 0; c < block[r].size(); ++c) {
+            const int column = leftColumn + static_cast<int>(c);
+            if (row >= rows || column >= columns) {
+                ++check.outside;
+                continue;
+            }
+            if (!grid.takesTyping(row, column))
+                continue;
+            const QString third =
+                columns > ThirdColumn
+                    ? grid.shownText(row, ThirdColumn, thirdValue.value_or(grid.valueAt(row, ThirdColumn)))
+                    : QString();
+            const QString& text = block[r][c];
+            const PastedValue pasted = checkPastedText(text, grid.section(), grid.rowNumber(row), third,
+                                                       grid.editPicture(column), grid.codesOfColumn(column));
+            if (!pasted.value) {
+                check.refusals.append({row, column, text, pasted.refusal});
+                continue;
+            }
+            check.writes.append({row, column, *pasted.value});
+            if (column == ThirdColumn)
+                thirdValue = pasted.value;
+        }
+    }
+    return check;
+}
+
+std::optional<Message> pasteMessage(const PasteCheck& check, const PasteTarget& grid)
+{
+    if (check.refusals.isEmpty() && check.outside == 0)
+        return std::nullopt;
+    QStringList lines;
+    if (!check.refusals.isEmpty()) {
+        lines.append(QStringLiteral("Не вставлено значений: %1.").arg(check.refusals.size()));
+        for (qsizetype i = 0; i < check.refusals.size() && i < ListedRefusals; ++i) {
+            const PasteRefusal& refusal = check.refusals[i];
+            lines.append(QStringLiteral("Строка %1, графа %2: \"%3\" - %4")
+                             .arg(grid.rowLabel(refusal.row))
+                             .arg(grid.formColumn(refusal.column))
+                             .arg(refusal.text, refusal.reason));
+        }
+        if (check.refusals.size() > ListedRefusals)
+            lines.append(QStringLiteral("и ещё %1.").arg(check.refusals.size() - ListedRefusals));
+    }
+    if (check.outside > 0)
+        lines.append(QStringLiteral("Не поместились в таблицу ячеек: %1.").arg(check.outside));
+    return Message{captions::Notice, lines.join(QStringLiteral("\r\n")), MessageIcon::Warning};
+}
+
+} // namespace zorv::entry

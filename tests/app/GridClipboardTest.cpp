@@ -1,0 +1,252 @@
+// Spreadsheet habits in the section grids, driven by keys and the real clipboard: copy a block, paste it into
+// another organisation, paste a spreadsheet's block past the rules and the grid's edge, clear, undo and redo.
+
+#include "app/ui/MainWindow.h"
+#include "app/ui/OrganisationChooser.h"
+#include "entry/KeyRules.h"
+#include "entry/SectionDataModel.h"
+#include "entry/TypedValue.h"
+#include "entry/ui/SectionGrid.h"
+#include "entry/ui/SectionPage.h"
+#include "platform/RecordingMessageService.h"
+#include "support/FilledOrganisation.h"
+#include "support/ProgramFolder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::app;
+
+namespace {
+
+constexpr qlonglong Head = 1;
+constexpr qlonglong Branch = 2;
+constexpr int Areas = 3; // section 1.3: rows 1 to 12 take whole numbers, rows 13 to 15 fractions in column 3
+
+class GridClipboard : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto db = folder.open();
+        test::insertFilledOrganisation(*db, Head, Head);
+        test::insertFilledOrganisation(*db, Branch, Head);
+        window = std::make_unique<MainWindow>(folder.path());
+        window->resize(1366, 768);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    entry::SectionGrid* grid(int section) const
+    {
+        return qobject_cast<entry::SectionPage*>(window->page(section - 1))->mainGrid();
+    }
+
+    // Shows the section's page and makes the cell (ID_ROW, GRn) of its main grid current, with the keyboard.
+    entry::SectionGrid* goTo(int section, int row, int column) const
+    {
+        window->pages()->setCurrentIndex(section - 1);
+        entry::SectionGrid* shown = grid(section);
+        const int modelRow = shown->dataModel()->rowOf(row);
+        EXPECT_GE(modelRow, 0);
+        shown->setFocus();
+        shown->setCurrentIndex(shown->model()->index(modelRow, shown->dataModel()->columnOf(column)));
+        return shown;
+    }
+
+    double stored(int section, int row, int column, qlonglong organisation) const
+    {
+        return folder.open()
+            ->scalar(
+                QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID = ? AND ID_SECTION = ? AND ID_ROW = ?").arg(column),
+                {organisation, section, row})
+            .toDouble();
+    }
+
+    void store(int section, int row, int column, double value, qlonglong organisation) const
+    {
+        auto db = folder.open();
+        test::setValue(*db, organisation, section, row, column, value);
+    }
+
+    // Drops the chooser down and clicks the organisation's node.
+    void choose(qlonglong id) const
+    {
+        OrganisationChooser* chooser = window->organisationChooser();
+        chooser->showPopup();
+        QTreeWidget* tree = chooser->tree();
+        QTreeWidgetItemIterator it(tree);
+        for (; *it; ++it) {
+            if (chooser->organisations()[(*it)->data(0, Qt::UserRole + 1).toInt()].id == id)
+                break;
+        }
+        ASSERT_TRUE(*it) << id;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+        ASSERT_EQ(window->currentOrganisation()->id, id);
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, key, modifiers);
+        }
+    }
+
+    static void typeAndEnter(const char* keys)
+    {
+        for (const char* key = keys; *key; ++key)
+            QTest::keyClick(QApplication::focusWidget(), *key);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    }
+
+    ScopedRecordingMessages messages;
+    test::ProgramFolder folder;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+// A 3×4 block copied with Ctrl+C and pasted with Ctrl+V into the same cells of another organisation stores the
+// same values there; choosing the other organisation starts an empty history.
+TEST_F(GridClipboard, BlockCopiedFromOneOrganisationPastesEqualValuesIntoAnother)
+{
+    for (int row = 1; row <= 3; ++row) {
+        for (int column = 3; column <= 6; ++column) {
+            store(Areas, row, column, 1000 * row + 10 * column + 0.0, Head);
+            store(Areas, row, column, 7, Branch);
+        }
+    }
+    store(Areas, 2, 4, 1234567, Head); // shown with digit groups, copied without them
+    window->reloadPage();
+    goTo(Areas, 1, 3);
+    press(Qt::Key_Down, Qt::ShiftModifier, 2);
+    press(Qt::Key_Right, Qt::ShiftModifier, 3);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("1030\t1040\t1050\t1060\n2030\t1234567\t2050\t2060\n3030\t3040\t3050\t3060\n"));
+
+    goTo(Areas, 4, 5);
+    typeAndEnter("9"); // one step in the head organisation's history
+    ASSERT_TRUE(window->commands().undoAction->isEnabled());
+    choose(Branch);
+    EXPECT_FALSE(window->commands().undoAction->isEnabled());
+
+    goTo(Areas, 1, 3);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(messages.messages().isEmpty());
+    for (int row = 1; row <= 3; ++row) {
+        for (int column = 3; column <= 6; ++column)
+            EXPECT_EQ(stored(Areas, row, column, Branch), stored(Areas, row, column, Head)) << row << " " << column;
+    }
+    // The pasted block is selected, as in a spreadsheet.
+    EXPECT_EQ(grid(Areas)->selectionModel()->selectedIndexes().size(), 12);
+}
+
+// A spreadsheet's block: digit groups, a decimal point, an empty cell, a letter and a fraction in a cell of whole
+// numbers. The good values are stored, the crossed-out cell under the block stays unwritten, and one message names
+// the two refusals.
+TEST_F(GridClipboard, SpreadsheetBlockStoresTheGoodValuesAndNamesTheRefused)
+{
+    store(Areas, 13, 4, 0, Head); // crossed out
+    store(Areas, 15, 3, 3, Head);
+    window->reloadPage();
+    const double beforeRow12 = stored(Areas, 12, 3, Head);
+    goTo(Areas, 12, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12,5\ta\r\n\"1 234,5\"\t9\r\n7.25\t\r\n\t\r\n"));
+    press(Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_EQ(stored(Areas, 12, 3, Head), beforeRow12);
+    EXPECT_EQ(stored(Areas, 13, 3, Head), 1234.5);
+    EXPECT_EQ(stored(Areas, 13, 4, Head), 0);
+    EXPECT_EQ(stored(Areas, 14, 3, Head), 7.25);
+    EXPECT_EQ(stored(Areas, 15, 3, Head), 0);
+    EXPECT_EQ(grid(Areas)->dataModel()->index(grid(Areas)->dataModel()->rowOf(13), 2).data(entry::ValueRole), 1234.5);
+    ASSERT_EQ(messages.messages().size(), 1);
+    const QString text = messages.messages().front().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Не вставлено значений: 2."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Строка 12, графа 3: \"12,5\" - ") + entry::WholeNumbersOnlyHint))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Строка 12, графа 4: \"a\" - ") + entry::messages::BadNumber))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Не поместились")));
+}
+
+// A block past the last row and column stores what fits and counts the rest.
+TEST_F(GridClipboard, BlockPastTheEdgeSaysHowManyCellsFellOutside)
+{
+    entry::SectionGrid* shown = goTo(1, 1, 4);
+    const int lastRow = shown->model()->rowCount() - 1;
+    shown->setCurrentIndex(shown->model()->index(lastRow, shown->model()->columnCount() - 1));
+    const int rowNumber = shown->dataModel()->rowNumber(lastRow);
+    QGuiApplication::clipboard()->setText(QStringLiteral("5\t6\t7\n8\t9\t10\n"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(stored(1, rowNumber, 4, Head), 5);
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages().front().text, QStringLiteral("Не поместились в таблицу ячеек: 5."));
+}
+
+// Ctrl+Z undoes a paste, a clear and a typed edit, each as one step, on whichever page they were made, and
+// Ctrl+Y and Ctrl+Shift+Z redo them; the page in view follows the cells concerned.
+TEST_F(GridClipboard, UndoAndRedoGoBackAndForthAcrossPages)
+{
+    store(1, 1, 3, 10, Head);
+    for (int column = 3; column <= 5; ++column)
+        store(Areas, 1, column, 100, Head);
+    store(Areas, 2, 3, 200, Head);
+    window->reloadPage();
+    goTo(1, 1, 3);
+    typeAndEnter("55");
+    ASSERT_EQ(stored(1, 1, 3, Head), 55);
+
+    press(Qt::Key_PageDown, Qt::ControlModifier, 2);
+    ASSERT_EQ(window->pages()->currentIndex(), Areas - 1);
+    goTo(Areas, 1, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\t3\n4\n"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(stored(Areas, 1, 4, Head), 2);
+    ASSERT_EQ(stored(Areas, 2, 3, Head), 4);
+    goTo(Areas, 1, 3);
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    press(Qt::Key_Delete);
+    ASSERT_EQ(stored(Areas, 1, 3, Head), 0);
+    ASSERT_EQ(stored(Areas, 1, 4, Head), 0);
+    ASSERT_EQ(stored(Areas, 1, 5, Head), 3);
+    EXPECT_EQ(window->editHistory()->count(), 3);
+
+    const auto gridShows = [this](int section, int row, int column) {
+        entry::SectionDataModel* model = grid(section)->dataModel();
+        return model->index(model->rowOf(row), model->columnOf(column)).data(entry::ValueRole).toDouble();
+    };
+    press(Qt::Key_Z, Qt::ControlModifier); // the clear
+    EXPECT_EQ(stored(Areas, 1, 3, Head), 1);
+    EXPECT_EQ(stored(Areas, 1, 4, Head), 2);
+    press(Qt::Key_Z, Qt::ControlModifier); // the paste
+    EXPECT_EQ(stored(Areas, 1, 3, Head), 100);
+    EXPECT_EQ(stored(Areas, 1, 5, Head), 100);
+    EXPECT_EQ(stored(Areas, 2, 3, Head), 200);
+    EXPECT_EQ(gridShows(Areas, 2, 3), 200);
+    press(Qt::Key_Z, Qt::ControlModifier); // the typed value, on the first page
+    EXPECT_EQ(window->pages()->currentIndex(), 0);
+    EXPECT_EQ(stored(1, 1, 3, Head), 10);
+    EXPECT_EQ(gridShows(1, 1, 3), 10);
+    EXPECT_FALSE(window->commands().undoAction->isEnabled());
+
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(stored(1, 1, 3, Head), 55);
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->pages()->currentIndex(), Areas - 1);
+    EXPECT_EQ(stored(Areas, 1, 5, Head), 3);
+    EXPECT_EQ(stored(Areas, 2, 3, Head), 4);
+    EXPECT_EQ(gridShows(Areas, 2, 3), 4);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
