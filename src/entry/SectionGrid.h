@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/GridView.h"
+#include "entry/rules/SectionTemplate.h"
 
 namespace zorv::entry {
 
@@ -16,7 +17,10 @@ class SectionGrid : public GridView
 
 public:
     explicit SectionGrid(SectionDataModel* model, QWidget* parent = nullptr);
+    // The same layout over a read-only model of the section's grid (the summed figures), which takes no keys.
+    SectionGrid(QAbstractItemModel* model, const GridTemplate& grid, QWidget* parent = nullptr);
 
+    // Null for a read-only grid.
     SectionDataModel* dataModel() const { return m_model; }
     // The overlay with the frozen columns; null when the template freezes none.
     GridView* frozenView() const { return m_frozen; }
@@ -31,12 +35,14 @@ protected:
 
 private:
     // Widens the row-name column for the common names of the section, within a part of the screen.
+    void layOut();
     void fitRowNameColumn();
     void setUpFrozenColumns(int count);
     void updateFrozenGeometry();
     int frozenWidth() const;
 
-    SectionDataModel* m_model;
+    SectionDataModel* m_model = nullptr;
+    GridTemplate m_grid;
     GridView* m_frozen = nullptr;
     int m_frozenCount = 0;
 };
