@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace zorv::app {
 
 QList<Organisation> readOrganisations(data::Connection& db)
@@ -63,7 +65,7 @@ int reconnectedOrganisationIndex(const QList<Organisation>& organisations, std::
     return initialOrganisationIndex(organisations, remembered);
 }
 
-WorkingAccess workingAccess(const Organisation& current)
+WorkingAccess workingAccess(const Organisation& current, const QList<Organisation>& organisations)
 {
     WorkingAccess access;
     if (!current.isHead()) {
@@ -72,6 +74,9 @@ WorkingAccess workingAccess(const Organisation& current)
     }
     access.loadBranchData = true;
     access.outputFileMenu = true;
+    access.headOverview = std::ranges::any_of(organisations, [&](const Organisation& organisation) {
+        return !organisation.isHead() && organisation.parentId == current.id;
+    });
     if (current.isHigherEducationHead()) {
         access.pagesEnabled = false;
         access.information = HigherEducationRefusal;

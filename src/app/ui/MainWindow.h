@@ -6,6 +6,7 @@
 #include "data/Connection.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -22,7 +23,8 @@ class ProtocolPanel;
 }
 namespace zorv::output {
 struct Readiness;
-}
+class HeadOverviewWindow;
+} // namespace zorv::output
 
 namespace zorv::app {
 
@@ -68,6 +70,12 @@ public:
     void runFileCommand(int tag);
     void restoreBackup();
     void loadBranchData();
+    // "Свод по организации": the overview of the head organisation's branches, beside the main window.
+    void openHeadOverview();
+    // Makes the organisation current, as a choice in the chooser does.
+    void chooseOrganisation(qlonglong id);
+    // The open overview, or null.
+    output::HeadOverviewWindow* headOverview() const;
     void openRequisites();
 
 Q_SIGNALS:
@@ -126,6 +134,7 @@ private:
     std::vector<control::ProtocolRow> m_protocolFindings;
     std::vector<control::ProtocolRow> m_markedFindings;
     qlonglong m_findingsOrganisation = 0;
+    QPointer<output::HeadOverviewWindow> m_headOverview;
     bool m_shown = false;
     bool m_reloading = false;
 };
