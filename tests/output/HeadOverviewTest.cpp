@@ -1,13 +1,13 @@
 // The head organisation's overview of its branches and the college's summed figures, on a head organisation
 // with three branches: one ready, one whose figures the control finds fault with, one without data.
 
+#include "output/HeadOverview.h"
 #include "control/ControlRun.h"
 #include "control/ProtocolTable.h"
 #include "data/FormEdition.h"
 #include "entry/rules/ConsolidatedSectionModel.h"
 #include "entry/rules/Consolidation.h"
 #include "entry/rules/TypedCells.h"
-#include "output/HeadOverview.h"
 #include "support/FilledOrganisation.h"
 #include "support/MergeFixture.h"
 #include "support/Zorvctl.h"
@@ -43,7 +43,8 @@ Values parseValues(const QString& text, QList<RowKey>* order = nullptr)
         const RowKey key{fields[0].toInt(), fields[1].toInt(), fields[2].toLongLong()};
         std::vector<double> numbers;
         for (const QString& field : fields.mid(3))
-            numbers.push_back(field.isEmpty() ? std::nan("") : QString(field).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+            numbers.push_back(field.isEmpty() ? std::nan("")
+                                              : QString(field).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
         values[key] = numbers;
         if (order)
             order->append(key);
@@ -127,7 +128,8 @@ TEST_F(HeadOverview, LinesSayWhichOrganisationIsReadyAndWhyNotLeavingTheProtocol
                                line.reason}
                        .join(QLatin1Char('\t'));
     }
-    EXPECT_EQ(zorvctl({QStringLiteral("overview"), QString::number(Head)}), printed.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    EXPECT_EQ(zorvctl({QStringLiteral("overview"), QString::number(Head)}),
+              printed.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 TEST_F(HeadOverview, HeadOrganisationIsHeldToTheOutputFilesOwnChecks)
@@ -289,7 +291,8 @@ TEST_F(HeadOverview, SummedGridKeepsTheSectionPagesLayout)
     // The row names come from the template.
     bool named = false;
     for (int column = 0; column < model.columnCount(); ++column)
-        named = named || (!model.index(0, column).data().toString().isEmpty() && !one.main.columns[column].valueColumn());
+        named =
+            named || (!model.index(0, column).data().toString().isEmpty() && !one.main.columns[column].valueColumn());
     EXPECT_TRUE(named);
 
     // A crossed-out cell shows its cross, as on the section page (section 1.3, row 01, column 8).

@@ -70,9 +70,8 @@ QVariant ConsolidatedBuildingsModel::data(const QModelIndex& index, int role) co
     case CellStateRole:
         return static_cast<int>(CellState::Normal);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue((pageColumn(index.column()) == BuildingModel::IdRow ? Qt::AlignHCenter
-                                                                                       : Qt::AlignLeft) |
-                                   Qt::AlignVCenter);
+        return QVariant::fromValue(
+            (pageColumn(index.column()) == BuildingModel::IdRow ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     default:
         return {};
     }

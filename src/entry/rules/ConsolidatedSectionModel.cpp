@@ -88,9 +88,9 @@ QString ConsolidatedSectionModel::contributionsText(const QModelIndex& index) co
     QStringList lines;
     for (const Contribution& contribution : cell->contributions) {
         const QString name = m_names.value(contribution.organisation);
-        const QString value = cell->codes ? codeText(*cell->codes, contribution.value)
-                                          : formatNumber(contribution.value,
-                                                         m_grid.columns[index.column()].displayPicture);
+        const QString value = cell->codes
+                                  ? codeText(*cell->codes, contribution.value)
+                                  : formatNumber(contribution.value, m_grid.columns[index.column()].displayPicture);
         lines << name + QStringLiteral(": ") + value;
     }
     return lines.join(QLatin1Char('\n'));

@@ -58,10 +58,11 @@ public:
             append(QStringLiteral("<tr>"));
             for (int column = 0; column < model.columnCount(); ++column) {
                 const QModelIndex index = model.index(row, column);
-                const bool crossed =
-                    index.data(CellStateRole).toInt() == static_cast<int>(CellState::CrossedOut);
+                const bool crossed = index.data(CellStateRole).toInt() == static_cast<int>(CellState::CrossedOut);
                 const bool right = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight;
-                const QString kind = crossed ? QStringLiteral("x") : right ? QStringLiteral("v") : QStringLiteral("name");
+                const QString kind = crossed ? QStringLiteral("x")
+                                     : right ? QStringLiteral("v")
+                                             : QStringLiteral("name");
                 append(QStringLiteral("<td class=\"%1\">").arg(kind) + text(index.data().toString()) +
                        QStringLiteral("</td>"));
             }
@@ -99,7 +100,8 @@ QString consolidatedTitle(const QString& headName)
 SheetsReport consolidatedSheets(const QString& headName, const QList<Sheet>& sheets)
 {
     Writer writer;
-    writer.append(QStringLiteral("<html><head><meta name=\"page-orientation\" content=\"landscape\">") + Style + QStringLiteral("</head><body>\n"));
+    writer.append(QStringLiteral("<html><head><meta name=\"page-orientation\" content=\"landscape\">") + Style +
+                  QStringLiteral("</head><body>\n"));
     writer.append(QStringLiteral("<p class=\"top\" data-page-header>") + writer.text(consolidatedTitle(headName)) +
                   QStringLiteral(" — лист [#page] из [#pages]</p>\n"));
     for (const Sheet& sheet : sheets) {

@@ -81,8 +81,11 @@ Consolidation Consolidation::read(data::Connection& db, qlonglong headId, int fo
     };
     QList<Stored> stored;
     while (query.next()) {
-        Stored row{query.value(idColumn).toLongLong(), query.value(sectionColumn).toInt(),
-                   query.value(rowColumn).toInt(), query.value(dicColumn).toLongLong(), {}};
+        Stored row{query.value(idColumn).toLongLong(),
+                   query.value(sectionColumn).toInt(),
+                   query.value(rowColumn).toInt(),
+                   query.value(dicColumn).toLongLong(),
+                   {}};
         for (int i = 0; i < ValueColumns; ++i)
             row.values[i] = query.value(valueColumns[i]).toDouble();
         stored.append(row);
@@ -94,8 +97,7 @@ Consolidation Consolidation::read(data::Connection& db, qlonglong headId, int fo
     std::map<std::tuple<int, int, qlonglong>, ConsolidatedRow> rows;
     for (const Stored& row : std::as_const(stored)) {
         if (row.section == ConsolidatedBuildingsSection) {
-            result.m_buildings.append(
-                {row.organisation, row.row, row.dicVal, kindNames.value(row.dicVal), row.values});
+            result.m_buildings.append({row.organisation, row.row, row.dicVal, kindNames.value(row.dicVal), row.values});
             continue;
         }
         ConsolidatedRow& summed = rows[{row.section, row.row, row.dicVal}];
@@ -123,7 +125,9 @@ QString Consolidation::nameOf(qlonglong organisation) const
 
 const ConsolidatedRow* Consolidation::find(int section, int row, qlonglong dicVal) const
 {
-    const auto key = [](const ConsolidatedRow& summed) { return std::tuple(summed.section, summed.row, summed.dicVal); };
+    const auto key = [](const ConsolidatedRow& summed) {
+        return std::tuple(summed.section, summed.row, summed.dicVal);
+    };
     const auto found = std::ranges::lower_bound(m_rows, std::tuple(section, row, dicVal), {}, key);
     return found != m_rows.end() && key(*found) == std::tuple(section, row, dicVal) ? &*found : nullptr;
 }
