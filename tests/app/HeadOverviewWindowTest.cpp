@@ -1,5 +1,6 @@
 // The head organisation's overview opened from the main window by its key, and its summed figures.
 
+#include "output/ui/HeadOverviewWindow.h"
 #include "app/ui/MainWindow.h"
 #include "data/ReportDatabase.h"
 #include "entry/ConsolidatedSectionView.h"
@@ -7,7 +8,6 @@
 #include "entry/rules/ConsolidatedPages.h"
 #include "entry/rules/TypedCells.h"
 #include "output/ui/ConsolidatedSectionWindow.h"
-#include "output/ui/HeadOverviewWindow.h"
 #include "reports/Report.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"

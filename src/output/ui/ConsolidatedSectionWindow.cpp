@@ -30,8 +30,7 @@ std::unique_ptr<reports::Report> consolidatedReport(const QString& headName,
     return report;
 }
 
-void previewConsolidated(const QString& headName, const std::vector<entry::ConsolidatedPage>& pages,
-                         QWidget* parent)
+void previewConsolidated(const QString& headName, const std::vector<entry::ConsolidatedPage>& pages, QWidget* parent)
 {
     reports::ReportPreviewDialog preview(consolidatedReport(headName, pages), entry::consolidatedTitle(headName),
                                          QStringLiteral("Сводные данные"), parent);

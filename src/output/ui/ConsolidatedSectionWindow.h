@@ -41,7 +41,6 @@ private:
 std::unique_ptr<reports::Report> consolidatedReport(const QString& headName,
                                                     const std::vector<entry::ConsolidatedPage>& pages);
 // Shows the report in the preview, whose print and export (PDF) work as for the report; modal.
-void previewConsolidated(const QString& headName, const std::vector<entry::ConsolidatedPage>& pages,
-                         QWidget* parent);
+void previewConsolidated(const QString& headName, const std::vector<entry::ConsolidatedPage>& pages, QWidget* parent);
 
 } // namespace zorv::output

@@ -32,8 +32,7 @@ QList<QStandardItem*> lineItems(const OverviewLine& line)
         bold.setBold(true);
         name->setFont(bold);
     }
-    auto* sections =
-        new QStandardItem(QStringLiteral("%1 из %2").arg(line.filledSections).arg(line.requiredSections));
+    auto* sections = new QStandardItem(QStringLiteral("%1 из %2").arg(line.filledSections).arg(line.requiredSections));
     auto* findings = new QStandardItem(QString::number(line.findings));
     for (QStandardItem* number : {sections, findings})
         number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -48,8 +47,7 @@ QList<QStandardItem*> lineItems(const OverviewLine& line)
 }
 
 // Runs a button's work; what fails is shown, never thrown into the event loop.
-template <typename Work>
-void reportingErrors(Work work)
+template <typename Work> void reportingErrors(Work work)
 {
     try {
         work();
