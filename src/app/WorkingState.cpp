@@ -1,8 +1,10 @@
 #include "app/WorkingState.h"
 
+#include <algorithm>
+
 namespace zorv::app {
 
-WorkingAccess workingAccess(const Organisation& current)
+WorkingAccess workingAccess(const Organisation& current, const QList<Organisation>& organisations)
 {
     WorkingAccess access;
     if (!current.isHead()) {
@@ -11,6 +13,12 @@ WorkingAccess workingAccess(const Organisation& current)
     }
     access.loadBranchData = true;
     access.outputFileMenu = true;
+    access.headOverview = std::ranges::any_of(organisations, [&](const Organisation& organisation) {
+        return !organisation.isHead() && organisation.parentId == current.id;
+    });
+    access.headOverview = std::ranges::any_of(organisations, [&](const Organisation& organisation) {
+        return !organisation.isHead() && organisation.parentId == current.id;
+    });
     if (current.isHigherEducationHead()) {
         access.pagesEnabled = false;
         access.information = HigherEducationRefusal;

@@ -16,10 +16,12 @@ struct WorkingAccess
     bool makeBranchDataFile = false; // "Сформировать данные для головной ОО"
     bool loadBranchData = false;     // "Загрузить данные филиала"
     bool outputFileMenu = false;     // the "Выходной файл" sub-menu
+    bool headOverview = false;       // "Свод по организации": a head organisation with branches
     // "Реквизиты", "Отчет" and "Протокол контроля", which work for the current organisation.
     bool organisationCommands = true;
 };
-WorkingAccess workingAccess(const Organisation& current);
+// `organisations`: the chooser's list, which tells whether a head organisation has branches.
+WorkingAccess workingAccess(const Organisation& current, const QList<Organisation>& organisations = {});
 // While no organisation can be chosen (an empty list, no database): no page, no command of an organisation.
 WorkingAccess noOrganisationAccess();
 

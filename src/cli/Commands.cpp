@@ -20,6 +20,8 @@ int runCommand(Context& context, const QString& command, const QStringList& args
         {QStringLiteral("orgs"), cmdOrgs},
         {QStringLiteral("org"), cmdOrg},
         {QStringLiteral("values"), cmdValues},
+        {QStringLiteral("overview"), cmdOverview},
+        {QStringLiteral("consolidated"), cmdConsolidated},
         {QStringLiteral("put"), cmdPut},
         {QStringLiteral("control"), cmdControl},
         {QStringLiteral("hash"), cmdHash},

@@ -38,6 +38,8 @@ int cmdOrgs(Context& context, const QStringList& args);
 int cmdOrg(Context& context, const QStringList& args);
 int cmdValues(Context& context, const QStringList& args);
 int cmdPut(Context& context, const QStringList& args);
+int cmdOverview(Context& context, const QStringList& args);
+int cmdConsolidated(Context& context, const QStringList& args);
 int cmdControl(Context& context, const QStringList& args);
 int cmdHash(Context& context, const QStringList& args);
 int cmdOutput(Context& context, const QStringList& args);

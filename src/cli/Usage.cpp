@@ -65,6 +65,19 @@ const QList<CommandUsage>& commandUsages()
                          "GR3 ... GR13 (decimal point or comma); a row with the same key is replaced, missing "
                          "trailing values are 0")},
          QStringLiteral("printf '3\\t13\\t0\\t2,5\\n' | zorvctl put 1001")},
+        {QStringLiteral("overview"),
+         QStringLiteral("ID"),
+         QStringLiteral("the head organisation's overview of itself and its branches"),
+         {QStringLiteral("ID\tthe head organisation; one line per organisation: ID, NAME, sections holding data, "
+                         "sections the output file requires, control findings, \"готов\" or \"не готов\", and why "
+                         "not; the protocol is left as it is")},
+         QStringLiteral("zorvctl overview 1001")},
+        {QStringLiteral("consolidated"),
+         QStringLiteral("ID"),
+         QStringLiteral("the values of form 447 summed over the head organisation and its branches"),
+         {QStringLiteral("ID\tthe head organisation; lines as \"values\" prints them, code cells empty, and in "
+                         "section 2 every organisation's buildings as they are")},
+         QStringLiteral("zorvctl consolidated 1001 > college.tsv")},
         {QStringLiteral("control"),
          QStringLiteral("ID"),
          QStringLiteral("the control of one organisation; prints the protocol rows"),

@@ -22,6 +22,16 @@ inline bool isHeadOrganisation(qlonglong id, qlonglong parentId)
 // The same for a stored organisation; false for an ID that T_INSTITUTION does not hold.
 bool isHeadOrganisation(Connection& connection, qlonglong organisationId);
 
+// An organisation as lists show it.
+struct NamedOrganisation
+{
+    qlonglong id = 0;
+    QString name;
+};
+// The head organisation followed by its branches by ascending ID; empty when T_INSTITUTION holds no head organisation
+// of that ID.
+QList<NamedOrganisation> headAndBranches(Connection& connection, qlonglong headId);
+
 // ORG_TYPE of an organisation of higher education. Such a head organisation fills in no form of its own: it
 // reports through its branches.
 inline const QString HigherEducationOrgType = QStringLiteral("ВПО");

@@ -241,11 +241,7 @@ void BuildingModel::storeCode(const QModelIndex& index, int key)
 
 const CodeList* BuildingModel::codesOfColumn(int column) const
 {
-    if (column >= Gr3 && column <= Gr5)
-        return &yesNoCodes();
-    if (column == Gr8)
-        return &wifiCodes(m_buildingRow);
-    return nullptr;
+    return column >= Gr3 && column <= Gr8 ? codesOfCell(BuildingsSection, m_buildingRow, column - Gr3 + 3) : nullptr;
 }
 
 void BuildingModel::storeValue(const QModelIndex& index, double value)

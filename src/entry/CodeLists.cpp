@@ -53,6 +53,19 @@ const CodeList& wifiCodes(int buildingRow)
     return buildingRow == 2 ? dormitories : teaching;
 }
 
+const CodeList* codesOfCell(int section, int row, int valueColumn)
+{
+    constexpr int BuildingsSection = 2;
+    constexpr int SpeedSection = 8;
+    if (section == SpeedSection && valueColumn == 3)
+        return &speedCodes();
+    if (section == BuildingsSection && valueColumn >= 3 && valueColumn <= 5)
+        return &yesNoCodes();
+    if (section == BuildingsSection && valueColumn == 8)
+        return &wifiCodes(row);
+    return nullptr;
+}
+
 int codePosition(const CodeList& codes, double value)
 {
     for (int i = 0; i < codes.size(); ++i) {

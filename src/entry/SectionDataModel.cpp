@@ -9,25 +9,6 @@
 
 namespace zorv::entry {
 
-namespace {
-
-const QString FieldRowNumber = QStringLiteral("ID_ROW");
-const QString FieldRowName = QStringLiteral("ID_ROW_NAME");
-const QString FieldRowDisplay = QStringLiteral("ID_ROW_NUM_Display");
-
-Qt::Alignment alignmentOf(const ColumnTemplate& column)
-{
-    if (column.alignment == QLatin1String("1"))
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    if (column.alignment == QLatin1String("2"))
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    if (column.alignment == QLatin1String("3"))
-        return Qt::AlignRight | Qt::AlignVCenter;
-    return (column.valueColumn() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-}
-
-} // namespace
-
 SectionDataModel::SectionDataModel(GridTemplate grid, int section, bool appendix, QObject* parent)
     : QAbstractTableModel(parent)
     , m_grid(std::move(grid))
@@ -75,13 +56,7 @@ void SectionDataModel::load(data::Connection& db, qlonglong organisation, int fo
     m_rows = rows;
     m_cells = cells;
     m_lookup = lookup;
-    for (ColumnTemplate& column : m_grid.columns) {
-        const auto found = pictures.constFind(column.field.toUpper());
-        if (found != pictures.cend()) {
-            column.displayPicture = found->display;
-            column.editPicture = found->edit;
-        }
-    }
+    applyFieldPictures(m_grid.columns, pictures);
     endResetModel();
 }
 
@@ -171,13 +146,7 @@ QString SectionDataModel::fieldText(const QModelIndex& index) const
     const int row = m_rows[index.row()].idRow;
     if (column.valueColumn())
         return shownText(index.row(), index.column(), valueAt(index));
-    if (column.field.compare(FieldRowName, Qt::CaseInsensitive) == 0)
-        return m_lookup.names.value(row);
-    if (column.field.compare(FieldRowDisplay, Qt::CaseInsensitive) == 0)
-        return m_lookup.displays.value(row);
-    if (column.field.compare(FieldRowNumber, Qt::CaseInsensitive) == 0)
-        return m_grid.rowNumbers.textOf(row);
-    return {};
+    return descriptiveText(m_grid, column, m_lookup, row);
 }
 
 QVariant SectionDataModel::data(const QModelIndex& index, int role) const
@@ -201,7 +170,7 @@ QVariant SectionDataModel::data(const QModelIndex& index, int role) const
     case CellStateRole:
         return static_cast<int>(stateOf(index));
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(alignmentOf(column));
+        return QVariant::fromValue(column.cellAlignment());
     case MarkRole:
         return column.valueColumn() ? m_marks.textAt(m_rows[index.row()].idRow, column.valueColumn()) : QString();
     case Qt::ToolTipRole:

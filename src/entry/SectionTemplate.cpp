@@ -61,6 +61,17 @@ int ColumnTemplate::valueColumn() const
     return data::valueColumnNumber(field).value_or(0);
 }
 
+Qt::Alignment ColumnTemplate::cellAlignment() const
+{
+    if (alignment == QLatin1String("1"))
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    if (alignment == QLatin1String("2"))
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    if (alignment == QLatin1String("3"))
+        return Qt::AlignRight | Qt::AlignVCenter;
+    return (valueColumn() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
 QString RowNumberList::textOf(int rowNumber) const
 {
     const qsizetype position = keys.indexOf(rowNumber);
@@ -156,6 +167,28 @@ RowLookup readRowLookup(data::Connection& db, int formId, int section)
         lookup.names.insert(number, rows.value(2).toString());
     }
     return lookup;
+}
+
+QString descriptiveText(const GridTemplate& grid, const ColumnTemplate& column, const RowLookup& lookup, int rowNumber)
+{
+    if (column.field.compare(QLatin1String("ID_ROW_NAME"), Qt::CaseInsensitive) == 0)
+        return lookup.names.value(rowNumber);
+    if (column.field.compare(QLatin1String("ID_ROW_NUM_Display"), Qt::CaseInsensitive) == 0)
+        return lookup.displays.value(rowNumber);
+    if (column.field.compare(QLatin1String("ID_ROW"), Qt::CaseInsensitive) == 0)
+        return grid.rowNumbers.textOf(rowNumber);
+    return {};
+}
+
+void applyFieldPictures(QList<ColumnTemplate>& columns, const QHash<QString, FieldPictures>& pictures)
+{
+    for (ColumnTemplate& column : columns) {
+        const auto found = pictures.constFind(column.field.toUpper());
+        if (found != pictures.cend()) {
+            column.displayPicture = found->display;
+            column.editPicture = found->edit;
+        }
+    }
 }
 
 } // namespace zorv::entry

@@ -30,6 +30,8 @@ struct ColumnTemplate
     bool isDescriptive() const { return type == 1; }
     // n of a value column's field GRn; 0 for any other field.
     int valueColumn() const;
+    // How the column's cells align their text: as the template says, else numbers right and texts left.
+    Qt::Alignment cellAlignment() const;
 };
 
 // The rows of a section a grid shows (ID_ROW).
@@ -107,5 +109,10 @@ struct RowLookup
     QHash<int, QString> displays;
 };
 RowLookup readRowLookup(data::Connection& db, int formId, int section);
+
+// The text a descriptive cell shows for a row: its name, shown number or row-number key text.
+QString descriptiveText(const GridTemplate& grid, const ColumnTemplate& column, const RowLookup& lookup, int rowNumber);
+// Gives the value columns the number pictures of their fields.
+void applyFieldPictures(QList<ColumnTemplate>& columns, const QHash<QString, FieldPictures>& pictures);
 
 } // namespace zorv::entry

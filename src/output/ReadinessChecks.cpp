@@ -5,8 +5,6 @@
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 
-#include <QStringList>
-
 namespace zorv::output {
 
 namespace {
@@ -16,20 +14,6 @@ using data::ReportDatabase::FormId;
 Readiness refuse(const QString& text, ProtocolView protocol = ProtocolView::None)
 {
     return {false, Message{captions::Notice, text, MessageIcon::Warning}, protocol, false};
-}
-
-// The short names of the sections that must hold data and hold none of the organisation's.
-QStringList unfilledSections(data::Connection& db, qlonglong organisationId)
-{
-    data::Statement sections = db.prepare(
-        QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_FORM = ? AND InRep = 1 AND ID_SECTION NOT IN "
-                       "(SELECT D.ID_SECTION FROM T_DATA AS D WHERE D.ID = ? AND D.ID_FORM = ? AND ") +
-        data::filledRowCondition(QStringLiteral("D")) + QStringLiteral(") ORDER BY ID_SECTION"));
-    sections.bindAll({FormId, organisationId, FormId});
-    QStringList names;
-    while (sections.next())
-        names << sections.value(0).toString();
-    return names;
 }
 
 // The protocol afterwards holds the findings of these organisations only.
@@ -48,6 +32,19 @@ qlonglong findings(data::Connection& db, const QString& condition, const QVarian
 }
 
 } // namespace
+
+QStringList unfilledSections(data::Connection& db, qlonglong organisationId)
+{
+    data::Statement sections = db.prepare(
+        QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_FORM = ? AND InRep = 1 AND ID_SECTION NOT IN "
+                       "(SELECT D.ID_SECTION FROM T_DATA AS D WHERE D.ID = ? AND D.ID_FORM = ? AND ") +
+        data::filledRowCondition(QStringLiteral("D")) + QStringLiteral(") ORDER BY ID_SECTION"));
+    sections.bindAll({FormId, organisationId, FormId});
+    QStringList names;
+    while (sections.next())
+        names << sections.value(0).toString();
+    return names;
+}
 
 Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId)
 {

@@ -4,27 +4,33 @@
 #include "platform/MessageService.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace zorv::output {
 
 namespace messages {
+// The reasons of a refusal, which the head organisation's overview shows on their own.
+inline const QString NoDataReason =
+    QStringLiteral("Отсутствуют данные по головной образовательной организации и/или филиалу(-ам).");
+inline const QString NoHeadDataReason = QStringLiteral("Отсутствуют данные по головной образовательной организации.");
+inline const QString SectionsNotFilledReason =
+    QStringLiteral("Не заполнены следующие разделы по головной образовательной организации:");
+inline const QString ProtocolNotEmptyReason = QStringLiteral("Наличие ошибок в протоколе контроля.");
+inline const QString NoBranchDataReason = QStringLiteral("Отсутствуют данные по филиалу.");
+
 // First and second lines are separated by LF CR, as the program has always stored these texts.
 inline const QString OutputNotFormed = QStringLiteral("Выходной файл не формируется.");
-inline const QString NoData = OutputNotFormed + QStringLiteral("\n\rОтсутствуют данные по головной образовательной "
-                                                               "организации и/или филиалу(-ам).");
-inline const QString NoHeadData =
-    OutputNotFormed + QStringLiteral("\n\rОтсутствуют данные по головной образовательной организации.");
+inline const QString NoData = OutputNotFormed + QStringLiteral("\n\r") + NoDataReason;
+inline const QString NoHeadData = OutputNotFormed + QStringLiteral("\n\r") + NoHeadDataReason;
 // Followed by LF CR and the short names of the sections, joined by ", ".
-inline const QString SectionsNotFilled =
-    OutputNotFormed + QStringLiteral("\n\rНе заполнены следующие разделы по головной образовательной организации:");
-inline const QString ProtocolNotEmpty = OutputNotFormed + QStringLiteral("\n\rНаличие ошибок в протоколе контроля.");
+inline const QString SectionsNotFilled = OutputNotFormed + QStringLiteral("\n\r") + SectionsNotFilledReason;
+inline const QString ProtocolNotEmpty = OutputNotFormed + QStringLiteral("\n\r") + ProtocolNotEmptyReason;
 inline const QString BranchNotFormed =
     QStringLiteral("Данные для головной образовательной организации не формируются.");
-inline const QString NoBranchData = BranchNotFormed + QStringLiteral("\n\rОтсутствуют данные по филиалу.");
-inline const QString BranchProtocolNotEmpty =
-    BranchNotFormed + QStringLiteral("\n\rНаличие ошибок в протоколе контроля.");
+inline const QString NoBranchData = BranchNotFormed + QStringLiteral("\n\r") + NoBranchDataReason;
+inline const QString BranchProtocolNotEmpty = BranchNotFormed + QStringLiteral("\n\r") + ProtocolNotEmptyReason;
 } // namespace messages
 
 // Which control protocol the protocol panel shows after a refusal.
@@ -44,6 +50,10 @@ struct Readiness
     // branches only (higher education); the output file then lists it with an empty hash.
     bool headWithoutData = false;
 };
+
+// The short names of the sections the output file requires (InRep) in which the organisation has no filled
+// row, by section.
+QStringList unfilledSections(data::Connection& db, qlonglong organisationId);
 
 // Whether the output file of head organisation headId may be written: some organisation has data; the head
 // organisation has data (or is of higher education); it has filled every section that must be filled; the

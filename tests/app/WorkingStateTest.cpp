@@ -43,10 +43,18 @@ TEST(WorkingState, AccessFollowsTheCurrentOrganisation)
     for (const Organisation& any : {head, university, branch})
         EXPECT_TRUE(workingAccess(any).organisationCommands);
 
+    // The overview of a head organisation's branches needs branches of its own.
+    const QList<Organisation> list{head, branch, university, ownBranch};
+    EXPECT_TRUE(workingAccess(head, list).headOverview);
+    for (const Organisation& other : {university, branch, ownBranch})
+        EXPECT_FALSE(workingAccess(other, list).headOverview) << other.id;
+    EXPECT_FALSE(workingAccess(head).headOverview);
+
     // Without an organisation nothing that works for one is offered.
     const WorkingAccess none = noOrganisationAccess();
     EXPECT_FALSE(none.pagesEnabled);
-    EXPECT_FALSE(none.organisationCommands || none.makeBranchDataFile || none.loadBranchData || none.outputFileMenu);
+    EXPECT_FALSE(none.organisationCommands || none.makeBranchDataFile || none.loadBranchData || none.outputFileMenu ||
+                 none.headOverview);
 }
 
 TEST(WorkingState, RememberedOrganisation)

@@ -107,7 +107,7 @@ TEST(FillingInstructions, TextsSayWhatTheFormAndTheRulesMean)
 TEST(HelpPages, NameTheCommandKeysAndTheWayFromAFindingToItsCell)
 {
     const QString window = QString::fromUtf8(readBinFile(QStringLiteral("ZORVHELP/main_window.html")));
-    for (const char* keys : {"F2", "Ctrl+S", "Ctrl+B", "F9", "Ctrl+P", "Ctrl+Shift+P", "F1", "Ctrl+Q"})
+    for (const char* keys : {"F2", "Ctrl+S", "F7", "Ctrl+B", "F9", "Ctrl+P", "Ctrl+Shift+P", "F1", "Ctrl+Q"})
         EXPECT_TRUE(window.contains(QStringLiteral("<td>%1</td>").arg(QLatin1String(keys)))) << keys;
     const QString entry = QString::fromUtf8(readBinFile(QStringLiteral("ZORVHELP/data_entry.html")));
     for (const char* keys : {"Ctrl+C", "Ctrl+V", "Delete", "Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z"})

@@ -80,6 +80,7 @@ CommandBar CommandBar::build(QWidget* window)
     c.requisitesAction = command(window, "requisitesAction", QStringLiteral("Реквизиты"));
     c.requisitesAction->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
     c.makeOutputFileAction = command(window, "makeOutputFileAction", QStringLiteral("Сформировать выходной файл"), 2);
+    c.headOverviewAction = command(window, "headOverviewAction", QStringLiteral("Свод по организации"));
     c.makeBranchDataFileAction =
         command(window, "makeBranchDataFileAction", QStringLiteral("Сформировать данные для головной ОО"), 1);
     c.loadBranchDataAction = command(window, "loadBranchDataAction", QStringLiteral("Загрузить данные филиала"));
@@ -99,6 +100,7 @@ CommandBar CommandBar::build(QWidget* window)
 
     setShortcut(window, c.requisitesAction, Qt::Key_F2);
     setShortcut(window, c.makeOutputFileAction, QKeySequence(Qt::CTRL | Qt::Key_S));
+    setShortcut(window, c.headOverviewAction, Qt::Key_F7);
     setShortcut(window, c.makeBackupAction, QKeySequence(Qt::CTRL | Qt::Key_B));
     setShortcut(window, c.emptyBlankAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     setShortcut(window, c.reportAction, QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -116,8 +118,9 @@ CommandBar CommandBar::build(QWidget* window)
     c.bar->addSeparator();
     c.bar->addAction(c.requisitesAction);
     c.bar->addSeparator();
-    c.outputFileMenu = subMenu(c.bar, "outputFileMenu", QStringLiteral("Выходной файл"),
-                               style->standardIcon(QStyle::SP_DialogSaveButton), {c.makeOutputFileAction});
+    c.outputFileMenu =
+        subMenu(c.bar, "outputFileMenu", QStringLiteral("Выходной файл"),
+                style->standardIcon(QStyle::SP_DialogSaveButton), {c.makeOutputFileAction, c.headOverviewAction});
     c.bar->addSeparator();
     c.serviceMenu = subMenu(
         c.bar, "serviceMenu", QStringLiteral("Сервис"), style->standardIcon(QStyle::SP_DirIcon),

@@ -18,6 +18,7 @@ struct CommandBar
     QAction* requisitesAction = nullptr;         // "Реквизиты"
     QAction* outputFileMenu = nullptr;           // the sub-menu "Выходной файл" (its place on the bar)
     QAction* makeOutputFileAction = nullptr;     // "Сформировать выходной файл"
+    QAction* headOverviewAction = nullptr;       // "Свод по организации"
     QAction* serviceMenu = nullptr;              // "Сервис"
     QAction* makeBranchDataFileAction = nullptr; // "Сформировать данные для головной ОО"
     QAction* loadBranchDataAction = nullptr;     // "Загрузить данные филиала"

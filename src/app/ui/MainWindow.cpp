@@ -15,6 +15,7 @@
 #include "output/CheckedOutput.h"
 #include "output/ReadinessChecks.h"
 #include "output/ui/BranchMergeWindow.h"
+#include "output/ui/HeadOverviewWindow.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/ui/TransferProgressDialog.h"
@@ -275,6 +276,7 @@ void MainWindow::connectCommands()
         connect(action, &QAction::triggered, this, [this, action] { runFileCommand(action->data().toInt()); });
     connect(c.restoreBackupAction, &QAction::triggered, this, [this] { restoreBackup(); });
     connect(c.loadBranchDataAction, &QAction::triggered, this, [this] { loadBranchData(); });
+    connect(c.headOverviewAction, &QAction::triggered, this, [this] { openHeadOverview(); });
     connect(c.requisitesAction, &QAction::triggered, this, [this] { openRequisites(); });
     connect(c.helpContentsAction, &QAction::triggered, this,
             [this] { runCommand([this] { help::openHelp(m_programDir, this); }); });
@@ -412,6 +414,8 @@ void MainWindow::applyAccess(const WorkingAccess& access)
     // A command hidden with its menu, or not offered, must not run by its key either: a hidden or disabled
     // action takes no key.
     c.makeOutputFileAction->setVisible(access.outputFileMenu);
+    c.headOverviewAction->setVisible(access.outputFileMenu);
+    c.headOverviewAction->setEnabled(access.headOverview);
     for (QAction* action : {c.requisitesAction, c.reportAction, c.controlAction})
         action->setEnabled(access.organisationCommands);
     if (!access.pagesEnabled)
@@ -490,7 +494,7 @@ void MainWindow::reloadPage()
     m_pages->setUpdatesEnabled(false);
     const Organisation* organisation = currentOrganisation();
     if (organisation) {
-        applyAccess(workingAccess(*organisation));
+        applyAccess(workingAccess(*organisation, m_chooser->organisations()));
     } else {
         applyAccess(noOrganisationAccess());
     }
@@ -687,6 +691,46 @@ void MainWindow::loadBranchData()
         clearEditHistory();
         reconnectAndReload();
     });
+}
+
+void MainWindow::openHeadOverview()
+{
+    runCommand([this] {
+        const Organisation* organisation = currentOrganisation();
+        if (!organisation || !workingAccess(*organisation, m_chooser->organisations()).headOverview)
+            return;
+        // One overview at a time; the command brings it up to date.
+        if (m_headOverview && m_headOverview->headId() != organisation->id)
+            m_headOverview->close();
+        if (m_headOverview) {
+            m_headOverview->reload();
+        } else {
+            m_headOverview = new output::HeadOverviewWindow(m_programDir, organisation->id, this);
+            m_headOverview->setAttribute(Qt::WA_DeleteOnClose);
+            connect(m_headOverview, &output::HeadOverviewWindow::organisationChosen, this,
+                    [this](qlonglong id) { chooseOrganisation(id); });
+        }
+        m_headOverview->show();
+        m_headOverview->raise();
+        m_headOverview->activateWindow();
+    });
+}
+
+output::HeadOverviewWindow* MainWindow::headOverview() const
+{
+    return m_headOverview;
+}
+
+void MainWindow::chooseOrganisation(qlonglong id)
+{
+    const QList<Organisation>& organisations = m_chooser->organisations();
+    const auto found = std::ranges::find(organisations, id, &Organisation::id);
+    if (found == organisations.end() || !postPendingEdit())
+        return;
+    m_chooser->setCurrentOrganisation(static_cast<int>(found - organisations.begin()));
+    organisationChanged();
+    activateWindow();
+    raise();
 }
 
 void MainWindow::restoreBackup()

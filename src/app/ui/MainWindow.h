@@ -7,6 +7,7 @@
 #include "entry/CellChange.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -24,7 +25,8 @@ class ProtocolPanel;
 }
 namespace zorv::output {
 struct Readiness;
-}
+class HeadOverviewWindow;
+} // namespace zorv::output
 
 namespace zorv::app {
 
@@ -73,6 +75,12 @@ public:
     void runFileCommand(int tag);
     void restoreBackup();
     void loadBranchData();
+    // "Свод по организации": the overview of the head organisation's branches, beside the main window.
+    void openHeadOverview();
+    // Makes the organisation current, as a choice in the chooser does.
+    void chooseOrganisation(qlonglong id);
+    // The open overview, or null.
+    output::HeadOverviewWindow* headOverview() const;
     void openRequisites();
 
 Q_SIGNALS:
@@ -140,6 +148,7 @@ private:
     qlonglong m_findingsOrganisation = 0;
     QUndoStack* m_history = nullptr;
     qlonglong m_historyOrganisation = 0;
+    QPointer<output::HeadOverviewWindow> m_headOverview;
     bool m_shown = false;
     bool m_reloading = false;
 };

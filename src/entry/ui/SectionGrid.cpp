@@ -23,11 +23,26 @@ namespace zorv::entry {
 SectionGrid::SectionGrid(SectionDataModel* model, QWidget* parent)
     : GridView(parent)
     , m_model(model)
+    , m_grid(model->grid())
 {
     setModel(model);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
+    layOut();
+}
+
+SectionGrid::SectionGrid(QAbstractItemModel* model, const GridTemplate& grid, QWidget* parent)
+    : GridView(parent)
+    , m_grid(grid)
+{
+    setModel(model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layOut();
+}
+
+void SectionGrid::layOut()
+{
     verticalHeader()->hide();
-    const GridTemplate& grid = model->grid();
+    const GridTemplate& grid = m_grid;
     for (int column = 0; column < grid.columns.size(); ++column)
         setColumnWidth(column, grid.columns[column].width);
     fitRowNameColumn();
@@ -39,7 +54,7 @@ SectionGrid::SectionGrid(SectionDataModel* model, QWidget* parent)
 
 void SectionGrid::fitRowNameColumn()
 {
-    const GridTemplate& grid = m_model->grid();
+    const GridTemplate& grid = m_grid;
     const auto column = std::find_if(grid.columns.cbegin(), grid.columns.cend(),
                                      [](const ColumnTemplate& c) { return c.field == QLatin1String("ID_ROW_NAME"); });
     if (column == grid.columns.cend() || grid.rowNumbers.names.isEmpty())
@@ -152,7 +167,7 @@ void SectionGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 
 TypedKey SectionGrid::filterKey(const QModelIndex& index, QChar typed)
 {
-    if (!index.isValid())
+    if (!index.isValid() || !m_model)
         return TypedKey::Keep;
     const int section = m_model->section();
     const int rowNumber = m_model->rowNumber(index.row());

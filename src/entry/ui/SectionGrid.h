@@ -4,6 +4,7 @@
 #include "entry/ClipboardBlock.h"
 #include "entry/ui/GridView.h"
 
+#include "entry/SectionTemplate.h"
 #include <QItemSelectionRange>
 
 namespace zorv::entry {
@@ -21,7 +22,10 @@ class SectionGrid : public GridView
 
 public:
     explicit SectionGrid(SectionDataModel* model, QWidget* parent = nullptr);
+    // The same layout over a read-only model of the section's grid (the summed figures), which takes no keys.
+    SectionGrid(QAbstractItemModel* model, const GridTemplate& grid, QWidget* parent = nullptr);
 
+    // Null for a read-only grid.
     SectionDataModel* dataModel() const { return m_model; }
     // The overlay with the frozen columns; null when the template freezes none.
     GridView* frozenView() const { return m_frozen; }
@@ -50,6 +54,7 @@ protected:
 
 private:
     // Widens the row-name column for the common names of the section, within a part of the screen.
+    void layOut();
     void fitRowNameColumn();
     void setUpFrozenColumns(int count);
     void updateFrozenGeometry();
@@ -61,7 +66,8 @@ private:
     // about what was not.
     void pasteBlock(const CellBlock& block, int top, int left);
 
-    SectionDataModel* m_model;
+    SectionDataModel* m_model = nullptr;
+    GridTemplate m_grid;
     GridView* m_frozen = nullptr;
     int m_frozenCount = 0;
     QList<QAction*> m_windowActions;

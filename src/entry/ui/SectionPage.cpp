@@ -16,70 +16,14 @@ namespace zorv::entry {
 
 namespace {
 
-// Section 8: column 3 of the main grid chooses the Internet access speed from its codes.
-constexpr int SpeedSection = 8;
-constexpr int SpeedColumn = 3;
-
-} // namespace
-
-SectionPage::SectionPage(const SectionTemplate& section, QWidget* parent)
-    : EntryPage(section.section, section.shortName, parent)
+QWidget* buildTitlePanel(QWidget* page, const QString& name, const QString& title, const QString& unit, bool appendix)
 {
-    const QString s = QString::number(section.section);
-    setObjectName(QStringLiteral("section") + s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(
-        buildTitlePanel(s, section.shortName + QStringLiteral(". ") + section.caption, section.unit, false));
-    m_main = buildGrid(section.main, false);
-    if (!section.appendix) {
-        layout->addWidget(m_main, 1);
-        return;
-    }
-
-    m_splitter = new QSplitter(Qt::Vertical, this);
-    m_splitter->setObjectName(QStringLiteral("splitter_") + s);
-    m_splitter->setHandleWidth(8);
-    m_splitter->setChildrenCollapsible(false);
-    m_splitter->setOpaqueResize(true);
-    auto* lowerPart = new QWidget(m_splitter);
-    auto* lowerLayout = new QVBoxLayout(lowerPart);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->setSpacing(0);
-    lowerLayout->addWidget(
-        buildTitlePanel(s + QStringLiteral("_Appendix"), section.appendix->caption, section.appendix->unit, true));
-    m_appendix = buildGrid(*section.appendix, true);
-    lowerLayout->addWidget(m_appendix, 1);
-    m_splitter->addWidget(m_main);
-    m_splitter->addWidget(lowerPart);
-    // The two grids share the page by what they hold (titles and rows), now and when the window is resized;
-    // each keeps its titles and a few rows in view.
-    const int rowHeight = m_main->verticalHeader()->defaultSectionSize();
-    const auto heightFor = [rowHeight](const SectionGrid* grid, qsizetype rows) {
-        return grid->horizontalHeader()->sizeHint().height() + static_cast<int>(rows) * rowHeight + 2;
-    };
-    const int lowerTitles = lowerLayout->itemAt(0)->sizeHint().height();
-    const QList<int> full{heightFor(m_main, section.main.rowNumbers.keys.size()),
-                          lowerTitles + heightFor(m_appendix, section.appendix->rowNumbers.keys.size())};
-    const QList<int> least{heightFor(m_main, 2), lowerTitles + heightFor(m_appendix, 2)};
-    for (int part : {0, 1}) {
-        m_splitter->widget(part)->setMinimumHeight(std::min(full[part], least[part]));
-        // Stretch factors run up to 255: shares in hundredths.
-        m_splitter->setStretchFactor(part, std::max(1, 100 * full[part] / (full[0] + full[1])));
-    }
-    m_splitter->setSizes(full);
-    layout->addWidget(m_splitter, 1);
-}
-
-QWidget* SectionPage::buildTitlePanel(const QString& name, const QString& title, const QString& unit, bool appendix)
-{
-    auto* panel = new QFrame(this);
+    auto* panel = new QFrame(page);
     panel->setObjectName(QStringLiteral("heading_") + name);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     auto* layout = new QVBoxLayout(panel);
-    const int margin = fontMetrics().height() / 5;
+    const int margin = page->fontMetrics().height() / 5;
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(margin);
 
@@ -99,11 +43,71 @@ QWidget* SectionPage::buildTitlePanel(const QString& name, const QString& title,
     return panel;
 }
 
+} // namespace
+
+QSplitter* layOutSectionPage(QWidget* page, const SectionTemplate& section, GridView* main, GridView* appendix)
+{
+    const QString s = QString::number(section.section);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(
+        buildTitlePanel(page, s, section.shortName + QStringLiteral(". ") + section.caption, section.unit, false));
+    if (!appendix) {
+        layout->addWidget(main, 1);
+        return nullptr;
+    }
+
+    auto* splitter = new QSplitter(Qt::Vertical, page);
+    splitter->setObjectName(QStringLiteral("splitter_") + s);
+    splitter->setHandleWidth(8);
+    splitter->setChildrenCollapsible(false);
+    splitter->setOpaqueResize(true);
+    auto* lowerPart = new QWidget(splitter);
+    auto* lowerLayout = new QVBoxLayout(lowerPart);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    lowerLayout->addWidget(buildTitlePanel(page, s + QStringLiteral("_Appendix"), section.appendix->caption,
+                                           section.appendix->unit, true));
+    lowerLayout->addWidget(appendix, 1);
+    splitter->addWidget(main);
+    splitter->addWidget(lowerPart);
+    // The two grids share the page by what they hold (titles and rows), now and when the window is resized;
+    // each keeps its titles and a few rows in view.
+    const int rowHeight = main->verticalHeader()->defaultSectionSize();
+    const auto heightFor = [rowHeight](const GridView* grid, qsizetype rows) {
+        return grid->horizontalHeader()->sizeHint().height() + static_cast<int>(rows) * rowHeight + 2;
+    };
+    const int lowerTitles = lowerLayout->itemAt(0)->sizeHint().height();
+    const QList<int> full{heightFor(main, section.main.rowNumbers.keys.size()),
+                          lowerTitles + heightFor(appendix, section.appendix->rowNumbers.keys.size())};
+    const QList<int> least{heightFor(main, 2), lowerTitles + heightFor(appendix, 2)};
+    for (int part : {0, 1}) {
+        splitter->widget(part)->setMinimumHeight(std::min(full[part], least[part]));
+        // Stretch factors run up to 255: shares in hundredths.
+        splitter->setStretchFactor(part, std::max(1, 100 * full[part] / (full[0] + full[1])));
+    }
+    splitter->setSizes(full);
+    layout->addWidget(splitter, 1);
+    return splitter;
+}
+
+SectionPage::SectionPage(const SectionTemplate& section, QWidget* parent)
+    : EntryPage(section.section, section.shortName, parent)
+{
+    setObjectName(QStringLiteral("section") + QString::number(section.section));
+    m_main = buildGrid(section.main, false);
+    m_appendix = section.appendix ? buildGrid(*section.appendix, true) : nullptr;
+    m_splitter = layOutSectionPage(this, section, m_main, m_appendix);
+}
+
 SectionGrid* SectionPage::buildGrid(const GridTemplate& grid, bool appendix)
 {
     auto* model = new SectionDataModel(grid, section(), appendix, this);
-    if (section() == SpeedSection && !appendix && grid.columns.size() >= SpeedColumn)
-        model->setCodeColumn(SpeedColumn - 1, &speedCodes());
+    for (int column = 0; column < grid.columns.size() && !appendix; ++column) {
+        if (const CodeList* codes = codesOfCell(section(), 0, grid.columns[column].valueColumn()))
+            model->setCodeColumn(column, codes);
+    }
     connect(model, &SectionDataModel::valueStored, this, &EntryPage::valueStored);
     connect(model, &SectionDataModel::cellsEdited, this, [this, model, appendix](const QList<CellChange>& changes) {
         emit cellsEdited(model->organisation(), appendix ? 1 : 0, changes);

@@ -12,6 +12,10 @@ namespace zorv::entry {
 class SectionDataModel;
 class SectionGrid;
 
+// Lays out a section page on `page`: the title panel with caption and unit line, the main grid, and for
+// a section shown in two grids a splitter, the appendix title panel and the appendix grid (then returned).
+QSplitter* layOutSectionPage(QWidget* page, const SectionTemplate& section, GridView* main, GridView* appendix);
+
 // The page of a section generated from the template: title panel with caption and unit line, the main grid,
 // and for sections shown in two grids a splitter, the appendix title panel and the appendix grid.
 class SectionPage : public EntryPage
@@ -36,7 +40,6 @@ public:
     QSplitter* splitter() const { return m_splitter; }
 
 private:
-    QWidget* buildTitlePanel(const QString& name, const QString& title, const QString& unit, bool appendix);
     SectionGrid* buildGrid(const GridTemplate& grid, bool appendix);
 
     SectionGrid* m_main = nullptr;

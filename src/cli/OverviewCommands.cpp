@@ -1,0 +1,77 @@
+// overview, consolidated: a head organisation's college as a whole.
+
+#include "cli/Commands.h"
+#include "data/Organisations.h"
+#include "data/ReportDatabase.h"
+#include "entry/Consolidation.h"
+#include "output/HeadOverview.h"
+
+namespace zorv::cli {
+
+namespace {
+
+// False, after saying so on err, when the organisation is no head organisation.
+bool isHead(Context& context, data::Connection& db, qlonglong id)
+{
+    if (!organisationExists(context, db, id))
+        return false;
+    if (data::isHeadOrganisation(db, id))
+        return true;
+    context.err << "zorvctl: organisation " << id << " is a branch; give its head organisation's ID" << Qt::endl;
+    return false;
+}
+
+void printRow(Context& context, int section, int row, qlonglong dicVal, const QStringList& values)
+{
+    context.out << section << '\t' << row << '\t' << dicVal << '\t' << values.join(QLatin1Char('\t')) << Qt::endl;
+}
+
+} // namespace
+
+int cmdOverview(Context& context, const QStringList& args)
+{
+    const qlonglong id = organisationArgument(args, 0);
+    const auto db = data::ReportDatabase::open(context.programDir);
+    if (!isHead(context, *db, id))
+        return Failed;
+    for (const output::OverviewLine& line : output::headOverview(*db, id)) {
+        context.out << line.id << '\t' << line.name << '\t' << line.filledSections << '\t' << line.requiredSections
+                    << '\t' << line.findings << '\t'
+                    << (line.ready ? QStringLiteral("готов") : QStringLiteral("не готов")) << '\t' << line.reason
+                    << Qt::endl;
+    }
+    return Done;
+}
+
+int cmdConsolidated(Context& context, const QStringList& args)
+{
+    const qlonglong id = organisationArgument(args, 0);
+    const auto db = data::ReportDatabase::open(context.programDir);
+    if (!isHead(context, *db, id))
+        return Failed;
+    const entry::Consolidation consolidation = entry::Consolidation::read(*db, id, data::ReportDatabase::FormId);
+    // The buildings keep their place among the sections, each organisation's as it stands.
+    bool buildingsPrinted = false;
+    const auto printBuildings = [&] {
+        for (const entry::ConsolidatedBuilding& building : consolidation.buildings()) {
+            QStringList values;
+            for (const double value : building.values)
+                values << fieldText(value);
+            printRow(context, entry::ConsolidatedBuildingsSection, building.row, building.kind, values);
+        }
+        buildingsPrinted = true;
+    };
+    for (const entry::ConsolidatedRow& row : consolidation.rows()) {
+        if (!buildingsPrinted && row.section > entry::ConsolidatedBuildingsSection)
+            printBuildings();
+        QStringList values;
+        for (const entry::ConsolidatedCell& cell : row.cells)
+            values << (cell.codes ? QString() : fieldText(cell.sum));
+        printRow(context, row.section, row.row, row.dicVal, values);
+    }
+    if (!buildingsPrinted)
+        printBuildings();
+    return Done;
+}
+
+} // namespace zorv::cli

@@ -1,0 +1,102 @@
+#include "entry/ConsolidatedBuildingsModel.h"
+
+#include "entry/BuildingModel.h"
+#include "entry/TypedCells.h"
+#include "platform/NumberText.h"
+
+namespace zorv::entry {
+
+namespace {
+
+constexpr int OrganisationColumn = 0;
+// The buildings page's columns follow the organisation's.
+int pageColumn(int column)
+{
+    return column - 1;
+}
+
+} // namespace
+
+ConsolidatedBuildingsModel::ConsolidatedBuildingsModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void ConsolidatedBuildingsModel::load(const Consolidation& consolidation)
+{
+    beginResetModel();
+    m_buildings = consolidation.buildings();
+    m_names.clear();
+    for (const data::NamedOrganisation& organisation : consolidation.organisations())
+        m_names.insert(organisation.id, organisation.name);
+    endResetModel();
+}
+
+int ConsolidatedBuildingsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_buildings.size());
+}
+
+int ConsolidatedBuildingsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : BuildingModel::ColumnCount + 1;
+}
+
+QString ConsolidatedBuildingsModel::text(const QModelIndex& index) const
+{
+    const ConsolidatedBuilding& building = m_buildings[index.row()];
+    const int column = pageColumn(index.column());
+    if (index.column() == OrganisationColumn)
+        return m_names.value(building.organisation);
+    if (column == BuildingModel::Bilding)
+        return building.kindName;
+    if (column == BuildingModel::IdRow)
+        return QStringLiteral("%1").arg(building.row, 2, 10, QLatin1Char('0'));
+    const int n = column - BuildingModel::Gr3 + 3;
+    const double value = building.values[n - 3];
+    const CodeList* codes = codesOfCell(ConsolidatedBuildingsSection, building.row, n);
+    return codes ? codeText(*codes, value) : numberText(value);
+}
+
+QVariant ConsolidatedBuildingsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !checkIndex(index))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+    case FieldTextRole:
+        return text(index);
+    case CellStateRole:
+        return static_cast<int>(CellState::Normal);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(
+            (pageColumn(index.column()) == BuildingModel::IdRow ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ConsolidatedBuildingsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const QStringList levels = section == OrganisationColumn
+                                   ? QStringList{QStringLiteral("Организация")}
+                                   : BuildingModel::columnTitles()[pageColumn(section)].levels;
+    switch (role) {
+    case Qt::DisplayRole:
+        return levels.join(QLatin1Char('\n'));
+    case TitleLevelsRole:
+        return levels;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ConsolidatedBuildingsModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() && checkIndex(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+} // namespace zorv::entry

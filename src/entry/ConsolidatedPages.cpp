@@ -1,0 +1,61 @@
+#include "entry/ConsolidatedPages.h"
+
+#include "data/Connection.h"
+
+#include <algorithm>
+
+namespace zorv::entry {
+
+QString ConsolidatedPage::title() const
+{
+    return layout.shortName + QStringLiteral(". ") + layout.caption;
+}
+
+Sheet ConsolidatedPage::sheet() const
+{
+    if (buildings)
+        return {{title(), layout.unit, buildings.get()}};
+    Sheet parts{{title(), layout.unit, main.get()}};
+    if (appendix && layout.appendix)
+        parts.append({layout.appendix->caption, layout.appendix->unit, appendix.get()});
+    return parts;
+}
+
+std::vector<ConsolidatedPage> readConsolidatedPages(data::Connection& db, qlonglong headId, int formId,
+                                                    std::optional<int> section)
+{
+    const Consolidation consolidation = Consolidation::read(db, headId, formId, section);
+    std::vector<ConsolidatedPage> pages;
+    if (!section || *section == ConsolidatedBuildingsSection) {
+        ConsolidatedPage buildings;
+        data::Statement heading = db.prepare(
+            QStringLiteral("SELECT NAME_SHORT, CAPTION, OKEI FROM T_SECTION WHERE ID_FORM = ? AND ID_SECTION = ?"));
+        heading.bindAll({formId, ConsolidatedBuildingsSection});
+        buildings.layout.section = ConsolidatedBuildingsSection;
+        if (heading.next()) {
+            buildings.layout.shortName = heading.value(0).toString();
+            buildings.layout.caption = heading.value(1).toString();
+            buildings.layout.unit = heading.value(2).toString();
+        }
+        buildings.buildings = std::make_unique<ConsolidatedBuildingsModel>();
+        buildings.buildings->load(consolidation);
+        pages.push_back(std::move(buildings));
+    }
+    for (const SectionTemplate& layout : readSectionTemplates(db, formId)) {
+        if (layout.section == ConsolidatedBuildingsSection || (section && layout.section != *section))
+            continue;
+        ConsolidatedPage page;
+        page.layout = layout;
+        page.main = std::make_unique<ConsolidatedSectionModel>(layout.main, layout.section, false);
+        page.main->load(db, consolidation, formId);
+        if (layout.appendix) {
+            page.appendix = std::make_unique<ConsolidatedSectionModel>(*layout.appendix, layout.section, true);
+            page.appendix->load(db, consolidation, formId);
+        }
+        pages.push_back(std::move(page));
+    }
+    std::ranges::sort(pages, {}, &ConsolidatedPage::section);
+    return pages;
+}
+
+} // namespace zorv::entry

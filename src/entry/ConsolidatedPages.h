@@ -1,0 +1,33 @@
+#pragma once
+
+#include "entry/ConsolidatedBuildingsModel.h"
+#include "entry/ConsolidatedSectionModel.h"
+#include "entry/ConsolidatedSheets.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zorv::entry {
+
+// One section of the college's summed figures, ready to show or print: the template's layout with the
+// summed grids, or for the buildings section the list of every organisation's buildings.
+struct ConsolidatedPage
+{
+    SectionTemplate layout; // for the buildings: short name, caption and unit only
+    std::unique_ptr<ConsolidatedSectionModel> main;
+    std::unique_ptr<ConsolidatedSectionModel> appendix;
+    std::unique_ptr<ConsolidatedBuildingsModel> buildings;
+
+    int section() const { return layout.section; }
+    // "1.3. Caption", as the section page's title.
+    QString title() const;
+    Sheet sheet() const;
+};
+
+// The sections of the form in order (or only `section`), summed over head organisation headId and its
+// branches, read with one reading of the values.
+std::vector<ConsolidatedPage> readConsolidatedPages(data::Connection& db, qlonglong headId, int formId,
+                                                    std::optional<int> section = {});
+
+} // namespace zorv::entry

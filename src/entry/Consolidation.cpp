@@ -1,0 +1,135 @@
+#include "entry/Consolidation.h"
+
+#include "data/Connection.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace zorv::entry {
+
+namespace {
+
+constexpr int FirstValueColumn = 3;
+constexpr int ValueColumns = 11;
+
+QHash<qlonglong, QString> buildingKindNames(data::Connection& db)
+{
+    QHash<qlonglong, QString> names;
+    data::Statement kinds = db.prepare(QStringLiteral("SELECT ID_DIC, NAME FROM T_DIC_Building"));
+    while (kinds.next())
+        names.insert(kinds.value(0).toLongLong(), kinds.value(1).toString());
+    return names;
+}
+
+void add(ConsolidatedRow& row, qlonglong organisation, const std::array<double, ValueColumns>& values)
+{
+    for (int i = 0; i < ValueColumns; ++i) {
+        ConsolidatedCell& cell = row.cells[i];
+        cell.codes = codesOfCell(row.section, row.row, FirstValueColumn + i);
+        if (cell.codes) {
+            cell.contributions.append({organisation, values[i]});
+        } else if (values[i] != 0) {
+            cell.sum += values[i];
+            cell.contributions.append({organisation, values[i]});
+        }
+    }
+}
+
+} // namespace
+
+Consolidation Consolidation::read(data::Connection& db, qlonglong headId, int formId, std::optional<int> section)
+{
+    Consolidation result;
+    result.m_organisations = data::headAndBranches(db, headId);
+    if (result.m_organisations.isEmpty())
+        return result;
+    QHash<qlonglong, int> position;
+    QStringList placeholders;
+    QVariantList parameters{formId};
+    for (const data::NamedOrganisation& organisation : std::as_const(result.m_organisations)) {
+        position.insert(organisation.id, static_cast<int>(position.size()));
+        placeholders << QStringLiteral("?");
+        parameters << organisation.id;
+    }
+    QString sql = QStringLiteral("SELECT * FROM T_DATA WHERE ID_FORM = ? AND ID IN (") +
+                  placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (section) {
+        sql += QStringLiteral(" AND ID_SECTION = ?");
+        parameters << *section;
+    }
+    data::Statement query = db.prepare(sql);
+    query.bindAll(parameters);
+    const int idColumn = query.columnIndex(QStringLiteral("ID"));
+    const int sectionColumn = query.columnIndex(QStringLiteral("ID_SECTION"));
+    const int rowColumn = query.columnIndex(QStringLiteral("ID_ROW"));
+    const int dicColumn = query.columnIndex(QStringLiteral("Dic_Val"));
+    std::array<int, ValueColumns> valueColumns{};
+    for (int i = 0; i < ValueColumns; ++i)
+        valueColumns[i] = query.columnIndex(QStringLiteral("GR%1").arg(FirstValueColumn + i));
+
+    // Read in the organisations' order, so that every cell lists its contributions head first.
+    struct Stored
+    {
+        qlonglong organisation;
+        int section;
+        int row;
+        qlonglong dicVal;
+        std::array<double, ValueColumns> values;
+    };
+    QList<Stored> stored;
+    while (query.next()) {
+        Stored row{query.value(idColumn).toLongLong(),
+                   query.value(sectionColumn).toInt(),
+                   query.value(rowColumn).toInt(),
+                   query.value(dicColumn).toLongLong(),
+                   {}};
+        for (int i = 0; i < ValueColumns; ++i)
+            row.values[i] = query.value(valueColumns[i]).toDouble();
+        stored.append(row);
+    }
+    std::ranges::stable_sort(stored, {}, [&](const Stored& row) { return position.value(row.organisation); });
+
+    const bool withBuildings = !section || *section == ConsolidatedBuildingsSection;
+    const QHash<qlonglong, QString> kindNames = withBuildings ? buildingKindNames(db) : QHash<qlonglong, QString>();
+    std::map<std::tuple<int, int, qlonglong>, ConsolidatedRow> rows;
+    for (const Stored& row : std::as_const(stored)) {
+        if (row.section == ConsolidatedBuildingsSection) {
+            result.m_buildings.append({row.organisation, row.row, row.dicVal, kindNames.value(row.dicVal), row.values});
+            continue;
+        }
+        ConsolidatedRow& summed = rows[{row.section, row.row, row.dicVal}];
+        summed.section = row.section;
+        summed.row = row.row;
+        summed.dicVal = row.dicVal;
+        add(summed, row.organisation, row.values);
+    }
+    for (auto& [key, row] : rows)
+        result.m_rows.append(std::move(row));
+    std::ranges::stable_sort(result.m_buildings, {}, [&](const ConsolidatedBuilding& building) {
+        return std::tuple(building.row, position.value(building.organisation), building.kind);
+    });
+    return result;
+}
+
+QString Consolidation::nameOf(qlonglong organisation) const
+{
+    for (const data::NamedOrganisation& named : m_organisations) {
+        if (named.id == organisation)
+            return named.name;
+    }
+    return {};
+}
+
+const ConsolidatedRow* Consolidation::find(int section, int row, qlonglong dicVal) const
+{
+    const auto key = [](const ConsolidatedRow& summed) {
+        return std::tuple(summed.section, summed.row, summed.dicVal);
+    };
+    const auto found = std::ranges::lower_bound(m_rows, std::tuple(section, row, dicVal), {}, key);
+    return found != m_rows.end() && key(*found) == std::tuple(section, row, dicVal) ? &*found : nullptr;
+}
+
+} // namespace zorv::entry

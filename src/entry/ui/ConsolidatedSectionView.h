@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+namespace zorv::entry {
+
+struct ConsolidatedPage;
+class GridView;
+
+// A section of the college's summed figures laid out as its section page (title panel, grids with the
+// template's titles, row names and crossed-out cells), read-only. The buildings section shows the list of
+// every organisation's buildings. The page's models must outlive the view.
+class ConsolidatedSectionView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ConsolidatedSectionView(const ConsolidatedPage& page, QWidget* parent = nullptr);
+
+    GridView* mainGrid() const { return m_main; }
+    // Null for a section shown in one grid.
+    GridView* appendixGrid() const { return m_appendix; }
+
+private:
+    GridView* m_main = nullptr;
+    GridView* m_appendix = nullptr;
+};
+
+} // namespace zorv::entry

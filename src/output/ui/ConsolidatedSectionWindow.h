@@ -1,0 +1,46 @@
+#pragma once
+
+#include "entry/ConsolidatedPages.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <vector>
+
+namespace zorv::reports {
+class Report;
+}
+namespace zorv::entry {
+class ConsolidatedSectionView;
+}
+
+namespace zorv::output {
+
+// One section of the college's summed figures in a window of its own, read-only, with "Печать" for its
+// printed pages.
+class ConsolidatedSectionWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Reads the section through its own connection; throws zorv::Error when the database fails.
+    ConsolidatedSectionWindow(const QString& programDir, qlonglong headId, int section, QWidget* parent = nullptr);
+    ~ConsolidatedSectionWindow() override;
+
+    entry::ConsolidatedSectionView* view() const { return m_view; }
+    void print();
+
+private:
+    QString m_headName;
+    std::vector<entry::ConsolidatedPage> m_pages;
+    entry::ConsolidatedSectionView* m_view = nullptr;
+};
+
+// The summed pages as a prepared report of the report engine, titled with the head organisation's name and
+// "сводные данные".
+std::unique_ptr<reports::Report> consolidatedReport(const QString& headName,
+                                                    const std::vector<entry::ConsolidatedPage>& pages);
+// Shows the report in the preview, whose print and export (PDF) work as for the report; modal.
+void previewConsolidated(const QString& headName, const std::vector<entry::ConsolidatedPage>& pages, QWidget* parent);
+
+} // namespace zorv::output

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "output/HeadOverview.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace zorv::output {
+
+// "Свод по организации": a line for the head organisation and one per branch, with its sections holding data,
+// its control findings and whether the output file would take it; double-clicking a line chooses that
+// organisation in the main window. The summed figures of a section open from here, and all of them print.
+// The window reads through a short connection of its own and keeps none, so the main window may reconnect
+// while it is open.
+class HeadOverviewWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    HeadOverviewWindow(const QString& programDir, qlonglong headId, QWidget* parent = nullptr);
+
+    static inline const QString Caption = QStringLiteral("Свод по организации");
+
+    // Reads the lines anew (the figures may have changed since the window opened).
+    void reload();
+    // Opens the summed figures of the section chosen in the list of sections.
+    void showSummedSection();
+    // The preview of every section's summed figures, with print and export.
+    void printSummed();
+
+    qlonglong headId() const { return m_headId; }
+    QTableView* lines() const { return m_lines; }
+    QComboBox* sections() const { return m_sections; }
+    const QList<OverviewLine>& overview() const { return m_overview; }
+
+Q_SIGNALS:
+    // A line was double-clicked.
+    void organisationChosen(qlonglong id);
+
+private:
+    QString m_programDir;
+    qlonglong m_headId;
+    QList<OverviewLine> m_overview;
+    QStandardItemModel* m_model;
+    QTableView* m_lines;
+    QComboBox* m_sections;
+};
+
+} // namespace zorv::output

@@ -1,0 +1,139 @@
+// The head organisation's overview opened from the main window by its key, and its summed figures.
+
+#include "output/ui/HeadOverviewWindow.h"
+#include "app/ui/MainWindow.h"
+#include "data/ReportDatabase.h"
+#include "entry/ConsolidatedPages.h"
+#include "entry/ConsolidatedSectionView.h"
+#include "entry/TypedCells.h"
+#include "entry/ui/GridView.h"
+#include "output/ui/ConsolidatedSectionWindow.h"
+#include "reports/Report.h"
+#include "support/FilledOrganisation.h"
+#include "support/ProgramFolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+using namespace zorv::app;
+using zorv::test::ProgramFolder;
+
+namespace {
+
+constexpr qlonglong Head = 1;
+constexpr qlonglong Branch = 2;
+constexpr qlonglong EmptyBranch = 3;
+constexpr qlonglong LoneHead = 4;
+
+class HeadOverviewWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto db = folder.open();
+        test::insertFilledOrganisation(*db, Head, Head);
+        test::insertFilledOrganisation(*db, Branch, Head);
+        test::insertOrganisation(*db, EmptyBranch, Head);
+        test::insertOrganisation(*db, LoneHead, LoneHead);
+        window = std::make_unique<MainWindow>(folder.path());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void choose(qlonglong id)
+    {
+        window->chooseOrganisation(id);
+        ASSERT_EQ(window->currentOrganisation()->id, id);
+    }
+
+    ProgramFolder folder;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(HeadOverviewWindow, OpensByItsKeyAndADoubleClickChoosesTheBranch)
+{
+    choose(Head);
+    QAction* command = window->commands().headOverviewAction;
+    EXPECT_TRUE(command->isEnabled());
+    EXPECT_EQ(command->toolTip(), QStringLiteral("Свод по организации (F7)"));
+
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    output::HeadOverviewWindow* overview = window->headOverview();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(overview));
+    QTableView* lines = overview->lines();
+    ASSERT_EQ(lines->model()->rowCount(), 3);
+    EXPECT_EQ(lines->model()->index(2, 3).data().toString(), QStringLiteral("Отсутствуют данные по филиалу."));
+    EXPECT_EQ(lines->model()->index(1, 3).data().toString(), QStringLiteral("готов"));
+    // Within the screen, as every window of the program.
+    EXPECT_TRUE(overview->screen()->availableGeometry().contains(overview->frameGeometry()));
+
+    const QPoint branchLine = lines->visualRect(lines->model()->index(1, 0)).center();
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, branchLine);
+    QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, branchLine);
+    EXPECT_EQ(window->currentOrganisation()->id, Branch);
+    // A branch has no overview of its own.
+    EXPECT_FALSE(command->isEnabled());
+
+    // The key again, from the head organisation, brings the open overview up to date.
+    choose(Head);
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    EXPECT_EQ(window->headOverview(), overview);
+    overview->close();
+    QTRY_VERIFY(window->headOverview() == nullptr);
+
+    // A head organisation without branches has nothing to overview.
+    choose(LoneHead);
+    EXPECT_FALSE(command->isEnabled());
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    EXPECT_EQ(window->headOverview(), nullptr);
+}
+
+TEST_F(HeadOverviewWindow, SummedSectionShowsTheGridAndPrintsAsTheCollegesFigures)
+{
+    output::ConsolidatedSectionWindow section(folder.path(), Head, 8);
+    section.show();
+    ASSERT_NE(section.view(), nullptr);
+    entry::GridView* grid = section.view()->mainGrid();
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable);
+
+    output::ConsolidatedSectionWindow buildings(folder.path(), Head, 2);
+    QAbstractItemModel* list = buildings.view()->mainGrid()->model();
+    ASSERT_EQ(list->rowCount(), 4); // two buildings each of the head organisation and the filled branch
+    EXPECT_EQ(list->index(0, 0).data().toString(), QStringLiteral("Организация 1"));
+    EXPECT_EQ(list->index(1, 0).data().toString(), QStringLiteral("Организация 2"));
+
+    auto db = folder.open();
+    const std::vector<entry::ConsolidatedPage> pages =
+        entry::readConsolidatedPages(*db, Head, data::ReportDatabase::FormId);
+    const std::unique_ptr<reports::Report> report = output::consolidatedReport(QStringLiteral("Колледж"), pages);
+    EXPECT_GE(report->pageCount(), static_cast<int>(pages.size()));
+    EXPECT_TRUE(report->pageHeaderText(0).startsWith(QStringLiteral("Колледж — сводные данные")));
+    EXPECT_TRUE(report->barcodeNames().isEmpty());
+    EXPECT_TRUE(report->unresolvedNames().isEmpty());
+    const QString text = report->plainText();
+    // Section 1.1, row 01, column 3 summed (7600 + 7600) as its grid shows it.
+    const auto& assets = *pages.front().main;
+    ASSERT_EQ(pages.front().section(), 1);
+    for (int column = 0; column < assets.columnCount(); ++column) {
+        if (assets.grid().columns[column].valueColumn() == 3) {
+            EXPECT_DOUBLE_EQ(assets.index(0, column).data(entry::ValueRole).toDouble(), 15200);
+            EXPECT_TRUE(text.contains(assets.index(0, column).data().toString()));
+        }
+    }
+
+    const QString pdf = folder.file(QStringLiteral("summed.pdf"));
+    report->exportToFile(pdf);
+    EXPECT_TRUE(test::readFile(pdf).startsWith("%PDF"));
+}
