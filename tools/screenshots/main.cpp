@@ -10,6 +10,8 @@
 #include "data/ReportDatabase.h"
 #include "entry/SectionDataModel.h"
 #include "entry/ui/BuildingsPage.h"
+#include "entry/ui/ConsolidatedSectionView.h"
+#include "entry/ui/GridView.h"
 #include "entry/ui/SectionGrid.h"
 #include "entry/ui/SectionPage.h"
 #include "help/ui/AboutBox.h"
@@ -17,6 +19,8 @@
 #include "help/ui/HelpWindow.h"
 #include "output/OutputXml.h"
 #include "output/ui/BranchMergeWindow.h"
+#include "output/ui/ConsolidatedSectionWindow.h"
+#include "output/ui/HeadOverviewWindow.h"
 #include "platform/ProgramLocale.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QtTranslations.h"
@@ -248,6 +252,30 @@ int main(int argc, char** argv)
         merge.selectFile();
         shoot(output, QStringLiteral("merge-window-file-chosen.png"));
         merge.close();
+    }
+
+    // The head organisation's overview, and a section summed over the college with one cell's contributions.
+    choose(window, 1001);
+    window.commands().headOverviewAction->trigger();
+    if (output::HeadOverviewWindow* overview = window.headOverview()) {
+        shoot(output, QStringLiteral("head-overview.png"));
+        output::ConsolidatedSectionWindow summed(programDir.path(), 1001, 3, overview);
+        summed.show();
+        entry::GridView* grid = summed.view()->mainGrid();
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            const QModelIndex cell = grid->model()->index(0, column);
+            if (!cell.data(entry::ValueRole).isValid())
+                continue;
+            const QRect rect = grid->visualRect(cell);
+            settle();
+            QToolTip::showText(grid->viewport()->mapToGlobal(rect.center()), cell.data(Qt::ToolTipRole).toString(),
+                               grid->viewport(), rect, 60000);
+            break;
+        }
+        shoot(output, QStringLiteral("summed-section-1.3.png"));
+        QToolTip::hideText();
+        summed.close();
+        overview->close();
     }
     window.close();
 

@@ -1,4 +1,4 @@
-#include "entry/ConsolidatedSectionView.h"
+#include "entry/ui/ConsolidatedSectionView.h"
 
 #include "entry/BuildingModel.h"
 #include "entry/ConsolidatedPages.h"

@@ -2,7 +2,7 @@
 
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
-#include "entry/ConsolidatedSectionView.h"
+#include "entry/ui/ConsolidatedSectionView.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ScreenFit.h"
