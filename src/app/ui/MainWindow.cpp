@@ -58,9 +58,10 @@ protected:
 
 } // namespace
 
-MainWindow::MainWindow(const QString& programDir, QWidget* parent)
+MainWindow::MainWindow(const QString& programDir, std::unique_ptr<data::Connection> connection, QWidget* parent)
     : QMainWindow(parent)
     , m_programDir(programDir)
+    , m_startConnection(std::move(connection))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(data::CurrentForm.windowTitle.toString());
@@ -315,7 +316,7 @@ void MainWindow::reconnect()
     const std::optional<qlonglong> chosen = current ? std::optional<qlonglong>(current->id) : std::nullopt;
     disconnectDb();
     try {
-        m_db = data::ReportDatabase::open(m_programDir);
+        m_db = m_startConnection ? std::move(m_startConnection) : data::ReportDatabase::open(m_programDir);
         const QList<Organisation> list = readOrganisations(*m_db);
         m_chooser->setOrganisations(list);
         m_chooser->setCurrentOrganisation(
