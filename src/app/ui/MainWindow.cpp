@@ -17,6 +17,7 @@
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/ui/TransferProgressDialog.h"
+#include "platform/ui/WorkProgressDialog.h"
 #include "reports/ui/PrintedFormCommands.h"
 #include "reports/ui/ReportPreview.h"
 #include "requisites/ui/RequisitesDialog.h"
@@ -503,9 +504,14 @@ void MainWindow::runFileCommand(int tag)
             const WorkingAccess access = workingAccess(*organisation);
             if (tag == FolderChooser::BranchDataFile ? !access.makeBranchDataFile : !access.outputFileMenu)
                 return;
-            const output::Readiness readiness = tag == FolderChooser::BranchDataFile
-                                                    ? output::checkBranchDataFileReadiness(*m_db, organisation->id)
-                                                    : output::checkOutputFileReadiness(*m_db, organisation->id);
+            output::Readiness readiness;
+            if (tag == FolderChooser::BranchDataFile) {
+                readiness = output::checkBranchDataFileReadiness(*m_db, organisation->id);
+            } else {
+                // The control of a head and all its branches takes a while at a big college.
+                WorkProgressDialog progress(QStringLiteral("Контроль данных организаций..."), this);
+                readiness = output::checkOutputFileReadiness(*m_db, organisation->id, progress.steps());
+            }
             if (!readiness.passed) {
                 showRefusal(readiness, organisation->id);
                 return;
