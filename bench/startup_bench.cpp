@@ -16,13 +16,23 @@
 
 using namespace zorv;
 
+// A head installation with its demo organisations, one of them with filled pages.
+struct FilledFolder
+{
+    FilledFolder()
+    {
+        folder.addDemoOrganisationList();
+        app::runStartup(folder.path());
+        test::writeRows(*folder.open(), 1001, test::consistentForm(4));
+    }
+    test::ProgramFolder folder;
+};
+
 static void StartupToFirstShownWindow(benchmark::State& state)
 {
     ScopedRecordingMessages messages;
-    test::ProgramFolder folder;
-    folder.addDemoOrganisationList();
-    app::runStartup(folder.path());
-    test::writeRows(*folder.open(), 1001, test::consistentForm(4));
+    const FilledFolder filled;
+    const test::ProgramFolder& folder = filled.folder;
     for (auto _ : state) {
         app::StartupResult result = app::runStartup(folder.path());
         app::MainWindow window(folder.path(), std::move(result.connection));
@@ -37,10 +47,8 @@ BENCHMARK(StartupToFirstShownWindow)->Unit(benchmark::kMillisecond);
 static void StartupAgainstBareWindow(benchmark::State& state)
 {
     ScopedRecordingMessages messages;
-    test::ProgramFolder folder;
-    folder.addDemoOrganisationList();
-    app::runStartup(folder.path());
-    test::writeRows(*folder.open(), 1001, test::consistentForm(4));
+    const FilledFolder filled;
+    const test::ProgramFolder& folder = filled.folder;
     bench::compareWith(
         state,
         [&] {
