@@ -2,6 +2,7 @@
 // control data set and beside the formulas alone. The argument is the number of other filled organisations in
 // the database (for formulasInMemory: 1 with findings).
 
+#include "Ratio.h"
 #include "control/ControlDataSet.h"
 #include "control/ControlRun.h"
 #include "control/SectionCheck.h"
@@ -88,8 +89,22 @@ void controlRunWithFindings(benchmark::State& state)
     controlRun(state, true);
 }
 
+// The run with findings against the plain read of its data set: bound 3.
+void controlRunAgainstRead(benchmark::State& state)
+{
+    Database database(0, true);
+    bench::compareWith(
+        state, [&] { benchmark::DoNotOptimize(control::runControl(*database.db, Checked).protocol.size()); },
+        [&] {
+            benchmark::DoNotOptimize(
+                control::ControlDataSet::read(*database.db, Checked, data::ReportDatabase::FormId).records().size());
+        },
+        3);
+}
+
 } // namespace
 
+BENCHMARK(controlRunAgainstRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(readControlDataSet)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(formulasInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(controlRunConsistent)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);

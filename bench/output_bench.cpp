@@ -1,6 +1,7 @@
-// The output file of a head organisation with 100 fully filled branches: the document, the whole writer, the
-// readiness check before it, and the archive step beside the system's zip given the same document bytes.
+// The output file of a head organisation with 100 (or 10, 1 000) fully filled branches: the document, the whole writer,
+// the readiness check before it, and the archive step beside the system's zip given the same document bytes.
 
+#include "Ratio.h"
 #include "output/OutputXml.h"
 #include "output/ReadinessChecks.h"
 #include "platform/Settings.h"
@@ -16,12 +17,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+
 using namespace zorv;
 
 namespace {
 
 constexpr qlonglong Head = 1001;
-constexpr int Branches = 100;
 const QDateTime Now(QDate(2019, 3, 5), QTime(14, 7, 9));
 
 // Every requisite filled, Cyrillic texts at their usual lengths.
@@ -52,9 +55,9 @@ struct Fixture
     QString name;
     QByteArray document;
 
-    Fixture()
+    explicit Fixture(int branches)
     {
-        for (qlonglong id = Head; id <= Head + Branches; ++id) {
+        for (qlonglong id = Head; id <= Head + branches; ++id) {
             test::insertFilledOrganisation(*db, id, Head);
             fillRequisites(*db, id);
         }
@@ -63,20 +66,73 @@ struct Fixture
     }
 };
 
-Fixture& fixture()
+// A head with 100 branches unless the benchmark names another number; built once per number.
+Fixture& fixture(int branches = 100)
 {
-    static Fixture instance;
-    return instance;
+    static std::map<int, std::unique_ptr<Fixture>> instances;
+    std::unique_ptr<Fixture>& instance = instances[branches];
+    if (!instance)
+        instance = std::make_unique<Fixture>(branches);
+    return *instance;
 }
+
+// The system's zip archiving the document with a password, as a clerk would by hand.
+class ZipCommand
+{
+public:
+    explicit ZipCommand(const Fixture& f)
+        : m_f(f)
+        , m_xml(QDir(m_target.path()).filePath(f.name + QStringLiteral(".xml")))
+        , m_archive(QDir(m_target.path()).filePath(f.name + QStringLiteral(".zip")))
+    {
+        QFile file(m_xml);
+        file.open(QIODevice::WriteOnly);
+        file.write(f.document);
+    }
+
+    // False when zip failed.
+    bool run() const
+    {
+        QFile::remove(m_archive);
+        QProcess zip;
+        zip.setWorkingDirectory(m_target.path());
+        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-P"), m_f.password, m_archive,
+                                          m_f.name + QStringLiteral(".xml")});
+        return zip.waitForFinished() && zip.exitCode() == 0;
+    }
+    qint64 archiveBytes() const { return QFileInfo(m_archive).size(); }
+
+private:
+    const Fixture& m_f;
+    QTemporaryDir m_target;
+    QString m_xml;
+    QString m_archive;
+};
 
 void BM_OutputDocument(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(output::outputDocument(*f.db, f.name, Head, false, Now));
     state.counters["document_bytes"] = static_cast<double>(f.document.size());
 }
-BENCHMARK(BM_OutputDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutputDocument)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The document against zip archiving the same bytes: bound 2.
+void BM_OutputDocumentAgainstZip(benchmark::State& state)
+{
+    Fixture& f = fixture(int(state.range(0)));
+    const ZipCommand zip(f);
+    bench::compareWith(
+        state, [&] { benchmark::DoNotOptimize(output::outputDocument(*f.db, f.name, Head, false, Now)); },
+        [&] {
+            if (!zip.run())
+                state.SkipWithError("zip failed");
+        },
+        2);
+    state.counters["document_bytes"] = static_cast<double>(f.document.size());
+}
+BENCHMARK(BM_OutputDocumentAgainstZip)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_CreateOutputXML(benchmark::State& state)
 {
@@ -116,24 +172,12 @@ BENCHMARK(BM_ArchiveWithAdapter)->Unit(benchmark::kMillisecond);
 
 void BM_ArchiveWithZipCommand(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    QTemporaryDir target;
-    const QString xml = QDir(target.path()).filePath(f.name + QStringLiteral(".xml"));
-    const QString archive = QDir(target.path()).filePath(f.name + QStringLiteral(".zip"));
-    QFile file(xml);
-    file.open(QIODevice::WriteOnly);
-    file.write(f.document);
-    file.close();
+    const ZipCommand zip(fixture());
     for (auto _ : state) {
-        QFile::remove(archive);
-        QProcess zip;
-        zip.setWorkingDirectory(target.path());
-        zip.start(QStringLiteral("zip"),
-                  {QStringLiteral("-q"), QStringLiteral("-P"), f.password, archive, f.name + QStringLiteral(".xml")});
-        if (!zip.waitForFinished() || zip.exitCode() != 0)
+        if (!zip.run())
             state.SkipWithError("zip failed");
     }
-    state.counters["archive_bytes"] = static_cast<double>(QFileInfo(archive).size());
+    state.counters["archive_bytes"] = static_cast<double>(zip.archiveBytes());
 }
 BENCHMARK(BM_ArchiveWithZipCommand)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,7 @@
 // filled branches: what the clerk waits for when the overview opens and when a summed section opens.
 
 #include "data/ReportDatabase.h"
-#include "entry/rules/ConsolidatedPages.h"
+#include "entry/ConsolidatedPages.h"
 #include "output/HeadOverview.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"

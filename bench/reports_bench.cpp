@@ -1,15 +1,18 @@
 // Laying out the control protocol: a clerk waits for it after every control run. The printed report of a
-// fully filled organisation written as PDF, against the same pages without their barcodes.
+// fully filled organisation written as PDF, against the same pages without their barcodes, and shown in its
+// preview.
 
+#include "Ratio.h"
 #include "TestConfig.h"
 #include "printed_forms/PrintedForms.h"
 #include "reports/Report.h"
+#include "reports/ui/ReportPreviewDialog.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
@@ -37,18 +40,57 @@ ReportDataSet protocol(int findings)
     return set;
 }
 
+std::unique_ptr<Report> protocolReport(const ReportDataSet& rows)
+{
+    auto report = std::make_unique<Report>();
+    report->loadFromFile(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(QStringLiteral("RezultProverka.fr3")));
+    report->setDataSet(rows);
+    report->prepare();
+    return report;
+}
+
+// The whole layout.
 void PrepareProtocol(benchmark::State& state)
 {
     const ReportDataSet rows = protocol(int(state.range(0)));
-    for (auto _ : state) {
-        Report report;
-        report.loadFromFile(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(QStringLiteral("RezultProverka.fr3")));
-        report.setDataSet(rows);
-        report.prepare();
-        state.counters["pages"] = report.pageCount();
-    }
+    for (auto _ : state)
+        state.counters["pages"] = protocolReport(rows)->pageCount();
 }
-BENCHMARK(PrepareProtocol)->Arg(30)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrepareProtocol)->Arg(30)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// What the clerk waits for: the first page drawn as the preview draws it.
+void protocolFirstPage(const ReportDataSet& rows)
+{
+    benchmark::DoNotOptimize(protocolReport(rows)->renderPage(0, 96));
+}
+
+void ProtocolFirstPage(benchmark::State& state)
+{
+    const ReportDataSet rows = protocol(int(state.range(0)));
+    for (auto _ : state)
+        protocolFirstPage(rows);
+}
+BENCHMARK(ProtocolFirstPage)->Arg(30)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The first page of 2 000 findings against that of 30: bound 2.
+void ProtocolFirstPageRatio(benchmark::State& state)
+{
+    const ReportDataSet many = protocol(2000);
+    const ReportDataSet few = protocol(30);
+    bench::compareWith(
+        state, [&] { protocolFirstPage(many); }, [&] { protocolFirstPage(few); }, 2);
+}
+BENCHMARK(ProtocolFirstPageRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole layout of 2 000 findings against 500: linear growth gives 4.
+void ProtocolLayoutRatio(benchmark::State& state)
+{
+    const ReportDataSet many = protocol(2000);
+    const ReportDataSet quarter = protocol(500);
+    bench::compareWith(
+        state, [&] { protocolReport(many); }, [&] { protocolReport(quarter); }, 4);
+}
+BENCHMARK(ProtocolLayoutRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 constexpr qlonglong Organisation = 1;
 constexpr int Buildings = 12;
@@ -106,6 +148,48 @@ void SamePagesWithoutBarcodesToPdf(benchmark::State& state)
 }
 BENCHMARK(SamePagesWithoutBarcodesToPdf)->Unit(benchmark::kMillisecond);
 
+// Opening the report's preview (its window drawn with the first sheet) against writing the same report as
+// PDF: bound 2.
+void PreviewOpenAgainstPdf(benchmark::State& state)
+{
+    FilledFolder& filled = filledFolder();
+    const QString pdf = filled.folder.file(QStringLiteral("report.pdf"));
+    bench::compareWith(
+        state,
+        [&] {
+            ReportPreviewDialog dialog(printed::filledReport(*filled.db, filled.folder.path(), Organisation),
+                                       QStringLiteral("Отчет"), QStringLiteral("Отчет"));
+            dialog.resize(1024, 700);
+            dialog.show();
+            benchmark::DoNotOptimize(dialog.grab());
+        },
+        [&] { printed::filledReport(*filled.db, filled.folder.path(), Organisation)->exportToFile(pdf); }, 2);
+}
+BENCHMARK(PreviewOpenAgainstPdf)->Unit(benchmark::kMillisecond);
+
+// A zoom step and a page step in an open preview, the window drawn after each: bound 100 ms.
+void PreviewSteps(benchmark::State& state)
+{
+    FilledFolder& filled = filledFolder();
+    ReportPreviewDialog dialog(printed::filledReport(*filled.db, filled.folder.path(), Organisation),
+                               QStringLiteral("Отчет"), QStringLiteral("Отчет"));
+    dialog.resize(1024, 700);
+    dialog.show();
+    dialog.grab();
+    const bool zoom = state.range(0) == 0;
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        if (zoom)
+            dialog.setZoomPercent(step % 2 ? 125 : 100);
+        else
+            dialog.showPage(step % dialog.pageCount() + 1);
+        benchmark::DoNotOptimize(dialog.grab());
+    }
+    state.counters["bound_ms"] = 100;
+}
+BENCHMARK(PreviewSteps)->ArgName("page")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BlankToPdf(benchmark::State& state)
 {
     FilledFolder& filled = filledFolder();
@@ -121,7 +205,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -20,7 +20,7 @@ StartupResult runStartup(const QString& programDir)
 {
     StartupResult result;
     try {
-        const std::unique_ptr<data::Connection> connection = data::ReportDatabase::open(programDir);
+        std::unique_ptr<data::Connection> connection = data::ReportDatabase::open(programDir);
         const QVariant kind = data::ReportDatabase::installationKind(*connection);
         const qint64 count = connection->scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toLongLong();
         switch (decideStartupStep(kind, count)) {
@@ -41,6 +41,8 @@ StartupResult runStartup(const QString& programDir)
             break;
         }
         }
+        if (result.window == FirstWindow::MainWindow)
+            result.connection = std::move(connection);
     } catch (const Error& error) {
         result.window = FirstWindow::None;
         result.failure =

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "data/Connection.h"
 #include "platform/MessageService.h"
 
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace zorv::app {
@@ -22,11 +24,14 @@ struct StartupResult
     std::optional<Message> failure;
     // Organisations appended from the organisation list on this start.
     int organisationsLoaded = 0;
+    // The connection of the start-up, open when the main window comes next: the main window takes it over, so
+    // that the start derives the database key once (each opening of the encrypted database pays for it).
+    std::unique_ptr<data::Connection> connection;
 };
 
-// The start-up of a program folder: opens the report database with its own short-lived connection, reads
-// the installation kind, fills an empty organisation table of a head-organisation installation from the
-// organisation list, closes the connection and says which first window to create.
+// The start-up of a program folder: opens the report database, reads the installation kind, fills an empty
+// organisation table of a head-organisation installation from the organisation list and says which first
+// window to create; the connection stays open only for the main window.
 StartupResult runStartup(const QString& programDir);
 
 namespace messages {

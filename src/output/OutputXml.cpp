@@ -57,6 +57,14 @@ const QStringList Requisites = {
 
 const QString TemplateVersion = QStringLiteral("1.0");
 
+// The fields of the value columns GR3 ... GR13, by index into DataRow::values.
+const QStringList ColumnFields = [] {
+    QStringList fields;
+    for (int number = 3; number <= 13; ++number)
+        fields << QStringLiteral("GR%1").arg(number);
+    return fields;
+}();
+
 struct Institution
 {
     qlonglong id;
@@ -145,8 +153,12 @@ public:
         m_xml.end();
 
         m_xml.begin(QStringLiteral("Institutions"));
-        for (const Institution& institution : institutions)
-            writeInstitution(institution);
+        if (!institutions.isEmpty()) {
+            data::Statement row = m_db.prepare(QStringLiteral("SELECT [") + Requisites.join(QStringLiteral("], [")) +
+                                               QStringLiteral("] FROM T_INSTITUTION WHERE ID = ?"));
+            for (const Institution& institution : institutions)
+                writeInstitution(row, institution);
+        }
         m_xml.end();
 
         m_xml.begin(QStringLiteral("Data"));
@@ -160,10 +172,9 @@ public:
     }
 
 private:
-    void writeInstitution(const Institution& institution)
+    void writeInstitution(data::Statement& row, const Institution& institution)
     {
-        data::Statement row = m_db.prepare(QStringLiteral("SELECT [") + Requisites.join(QStringLiteral("], [")) +
-                                           QStringLiteral("] FROM T_INSTITUTION WHERE ID = ?"));
+        row.reset();
         row.bind(1, institution.id);
         if (!row.next())
             throw Error(QStringLiteral("Организация с кодом %1 не найдена в базе данных").arg(institution.id));
@@ -203,7 +214,7 @@ private:
                 m_xml.attribute(QStringLiteral("DIC_VAL"), next->kind);
                 for (const int column : layout.valueColumns.value(section)) {
                     m_xml.begin(QStringLiteral("Column"));
-                    m_xml.attribute(QStringLiteral("Field"), QStringLiteral("GR%1").arg(column + 3));
+                    m_xml.attribute(QStringLiteral("Field"), ColumnFields[column]);
                     m_xml.text(next->values[column]);
                     m_xml.end();
                 }

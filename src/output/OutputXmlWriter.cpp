@@ -44,51 +44,132 @@ QString fileValueText(const QVariant& value)
 }
 
 OutputXmlWriter::OutputXmlWriter()
-    : m_writer(&m_text)
+    : m_bytes(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"))
 {
-    m_writer.setAutoFormatting(true);
-    m_writer.setAutoFormattingIndent(2);
+}
+
+void OutputXmlWriter::closeStartTag()
+{
+    if (m_inStartTag) {
+        m_bytes.append('>');
+        m_inStartTag = false;
+    }
+}
+
+void OutputXmlWriter::newLine(qsizetype depth)
+{
+    m_bytes.append('\n');
+    m_bytes.append(depth * 2, ' ');
+}
+
+void OutputXmlWriter::appendEscaped(QStringView text, bool inAttribute)
+{
+    // Runs of plain characters go to the encoder whole; the markup characters (and, in an attribute, the
+    // white space a parser would normalise) become references.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char* reference = nullptr;
+        switch (c) {
+        case u'<':
+            reference = "&lt;";
+            break;
+        case u'>':
+            reference = "&gt;";
+            break;
+        case u'&':
+            reference = "&amp;";
+            break;
+        case u'"':
+            reference = "&quot;";
+            break;
+        case u'\t':
+            reference = inAttribute ? "&#9;" : nullptr;
+            break;
+        case u'\n':
+            reference = inAttribute ? "&#10;" : nullptr;
+            break;
+        case u'\r':
+            reference = inAttribute ? "&#13;" : nullptr;
+            break;
+        default:
+            break;
+        }
+        if (!reference)
+            continue;
+        appendXmlWindows1251(m_bytes, text.sliced(run, i - run));
+        m_bytes.append(reference);
+        run = i + 1;
+    }
+    appendXmlWindows1251(m_bytes, text.sliced(run));
 }
 
 void OutputXmlWriter::begin(const QString& element)
 {
-    m_writer.writeStartElement(element);
+    const bool afterText = m_afterText;
+    closeStartTag();
+    m_afterText = false;
+    if (!afterText)
+        newLine(qsizetype(m_open.size()));
+    m_bytes.append('<');
+    appendXmlWindows1251(m_bytes, element);
+    m_open.push_back(element);
+    m_inStartTag = true;
 }
 
 void OutputXmlWriter::end()
 {
-    m_writer.writeEndElement();
+    if (m_open.empty())
+        return;
+    if (m_inStartTag) {
+        m_bytes.append("/>");
+        m_inStartTag = false;
+    } else {
+        if (!m_afterText)
+            newLine(qsizetype(m_open.size()) - 1);
+        m_bytes.append("</");
+        appendXmlWindows1251(m_bytes, m_open.back());
+        m_bytes.append('>');
+    }
+    m_afterText = false;
+    m_open.pop_back();
 }
 
 void OutputXmlWriter::element(const QString& name, const QVariant& value)
 {
-    const QString text = fileValueText(value);
-    if (text.isEmpty())
-        m_writer.writeEmptyElement(name);
-    else
-        m_writer.writeTextElement(name, text);
+    begin(name);
+    text(value);
+    end();
 }
 
 void OutputXmlWriter::attribute(const QString& name, const QVariant& value)
 {
     const QString text = fileValueText(value);
-    if (!text.isEmpty())
-        m_writer.writeAttribute(name, text);
+    if (text.isEmpty() || !m_inStartTag)
+        return;
+    m_bytes.append(' ');
+    appendXmlWindows1251(m_bytes, name);
+    m_bytes.append("=\"");
+    appendEscaped(text, true);
+    m_bytes.append('"');
 }
 
 void OutputXmlWriter::text(const QVariant& value)
 {
     const QString text = fileValueText(value);
-    if (!text.isEmpty())
-        m_writer.writeCharacters(text);
+    if (text.isEmpty())
+        return;
+    closeStartTag();
+    appendEscaped(text, false);
+    m_afterText = true;
 }
 
 QByteArray OutputXmlWriter::document()
 {
-    m_writer.writeEndDocument();
-    // The writer cannot declare a single-byte encoding itself: the declaration is put in front of its text
-    // (which starts with a line break) and the whole is encoded here.
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>") + encodeXmlWindows1251(m_text);
+    while (!m_open.empty())
+        end();
+    m_bytes.append('\n');
+    return std::move(m_bytes);
 }
 
 } // namespace zorv::output

@@ -4,7 +4,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-#include <QXmlStreamWriter>
+
+#include <vector>
 
 namespace zorv::output {
 
@@ -14,7 +15,9 @@ namespace zorv::output {
 // other than tab and line breaks) are written as blanks.
 QString fileValueText(const QVariant& value);
 
-// Builds an output or branch data document, indented, and gives it in windows-1251 with its declaration.
+// Builds an output or branch data document, indented by two blanks an element, and gives it in windows-1251
+// with its declaration. The document is written straight into its bytes as it grows: a big college's output
+// file runs to megabytes, which a general XML writer and a separate encoding pass made a clerk wait for.
 class OutputXmlWriter
 {
 public:
@@ -29,11 +32,19 @@ public:
     // The text of the element just begun, after its attributes.
     void text(const QVariant& value);
 
+    // Closes the elements still open; the writer is spent afterwards.
     QByteArray document();
 
 private:
-    QString m_text;
-    QXmlStreamWriter m_writer;
+    // Ends the start tag of the element just begun, if still open, before its content.
+    void closeStartTag();
+    void newLine(qsizetype depth);
+    void appendEscaped(QStringView text, bool inAttribute);
+
+    QByteArray m_bytes;
+    std::vector<QString> m_open; // the elements begun and not ended, outermost first
+    bool m_inStartTag = false;
+    bool m_afterText = false; // the last thing written is an element's text: its end tag follows on the line
 };
 
 } // namespace zorv::output

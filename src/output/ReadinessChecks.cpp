@@ -17,12 +17,19 @@ Readiness refuse(const QString& text, ProtocolView protocol = ProtocolView::None
 }
 
 // The protocol afterwards holds the findings of these organisations only.
-void runControl(data::Connection& db, const QList<qlonglong>& organisations)
+void runControl(data::Connection& db, const QList<qlonglong>& organisations, const StepProgress& progress)
 {
+    const auto step = [&](qsizetype done) {
+        if (progress)
+            progress(int(done), int(organisations.size()));
+    };
     control::ProtocolWriteScope scope(db);
     control::ProtocolTable::clear(db);
-    for (const qlonglong id : organisations)
-        control::checkOrganisation(db, id);
+    step(0);
+    for (qsizetype i = 0; i < organisations.size(); ++i) {
+        control::checkOrganisation(db, organisations[i]);
+        step(i + 1);
+    }
     scope.commit();
 }
 
@@ -46,7 +53,7 @@ QStringList unfilledSections(data::Connection& db, qlonglong organisationId)
     return names;
 }
 
-Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId)
+Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const StepProgress& progress)
 {
     const QList<qlonglong> withData = data::organisationsWithData(db);
     if (withData.isEmpty())
@@ -65,7 +72,7 @@ Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId)
         result.headWithoutData = true;
     }
 
-    runControl(db, withData);
+    runControl(db, withData, progress);
     if (findings(db, QStringLiteral("Form_ID = ?"), {FormId}) > 0)
         return refuse(messages::ProtocolNotEmpty, ProtocolView::AllOrganisations);
     result.passed = true;
@@ -76,7 +83,7 @@ Readiness checkBranchDataFileReadiness(data::Connection& db, qlonglong organisat
 {
     if (!control::hasControlData(db, organisationId))
         return refuse(messages::NoBranchData);
-    runControl(db, {organisationId});
+    runControl(db, {organisationId}, {});
     if (findings(db, QStringLiteral("ID = ? AND Form_ID = ?"), {organisationId, FormId}) > 0)
         return refuse(messages::BranchProtocolNotEmpty, ProtocolView::Organisation);
     return {true, std::nullopt, ProtocolView::None, false};

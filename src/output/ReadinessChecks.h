@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "platform/MessageService.h"
+#include "platform/StepProgress.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,7 +59,8 @@ QStringList unfilledSections(data::Connection& db, qlonglong organisationId);
 // Whether the output file of head organisation headId may be written: some organisation has data; the head
 // organisation has data (or is of higher education); it has filled every section that must be filled; the
 // control of every organisation with data leaves the protocol empty. Rewrites T_ERROR once the data checks pass.
-Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId);
+// `progress` is told of each organisation controlled.
+Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const StepProgress& progress = {});
 
 // Whether the branch data file of organisation organisationId may be written: it has data, and its control
 // leaves no finding.

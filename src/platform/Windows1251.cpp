@@ -26,11 +26,9 @@ const QHash<char16_t, char>& upperHalf()
 
 } // namespace
 
-QByteArray encodeXmlWindows1251(const QString& xml)
+void appendXmlWindows1251(QByteArray& bytes, QStringView xml)
 {
     const QHash<char16_t, char>& table = upperHalf();
-    QByteArray bytes;
-    bytes.reserve(xml.size());
     for (qsizetype i = 0; i < xml.size(); ++i) {
         const char16_t c = xml[i].unicode();
         if (c < 0x80) {
@@ -48,6 +46,13 @@ QByteArray encodeXmlWindows1251(const QString& xml)
             codePoint = QChar::ReplacementCharacter; // half a pair is no character at all
         bytes.append("&#x").append(QByteArray::number(static_cast<uint>(codePoint), 16).toUpper()).append(';');
     }
+}
+
+QByteArray encodeXmlWindows1251(const QString& xml)
+{
+    QByteArray bytes;
+    bytes.reserve(xml.size());
+    appendXmlWindows1251(bytes, xml);
     return bytes;
 }
 

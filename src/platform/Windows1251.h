@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace zorv {
 
@@ -10,5 +11,7 @@ namespace zorv {
 // lost; this is right inside text and attribute values, the only places where such characters occur in
 // the program's documents (element names are its own, plain ASCII).
 QByteArray encodeXmlWindows1251(const QString& xml);
+// The same, appended to `bytes`.
+void appendXmlWindows1251(QByteArray& bytes, QStringView xml);
 
 } // namespace zorv

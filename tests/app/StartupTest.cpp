@@ -75,6 +75,9 @@ TEST(Startup, HeadInstallationLoadsTheDemoListOnce)
     EXPECT_FALSE(result.failure);
     EXPECT_EQ(result.window, FirstWindow::MainWindow);
     EXPECT_EQ(result.organisationsLoaded, 0);
+    // The lock of the database goes with the connection handed to the main window.
+    EXPECT_TRUE(result.connection);
+    result.connection.reset();
     EXPECT_FALSE(QFile::exists(data::ReportDatabase::lockFilePath(folder.path())));
 }
 
@@ -85,12 +88,16 @@ TEST(Startup, BranchInstallationNeverLooksAtTheList)
     StartupResult result = runStartup(folder.path());
     EXPECT_FALSE(result.failure);
     EXPECT_EQ(result.window, FirstWindow::AddBranch);
+    EXPECT_FALSE(result.connection);
     EXPECT_EQ(organisations(folder), 0);
 
     addOrganisation(folder);
     result = runStartup(folder.path());
     EXPECT_EQ(result.window, FirstWindow::MainWindow);
     EXPECT_EQ(organisations(folder), 1);
+    // The main window takes over the open connection instead of deriving the database key again.
+    ASSERT_TRUE(result.connection);
+    EXPECT_EQ(result.connection->scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toInt(), 1);
 }
 
 TEST(Startup, MissingListEndsWithItsMessageAndTriesAgainNextTime)
@@ -98,6 +105,7 @@ TEST(Startup, MissingListEndsWithItsMessageAndTriesAgainNextTime)
     ProgramFolder folder;
     StartupResult result = runStartup(folder.path());
     EXPECT_EQ(result.window, FirstWindow::None);
+    EXPECT_FALSE(result.connection);
     ASSERT_TRUE(result.failure);
     EXPECT_EQ(*result.failure, (Message{QStringLiteral("Ошибка"),
                                         QStringLiteral("Не найден файл со списком образовательных организаций\r\n"

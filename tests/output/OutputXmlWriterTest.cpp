@@ -1,9 +1,11 @@
 // Value texts and the windows-1251 document of the output writer.
 
 #include "output/OutputXmlWriter.h"
+#include "platform/Windows1251.h"
 #include "platform/XmlTree.h"
 
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +76,89 @@ TEST(OutputXmlWriter, DocumentIsWindows1251AndKeepsEveryCharacter)
     EXPECT_EQ(reader.readNext(), QXmlStreamReader::StartDocument);
     EXPECT_EQ(reader.documentEncoding(), QStringLiteral("windows-1251"));
     EXPECT_EQ(parseXmlDocument(bytes).child(QStringLiteral("NAME"))->text, text);
+}
+
+// The document a general XML writer gives for the same calls (indented by two, encoded afterwards) is the
+// one the exchange partners have always read: the writer must match it byte for byte, markup characters,
+// white space, characters outside the code page and elements left open included.
+TEST(OutputXmlWriter, WritesTheBytesOfAGeneralXmlWriter)
+{
+    struct Step
+    {
+        enum { Begin, End, Element, Attribute, Text } kind;
+        QString name;
+        QVariant value;
+    };
+    const QString tricky = QStringLiteral("a<b>&c \"d\" 'e'\tf\ng\rh ]]> Ёж № ✓ 😀");
+    const std::vector<Step> steps = {
+        {Step::Begin, QStringLiteral("Report"), {}},
+        {Step::Begin, QStringLiteral("Service"), {}},
+        {Step::Element, QStringLiteral("ReportName"), QStringLiteral("СПО-1_2019")},
+        {Step::Element, QStringLiteral("Hash"), QVariant()},
+        {Step::Element, QStringLiteral("Date"), QDateTime(QDate(2019, 3, 5), QTime(14, 7, 9))},
+        {Step::End, {}, {}},
+        {Step::Begin, QStringLiteral("Empty"), {}},
+        {Step::End, {}, {}},
+        {Step::Begin, QStringLiteral("Section"), {}},
+        {Step::Attribute, QStringLiteral("ID"), 3},
+        {Step::Attribute, QStringLiteral("NONE"), QString()},
+        {Step::Attribute, QStringLiteral("TEXT"), tricky},
+        {Step::Begin, QStringLiteral("Row"), {}},
+        {Step::Attribute, QStringLiteral("ID"), 1},
+        {Step::Begin, QStringLiteral("Column"), {}},
+        {Step::Attribute, QStringLiteral("Field"), QStringLiteral("GR3")},
+        {Step::Text, {}, 2.5},
+        {Step::End, {}, {}},
+        {Step::Begin, QStringLiteral("Column"), {}},
+        {Step::Attribute, QStringLiteral("Field"), QStringLiteral("GR4")},
+        {Step::Text, {}, QVariant()},
+        {Step::End, {}, {}},
+        {Step::Element, QStringLiteral("Note"), tricky},
+        {Step::End, {}, {}},
+        {Step::Begin, QStringLiteral("Row"), {}},
+        {Step::Text, {}, QStringLiteral("x")},
+        {Step::Text, {}, QStringLiteral("y")},
+        {Step::End, {}, {}},
+        {Step::Begin, QStringLiteral("Open"), {}},
+        {Step::Begin, QStringLiteral("Open"), {}},
+    };
+
+    OutputXmlWriter writer;
+    QString reference;
+    QXmlStreamWriter general(&reference);
+    general.setAutoFormatting(true);
+    general.setAutoFormattingIndent(2);
+    for (const Step& step : steps) {
+        const QString text = fileValueText(step.value);
+        switch (step.kind) {
+        case Step::Begin:
+            writer.begin(step.name);
+            general.writeStartElement(step.name);
+            break;
+        case Step::End:
+            writer.end();
+            general.writeEndElement();
+            break;
+        case Step::Element:
+            writer.element(step.name, step.value);
+            if (text.isEmpty())
+                general.writeEmptyElement(step.name);
+            else
+                general.writeTextElement(step.name, text);
+            break;
+        case Step::Attribute:
+            writer.attribute(step.name, step.value);
+            if (!text.isEmpty())
+                general.writeAttribute(step.name, text);
+            break;
+        case Step::Text:
+            writer.text(step.value);
+            if (!text.isEmpty())
+                general.writeCharacters(text);
+            break;
+        }
+    }
+    general.writeEndDocument();
+    EXPECT_EQ(writer.document(),
+              QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>") + encodeXmlWindows1251(reference));
 }

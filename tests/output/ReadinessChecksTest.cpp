@@ -91,7 +91,11 @@ TEST_F(Readiness, FindingsOfAnyOrganisationRefuseTheOutputFile)
     db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = '' WHERE ID = 1003"));
     leaveEarlierFinding();
 
-    const output::Readiness clean = checkOutputFileReadiness(*db, Head);
+    // Watching the progress changes nothing: each organisation with data is one step.
+    std::vector<std::pair<int, int>> steps;
+    const output::Readiness clean =
+        checkOutputFileReadiness(*db, Head, [&](int done, int total) { steps.emplace_back(done, total); });
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
     EXPECT_TRUE(clean.passed);
     EXPECT_FALSE(clean.headWithoutData);
     EXPECT_TRUE(protocol().empty());

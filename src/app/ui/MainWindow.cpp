@@ -19,6 +19,7 @@
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/ui/TransferProgressDialog.h"
+#include "platform/ui/WorkProgressDialog.h"
 #include "printed_forms/ui/PrintedFormCommands.h"
 #include "reports/ui/ReportPreview.h"
 #include "requisites/ui/RequisitesDialog.h"
@@ -61,9 +62,10 @@ protected:
 
 } // namespace
 
-MainWindow::MainWindow(const QString& programDir, QWidget* parent)
+MainWindow::MainWindow(const QString& programDir, std::unique_ptr<data::Connection> connection, QWidget* parent)
     : QMainWindow(parent)
     , m_programDir(programDir)
+    , m_startConnection(std::move(connection))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(data::CurrentForm.windowTitle.toString());
@@ -378,7 +380,7 @@ void MainWindow::reconnect()
     const std::optional<qlonglong> chosen = current ? std::optional<qlonglong>(current->id) : std::nullopt;
     disconnectDb();
     try {
-        m_db = data::ReportDatabase::open(m_programDir);
+        m_db = m_startConnection ? std::move(m_startConnection) : data::ReportDatabase::open(m_programDir);
         const QList<Organisation> list = data::readOrganisations(*m_db);
         m_chooser->setOrganisations(list);
         m_chooser->setCurrentOrganisation(
@@ -570,9 +572,14 @@ void MainWindow::runFileCommand(int tag)
             const WorkingAccess access = workingAccess(*organisation);
             if (tag == FolderChooser::BranchDataFile ? !access.makeBranchDataFile : !access.outputFileMenu)
                 return;
-            const output::Readiness readiness = tag == FolderChooser::BranchDataFile
-                                                    ? output::checkBranchDataFileReadiness(*m_db, organisation->id)
-                                                    : output::checkOutputFileReadiness(*m_db, organisation->id);
+            output::Readiness readiness;
+            if (tag == FolderChooser::BranchDataFile) {
+                readiness = output::checkBranchDataFileReadiness(*m_db, organisation->id);
+            } else {
+                // The control of a head and all its branches takes a while at a big college.
+                WorkProgressDialog progress(QStringLiteral("Контроль данных организаций..."), this);
+                readiness = output::checkOutputFileReadiness(*m_db, organisation->id, progress.steps());
+            }
             if (!readiness.passed) {
                 showRefusal(readiness, organisation->id);
                 return;

@@ -40,7 +40,10 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(const QString& programDir, QWidget* parent = nullptr);
+    // `connection`: the start-up's open connection to the report database, used by the first connection
+    // instead of opening the database again; null opens it.
+    explicit MainWindow(const QString& programDir, std::unique_ptr<data::Connection> connection = nullptr,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // (Re)connects to the report database and re-reads the organisations; chooses the remembered organisation.
@@ -132,6 +135,7 @@ private:
 
     QString m_programDir;
     std::unique_ptr<data::Connection> m_db;
+    std::unique_ptr<data::Connection> m_startConnection; // until the first connection takes it
     CommandBar m_commands;
     OrganisationChooser* m_chooser = nullptr;
     QLabel* m_information = nullptr;

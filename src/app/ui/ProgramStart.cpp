@@ -13,12 +13,12 @@ std::unique_ptr<QWidget> createFirstWindow(const QString& programDir)
         showMessage(captions::Notice, zorv::messages::UpdateInProgress, MessageIcon::Warning);
         return nullptr;
     }
-    const StartupResult result = runStartup(programDir);
+    StartupResult result = runStartup(programDir);
     if (result.failure)
         messageService().showMessage(*result.failure);
     switch (result.window) {
     case FirstWindow::MainWindow:
-        return std::make_unique<MainWindow>(programDir);
+        return std::make_unique<MainWindow>(programDir, std::move(result.connection));
     case FirstWindow::AddBranch:
         return std::make_unique<AddBranchDialog>(programDir);
     case FirstWindow::None:
