@@ -10,10 +10,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -81,6 +83,26 @@ struct CommandRun
     QString after;
 };
 
+// The rollback journal: the engine keeps it beside the database from the first changed page of a write
+// transaction to its end, so one that a killed command leaves behind shows the kill landed inside a write.
+QString journalOf(const QString& programDir)
+{
+    return data::ReportDatabase::databasePath(programDir) + QStringLiteral("-journal");
+}
+
+// The files a restore works on before the finished copy takes the live database's place by a rename.
+QStringList restoreWorkFiles(const QString& programDir)
+{
+    const QString live = data::ReportDatabase::databasePath(programDir);
+    return {QDir(programDir).filePath(backup::CopyFolderName + QLatin1Char('/') + data::ReportDatabase::FileName),
+            live + QStringLiteral(".restoring")};
+}
+
+bool anyExists(const QStringList& paths)
+{
+    return std::any_of(paths.begin(), paths.end(), [](const QString& path) { return QFileInfo::exists(path); });
+}
+
 microseconds timeOf(const QString& programDir, const CommandRun& run)
 {
     const auto start = steady_clock::now();
@@ -99,8 +121,10 @@ void killAfter(const QString& programDir, const CommandRun& run, microseconds de
 }
 
 // Kills the two runs in turn at random moments across the time a whole run takes, and checks the folder
-// after every kill. The schedule is seeded: a failure repeats.
-void killAtRandomMoments(const QString& programDir, const std::array<CommandRun, 2>& runs, microseconds runTime)
+// after every kill. The schedule is seeded: a failure repeats. workFiles exist only while a run writes; some
+// kill must leave one behind, or the runs were killed only before or after their writes.
+void killAtRandomMoments(const QString& programDir, const std::array<CommandRun, 2>& runs, microseconds runTime,
+                         const QStringList& workFiles)
 {
     QTemporaryDir earlier;
     ASSERT_TRUE(backup::MakeBackup(programDir, earlier.path()).done);
@@ -110,11 +134,14 @@ void killAtRandomMoments(const QString& programDir, const std::array<CommandRun,
 
     std::mt19937 random(ScheduleSeed);
     std::uniform_int_distribution<long> moment(0, runTime.count() * 6 / 5);
+    int killsInsideAWrite = 0;
     for (int kill = 0; kill < KillsPerCommand; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const CommandRun& run = runs[kill % 2];
         const QString before = stateOf(programDir);
         killAfter(programDir, run, microseconds(moment(random)));
+        // Looked at before anything opens the database again: that rolls a left journal back.
+        killsInsideAWrite += anyExists(workFiles) ? 1 : 0;
 
         const QString now = stateOf(programDir);
         EXPECT_TRUE(now == before || now == run.after);
@@ -123,6 +150,7 @@ void killAtRandomMoments(const QString& programDir, const std::array<CommandRun,
         EXPECT_EQ(digestOf(earlierArchive), earlierDigest);
     }
     EXPECT_EQ(restoredState(earlierArchive), earlierState);
+    EXPECT_GT(killsInsideAWrite, 0) << "no kill landed while a run was writing";
 }
 
 // Enough rows that the engine writes into the database file before the transaction ends: the buildings
@@ -165,7 +193,7 @@ TEST(KilledCommands, PutKeepsTheStateBeforeOrAfter)
         runTime = std::max(runTime, timeOf(folder.path(), runs[i]));
         runs[i].after = stateOf(folder.path());
     }
-    killAtRandomMoments(folder.path(), runs, runTime);
+    killAtRandomMoments(folder.path(), runs, runTime, {journalOf(folder.path())});
 }
 
 TEST(KilledCommands, MergeKeepsTheStateBeforeOrAfter)
@@ -187,7 +215,7 @@ TEST(KilledCommands, MergeKeepsTheStateBeforeOrAfter)
         runTime = std::max(runTime, timeOf(head.path(), runs[i]));
         runs[i].after = stateOf(head.path());
     }
-    killAtRandomMoments(head.path(), runs, runTime);
+    killAtRandomMoments(head.path(), runs, runTime, {journalOf(head.path())});
 }
 
 TEST(KilledCommands, RestoreKeepsTheStateBeforeOrAfter)
@@ -209,7 +237,7 @@ TEST(KilledCommands, RestoreKeepsTheStateBeforeOrAfter)
     microseconds runTime{0};
     for (const CommandRun& run : runs)
         runTime = std::max(runTime, timeOf(folder.path(), run));
-    killAtRandomMoments(folder.path(), runs, runTime);
+    killAtRandomMoments(folder.path(), runs, runTime, restoreWorkFiles(folder.path()));
 }
 
 TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
@@ -239,6 +267,9 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
         EXPECT_TRUE(restored == archived || restored == live);
         archived = restored;
     }
+    // The archive is written under a name of its own and renamed at the end: a run killed while writing it
+    // leaves that half-written file beside the archive, one for each such kill.
+    EXPECT_GT(QDir(target.path()).entryList(QDir::Files).size(), 1) << "no kill landed while the archive was written";
 }
 
 // A writer that starts while a restore works waits for it and then writes into the restored database.

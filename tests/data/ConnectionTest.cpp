@@ -46,8 +46,15 @@ TEST(Connection, ShippedFileIsEncryptedAndOpensOnlyWithThePassword)
     EXPECT_NE(plain.exitCode(), 0);
     EXPECT_TRUE(plain.readAllStandardError().contains("not a database"));
 
+    EXPECT_EQ(openError(folder.databasePath(), QStringLiteral("qowmu")),
+              QStringLiteral("файл не является базой данных или пароль базы данных неверен"));
+
+    // The linked engine is the ciphering one, and the open connection carries a key: a connection without one
+    // names no cipher provider and has no page size of its own.
     auto db = folder.open();
-    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA cipher_version")).toString(), QStringLiteral("3.4.1"));
+    EXPECT_FALSE(db->scalar(QStringLiteral("PRAGMA cipher_version")).toString().isEmpty());
+    EXPECT_FALSE(db->scalar(QStringLiteral("PRAGMA cipher_provider")).toString().isEmpty());
+    EXPECT_GT(db->scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt(), 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Selfname FROM T_FORMS WHERE ID = 447")).toString(),
               QStringLiteral("ZORV"));
 }

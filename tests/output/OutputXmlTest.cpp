@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/XmlTree.h"
 #include "platform/ZipArchive.h"
+#include "support/GoldenFile.h"
 #include "support/OutputFixture.h"
 #include "support/ZipTools.h"
 
@@ -24,46 +25,6 @@ namespace {
 
 const QDateTime Now(QDate(2019, 3, 5), QTime(14, 7, 9));
 const QString HeadName = QStringLiteral("ГБПОУ «Владимирский технологический колледж» №1");
-
-const QStringList RequisiteOrder = {
-    QStringLiteral("ID"),
-    QStringLiteral("PARENT_ID"),
-    QStringLiteral("NAME"),
-    QStringLiteral("NAME_FULL"),
-    QStringLiteral("OKPO"),
-    QStringLiteral("TER"),
-    QStringLiteral("POST"),
-    QStringLiteral("Leader_Fio"),
-    QStringLiteral("Leader_Tel"),
-    QStringLiteral("Responsible_Position"),
-    QStringLiteral("Responsible_Fio"),
-    QStringLiteral("Responsible_Tel"),
-    QStringLiteral("Bookkeeper_Fio"),
-    QStringLiteral("Data"),
-    QStringLiteral("Website"),
-    QStringLiteral("Email"),
-    QStringLiteral("OKFS"),
-    QStringLiteral("OKOPF"),
-    QStringLiteral("OKOGU"),
-    QStringLiteral("VID_OU"),
-    QStringLiteral("KAT_OU"),
-    QStringLiteral("STATUS_OU"),
-    QStringLiteral("TYPE_OU"),
-    QStringLiteral("OKIN"),
-    QStringLiteral("OKATO"),
-    QStringLiteral("INN"),
-    QStringLiteral("KPP"),
-    QStringLiteral("OGRN"),
-    QStringLiteral("ORG_TYPE"),
-};
-
-QStringList childNames(const XmlElement& element)
-{
-    QStringList names;
-    for (const XmlElement& child : element.children)
-        names << child.name;
-    return names;
-}
 
 QString text(const XmlElement& element, const QString& child)
 {
@@ -88,8 +49,8 @@ protected:
 
     QString password() const { return Settings(folder.path()).archivePassword(); }
 
-    // The archive's entry names, and its one document parsed.
-    XmlElement readBack(const QString& archivePath, const QString& entryName)
+    // The one document of the archive, after the archive's entry names and its password are checked.
+    QByteArray readBack(const QString& archivePath, const QString& entryName)
     {
         EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), archivePath}).output, entryName.toUtf8() + '\n');
         EXPECT_NE(runUnzip({QStringLiteral("-p"), archivePath}).status, 0) << "opens without the password";
@@ -99,7 +60,7 @@ protected:
         QXmlStreamReader reader(unzip.output);
         EXPECT_EQ(reader.readNext(), QXmlStreamReader::StartDocument);
         EXPECT_EQ(reader.documentEncoding(), QStringLiteral("windows-1251"));
-        return parseXmlDocument(unzip.output);
+        return unzip.output;
     }
 
     ProgramFolder folder;
@@ -122,69 +83,16 @@ TEST_F(OutputFile, HeadWithDataAndTwoBranchesOfWhichOneHasNone)
     const output::OutputFile file = output::createOutputFile(*db, target, 1001, false, password(), Now);
     EXPECT_EQ(file.name, QStringLiteral("ZORV_za2018_3328680962_20190305"));
     EXPECT_EQ(file.archivePath, QDir(target).filePath(file.name + QStringLiteral(".zip")));
-    const XmlElement report = readBack(file.archivePath, file.name + QStringLiteral(".xml"));
+    const QByteArray document = readBack(file.archivePath, file.name + QStringLiteral(".xml"));
+    EXPECT_TRUE(matchesFixture(document, QStringLiteral("documents/head-with-two-branches.xml")));
 
-    EXPECT_EQ(report.name, QStringLiteral("Report"));
-    EXPECT_EQ(childNames(report),
-              (QStringList{QStringLiteral("Service"), QStringLiteral("Institutions"), QStringLiteral("Data")}));
-
-    const XmlElement& service = report.children[0];
-    EXPECT_EQ(childNames(service), (QStringList{QStringLiteral("ReportName"), QStringLiteral("CodeTemplate"),
-                                                QStringLiteral("VersionTemplate"), QStringLiteral("Type_DB"),
-                                                QStringLiteral("Date"), QStringLiteral("Hash")}));
-    EXPECT_EQ(text(service, QStringLiteral("ReportName")), file.name);
-    EXPECT_EQ(text(service, QStringLiteral("CodeTemplate")), QStringLiteral("4444447_2018_P"));
-    EXPECT_EQ(text(service, QStringLiteral("VersionTemplate")), QStringLiteral("1.0"));
-    EXPECT_EQ(text(service, QStringLiteral("Type_DB")), QStringLiteral("0"));
-    EXPECT_EQ(text(service, QStringLiteral("Date")), QStringLiteral("05.03.2019 14:07:09"));
-    EXPECT_EQ(text(service, QStringLiteral("Hash")), data::dataHash(*db, 1001, true));
-
+    // The head's file carries the consolidated hash, the head's own digest and each branch's hash.
+    const XmlElement report = parseXmlDocument(document);
+    EXPECT_EQ(text(report.children[0], QStringLiteral("Hash")), data::dataHash(*db, 1001, true));
     const XmlElement& institutions = report.children[1];
     ASSERT_EQ(institutions.children.size(), 2);
-    const XmlElement& head = institutions.children[0];
-    EXPECT_EQ(childNames(head), RequisiteOrder + QStringList{QStringLiteral("Hash")});
-    EXPECT_EQ(text(head, QStringLiteral("ID")), QStringLiteral("1001"));
-    EXPECT_EQ(text(head, QStringLiteral("NAME")), HeadName);
-    EXPECT_EQ(text(head, QStringLiteral("NAME_FULL")), QStringLiteral("Полное имя ✓"));
-    EXPECT_EQ(text(head, QStringLiteral("Data")), QStringLiteral("01.02.2019"));
-    EXPECT_EQ(text(head, QStringLiteral("OKFS")), QStringLiteral("13"));
-    EXPECT_EQ(text(head, QStringLiteral("Email")), QString());
-    EXPECT_EQ(text(head, QStringLiteral("Hash")), data::MD5(data::GetHash(*db, 1001, false)));
-    EXPECT_EQ(text(institutions.children[1], QStringLiteral("ID")), QStringLiteral("1002"));
+    EXPECT_EQ(text(institutions.children[0], QStringLiteral("Hash")), data::MD5(data::GetHash(*db, 1001, false)));
     EXPECT_EQ(text(institutions.children[1], QStringLiteral("Hash")), data::dataHash(*db, 1002, false));
-
-    const XmlElement& data = report.children[2];
-    ASSERT_EQ(data.children.size(), 2);
-    EXPECT_EQ(data.children[0].attributes,
-              (QList<std::pair<QString, QString>>{{QStringLiteral("INSTITUTION_ID"), QStringLiteral("1001")}}));
-    EXPECT_EQ(data.children[1].attribute(QStringLiteral("INSTITUTION_ID")), QStringLiteral("1002"));
-    for (const XmlElement& sections : data.children) {
-        ASSERT_EQ(sections.children.size(), 17);
-        for (int i = 0; i < 17; ++i)
-            EXPECT_EQ(sections.children[i].attribute(QStringLiteral("ID")), QString::number(i + 1));
-    }
-
-    const XmlElement& section1 = data.children[0].children[0];
-    ASSERT_EQ(section1.children.size(), 2);
-    const XmlElement& row1 = section1.children[0];
-    EXPECT_EQ(row1.attributes, (QList<std::pair<QString, QString>>{{QStringLiteral("ID"), QStringLiteral("1")},
-                                                                   {QStringLiteral("DIC_VAL"), QStringLiteral("0")}}));
-    ASSERT_EQ(row1.children.size(), 2);
-    EXPECT_EQ(row1.children[0].attribute(QStringLiteral("Field")), QStringLiteral("GR3"));
-    EXPECT_EQ(row1.children[0].text, QStringLiteral("2,5"));
-    EXPECT_EQ(row1.children[1].attribute(QStringLiteral("Field")), QStringLiteral("GR4"));
-    EXPECT_EQ(row1.children[1].text, QStringLiteral("15"));
-    EXPECT_EQ(section1.children[1].children[0].text, QStringLiteral("0"));
-
-    const XmlElement& buildings = data.children[0].children[1];
-    ASSERT_EQ(buildings.children.size(), 1);
-    EXPECT_EQ(buildings.children[0].attribute(QStringLiteral("DIC_VAL")), QStringLiteral("3"));
-    EXPECT_EQ(buildings.children[0].children.size(), 6); // GR3 ... GR8
-
-    // A section without rows is still written, empty; rows outside the template's sections are not.
-    EXPECT_TRUE(data.children[1].children[0].children.isEmpty());
-    ASSERT_EQ(data.children[1].children[16].children.size(), 1);
-    EXPECT_EQ(data.children[1].children[16].children[0].children[0].text, QStringLiteral("7"));
 }
 
 TEST_F(OutputFile, HigherEducationHeadWithoutDataIsListedWithAnEmptyHash)
@@ -193,7 +101,7 @@ TEST_F(OutputFile, HigherEducationHeadWithoutDataIsListedWithAnEmptyHash)
     putRow(*db, 1002, 1, 1, 0, {3});
 
     const output::OutputFile file = output::createOutputFile(*db, target, 1001, true, password(), Now);
-    const XmlElement report = readBack(file.archivePath, file.name + QStringLiteral(".xml"));
+    const XmlElement report = parseXmlDocument(readBack(file.archivePath, file.name + QStringLiteral(".xml")));
     const XmlElement& institutions = report.children[1];
     ASSERT_EQ(institutions.children.size(), 2);
     EXPECT_EQ(text(institutions.children[0], QStringLiteral("ID")), QStringLiteral("1001"));
@@ -250,20 +158,5 @@ TEST(BranchDataFile, HoldsTheOneBranchWithoutHashes)
     const QByteArray bytes = runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password, file.archivePath,
                                        QStringLiteral("DBZORVf.xml")})
                                  .output;
-    EXPECT_FALSE(bytes.contains("Hash"));
-    const XmlElement report = parseXmlDocument(bytes);
-
-    const XmlElement& service = report.children[0];
-    EXPECT_EQ(childNames(service),
-              (QStringList{QStringLiteral("ReportName"), QStringLiteral("CodeTemplate"),
-                           QStringLiteral("VersionTemplate"), QStringLiteral("Type_DB"), QStringLiteral("Date")}));
-    EXPECT_EQ(text(service, QStringLiteral("ReportName")), QStringLiteral("DBZORVf"));
-    EXPECT_EQ(text(service, QStringLiteral("Type_DB")), QStringLiteral("1"));
-    ASSERT_EQ(report.children[1].children.size(), 1);
-    EXPECT_EQ(childNames(report.children[1].children[0]), RequisiteOrder);
-    EXPECT_EQ(text(report.children[1].children[0], QStringLiteral("NAME")), QStringLiteral("Муромский филиал"));
-    ASSERT_EQ(report.children[2].children.size(), 1);
-    EXPECT_EQ(report.children[2].children[0].attribute(QStringLiteral("INSTITUTION_ID")), QStringLiteral("999000"));
-    EXPECT_EQ(report.children[2].children[0].children[2].children[0].attribute(QStringLiteral("ID")),
-              QStringLiteral("13"));
+    EXPECT_TRUE(matchesFixture(bytes, QStringLiteral("documents/branch-data-file.xml")));
 }

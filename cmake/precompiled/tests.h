@@ -1,0 +1,6 @@
+// What the tests include on top of the product's headers (ZORV_PCH).
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
