@@ -184,14 +184,7 @@ QVariant BuildingModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    switch (role) {
-    case Qt::DisplayRole:
-        return columnTitles()[section].levels.join(QLatin1Char('\n'));
-    case TitleLevelsRole:
-        return columnTitles()[section].levels;
-    default:
-        return {};
-    }
+    return titleData(columnTitles()[section].levels, role);
 }
 
 Qt::ItemFlags BuildingModel::flags(const QModelIndex& index) const

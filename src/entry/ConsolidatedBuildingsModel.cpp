@@ -84,14 +84,7 @@ QVariant ConsolidatedBuildingsModel::headerData(int section, Qt::Orientation ori
     const QStringList levels = section == OrganisationColumn
                                    ? QStringList{QStringLiteral("Организация")}
                                    : BuildingModel::columnTitles()[pageColumn(section)].levels;
-    switch (role) {
-    case Qt::DisplayRole:
-        return levels.join(QLatin1Char('\n'));
-    case TitleLevelsRole:
-        return levels;
-    default:
-        return {};
-    }
+    return titleData(levels, role);
 }
 
 Qt::ItemFlags ConsolidatedBuildingsModel::flags(const QModelIndex& index) const

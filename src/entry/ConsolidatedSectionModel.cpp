@@ -129,15 +129,7 @@ QVariant ConsolidatedSectionModel::headerData(int section, Qt::Orientation orien
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_grid.columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    const ColumnTemplate& column = m_grid.columns[section];
-    switch (role) {
-    case Qt::DisplayRole:
-        return column.titleLevels.join(QLatin1Char('\n'));
-    case TitleLevelsRole:
-        return column.titleLevels;
-    default:
-        return {};
-    }
+    return titleData(m_grid.columns[section].titleLevels, role);
 }
 
 Qt::ItemFlags ConsolidatedSectionModel::flags(const QModelIndex& index) const

@@ -186,15 +186,7 @@ QVariant SectionDataModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_grid.columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    const ColumnTemplate& column = m_grid.columns[section];
-    switch (role) {
-    case Qt::DisplayRole:
-        return column.titleLevels.join(QLatin1Char('\n'));
-    case TitleLevelsRole:
-        return column.titleLevels;
-    default:
-        return {};
-    }
+    return titleData(m_grid.columns[section].titleLevels, role);
 }
 
 Qt::ItemFlags SectionDataModel::flags(const QModelIndex& index) const

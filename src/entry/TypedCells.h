@@ -4,6 +4,8 @@
 #include "platform/MessageService.h"
 
 #include <QModelIndex>
+#include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -19,6 +21,17 @@ enum EntryRole {
 };
 
 enum class CellState { Normal, CrossedOut, Protected };
+
+// What a column header of several title levels answers for `role`: the levels one per line as its text, the
+// levels themselves for TitleLevelsRole.
+inline QVariant titleData(const QStringList& levels, int role)
+{
+    if (role == Qt::DisplayRole)
+        return levels.join(QLatin1Char('\n'));
+    if (role == TitleLevelsRole)
+        return levels;
+    return {};
+}
 
 // What became of a typed text.
 struct StoreResult
