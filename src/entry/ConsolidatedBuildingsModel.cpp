@@ -55,7 +55,7 @@ QString ConsolidatedBuildingsModel::text(const QModelIndex& index) const
     const int n = column - BuildingModel::Gr3 + 3;
     const double value = building.values[n - 3];
     const CodeList* codes = codesOfCell(ConsolidatedBuildingsSection, building.row, n);
-    return codes ? codeText(*codes, value) : numberText(value);
+    return codes ? codeText(*codes, value) : number::fileText(value);
 }
 
 QVariant ConsolidatedBuildingsModel::data(const QModelIndex& index, int role) const
