@@ -3,6 +3,7 @@
 #include "entry/KeyRules.h"
 #include "entry/NumberPicture.h"
 #include "entry/TypedValue.h"
+#include "platform/NumberText.h"
 
 #include <QRegularExpression>
 
@@ -53,7 +54,7 @@ PastedValue checkPastedText(const QString& text, int section, int rowNumber, con
         return {std::nullopt, messages::CodeFromList};
     }
     const QString typed = typedForm(trimmed);
-    if (typed.startsWith(QLatin1Char('-')) && !roundDecimalText(typed.mid(1), -1).isEmpty())
+    if (typed.startsWith(QLatin1Char('-')) && !number::roundDecimalText(typed.mid(1), -1).isEmpty())
         return {std::nullopt, messages::NegativeNumber};
     for (const QChar c : typed) {
         switch (filterTypedKey(c, section, rowNumber, thirdFieldText)) {
