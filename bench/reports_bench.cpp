@@ -134,7 +134,8 @@ void SamePagesWithoutBarcodesToPdf(benchmark::State& state)
         Report report;
         report.loadFromHtml(html);
         report.setDataSet(printed::buildingsDataSet(*filled.db, Organisation));
-        const QHash<QString, QString> cells = printed::cellVariables(*filled.db, Organisation);
+        const QHash<QString, QString> cells =
+            printed::cellVariables(*filled.db, Organisation, printed::printedSections(report.variableNames()));
         for (auto it = cells.cbegin(); it != cells.cend(); ++it)
             report.setVariable(it.key(), it.value());
         const QHash<QString, QString> title = printed::titleVariables(*filled.db, Organisation);

@@ -4,36 +4,25 @@
 #include "data/DataHash.h"
 #include "data/ReportDatabase.h"
 #include "data/Statement.h"
+#include "data/ValueColumns.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
 #include "reports/TemplateExpander.h"
 
 #include <QDir>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace zorv::reports::printed {
 
-const std::array<PrintedSection, 17> PrintedSections = {{
-    {"1.1", 10, 4},
-    {"1.2", 1, 1},
-    {"1.3", 19, 12},
-    {"1.4", 4, 6},
-    {"1.5", 3, 4},
-    {"2.1", 14, 5},
-    {"2.2", 12, 4},
-    {"2.3", 4, 3},
-    {"2.4", 11, 3},
-    {"2.5", 2, 6},
-    {"2.6", 11, 7},
-    {"2.7", 11, 3},
-    {"3.1", 12, 9},
-    {"3.2", 21, 5},
-    {"3.3", 7, 13},
-    {"3.4", 16, 8},
-    {"3.5", 5, 6},
-}};
-
 namespace {
+
+// Cell variables beyond these are no table of the form (a damaged template): they are left unfilled rather than
+// walked.
+constexpr int MaxPrintedSections = 99;
+constexpr int MaxPrintedRows = 999;
 
 // The template in the program folder, its name as the folder spells it.
 QString templatePath(const QString& programDir, const QString& name)
@@ -41,9 +30,6 @@ QString templatePath(const QString& programDir, const QString& name)
     const QString found = findFileIgnoringCase(programDir, name);
     return found.isEmpty() ? QDir(programDir).filePath(name) : found;
 }
-
-constexpr int FirstValueColumn = 3;
-constexpr int LastQueryColumn = 13;
 
 int intValue(const QVariant& value)
 {
@@ -70,17 +56,47 @@ QString cellValueText(const QVariant& value)
     return number::printedText(number);
 }
 
-QHash<QString, QString> cellVariables(const QList<ReportRow>& rows)
+QList<PrintedSection> printedSections(const QStringList& templateVariables)
+{
+    static const QRegularExpression cell(QStringLiteral("^R(\\d+)_S(\\d+)_C(\\d+)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QList<PrintedSection> sections;
+    for (const QString& name : templateVariables) {
+        const QRegularExpressionMatch match = cell.match(name);
+        if (!match.hasMatch())
+            continue;
+        const int section = match.captured(1).toInt();
+        const int row = match.captured(2).toInt();
+        const int column = match.captured(3).toInt();
+        if (section < 1 || section > MaxPrintedSections || row < 1 || row > MaxPrintedRows ||
+            column < data::FirstValueColumn || column > data::LastValueColumn)
+            continue;
+        if (sections.size() < section)
+            sections.resize(section);
+        PrintedSection& table = sections[section - 1];
+        table.rows = std::max(table.rows, row);
+        table.lastColumn = std::max(table.lastColumn, column);
+    }
+    return sections;
+}
+
+QHash<QString, QString> cellVariables(const QList<ReportRow>& rows, const QList<PrintedSection>& sections)
 {
     QHash<QString, QString> variables;
     int current = 0; // the last row stays current when the query runs out
     const ReportRow none{-1, -1, {}};
-    for (int s = 1; s <= int(PrintedSections.size()); ++s) {
-        const PrintedSection& section = PrintedSections[s - 1];
+    for (int s = 1; s <= int(sections.size()); ++s) {
+        const PrintedSection& section = sections[s - 1];
+        if (section.rows == 0) {
+            // A section printed from elsewhere (the buildings): its query rows, if any, fill nothing.
+            while (current + 1 < rows.size() && rows.at(current).section == s)
+                ++current;
+            continue;
+        }
         const ReportRow* row = rows.isEmpty() ? &none : &rows.at(current);
         if (row->section != s) {
             for (int r = 1; r <= section.rows; ++r) {
-                for (int c = FirstValueColumn; c <= section.lastColumn; ++c)
+                for (int c = data::FirstValueColumn; c <= section.lastColumn; ++c)
                     variables.insert(cellVariableName(s, r, c), QStringLiteral("0"));
             }
             continue;
@@ -88,12 +104,13 @@ QHash<QString, QString> cellVariables(const QList<ReportRow>& rows)
         for (int r = 1; r <= section.rows; ++r) {
             row = &rows.at(current);
             if (row->row != r || row->section != s) {
-                for (int c = FirstValueColumn; c <= section.lastColumn; ++c)
+                for (int c = data::FirstValueColumn; c <= section.lastColumn; ++c)
                     variables.insert(cellVariableName(s, r, c), QStringLiteral("-"));
                 continue;
             }
-            for (int c = FirstValueColumn; c <= section.lastColumn; ++c)
-                variables.insert(cellVariableName(s, r, c), cellValueText(row->values.value(c - FirstValueColumn)));
+            for (int c = data::FirstValueColumn; c <= section.lastColumn; ++c)
+                variables.insert(cellVariableName(s, r, c),
+                                 cellValueText(row->values.value(c - data::FirstValueColumn)));
             if (current + 1 < rows.size())
                 ++current;
         }
@@ -101,18 +118,18 @@ QHash<QString, QString> cellVariables(const QList<ReportRow>& rows)
     return variables;
 }
 
-QHash<QString, QString> cellVariables(data::Connection& db, qlonglong id)
+QHash<QString, QString> cellVariables(data::Connection& db, qlonglong id, const QList<PrintedSection>& sections)
 {
     data::Statement query = db.openSavedQuery(QStringLiteral("Q_Report"), {id, data::ReportDatabase::FormId});
     QList<ReportRow> rows;
     while (query.next()) {
         ReportRow row{
             intValue(query.value(QStringLiteral("RAZDEL_ID"))), intValue(query.value(QStringLiteral("STRK"))), {}};
-        for (int c = FirstValueColumn; c <= LastQueryColumn; ++c)
-            row.values.append(query.value(QStringLiteral("GR%1").arg(c)));
+        for (int c = data::FirstValueColumn; c <= data::LastValueColumn; ++c)
+            row.values.append(query.value(data::valueColumnName(c)));
         rows.append(row);
     }
-    return cellVariables(rows);
+    return cellVariables(rows, sections);
 }
 
 QHash<QString, QString> titleVariables(data::Connection& db, qlonglong id)
@@ -178,7 +195,7 @@ std::unique_ptr<Report> filledReport(data::Connection& db, const QString& progra
 {
     auto report = loadReportTemplate(programDir);
     report->setDataSet(buildingsDataSet(db, id));
-    const QHash<QString, QString> cells = cellVariables(db, id);
+    const QHash<QString, QString> cells = cellVariables(db, id, printedSections(report->variableNames()));
     for (auto it = cells.cbegin(); it != cells.cend(); ++it)
         report->setVariable(it.key(), it.value());
     const QHash<QString, QString> title = titleVariables(db, id);

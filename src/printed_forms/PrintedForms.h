@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <array>
+#include <QList>
 #include <memory>
 
 namespace zorv::data {
@@ -26,18 +26,18 @@ inline const QString BuildingsDataSet = QStringLiteral("frDS_R2");
 inline const QString IdBarcode = QStringLiteral("BarCode_ID");
 inline constexpr int HashBarcodeCount = 13;
 
-// One position of the section table: its row count and last column.
+// One section table of the printed report: its row count and its last value column.
 struct PrintedSection
 {
-    const char* label; // the form section, "1.1" ...
-    int rows;
-    int lastColumn;
+    int rows = 0;
+    int lastColumn = 0;
 };
-// Positions 1 to 17 at indexes 0 to 16.
-extern const std::array<PrintedSection, 17> PrintedSections;
-
 // "R<section>_S<row>_C<column>".
 QString cellVariableName(int section, int row, int column);
+// The section tables as the report template's cell variables lay them out: sections 1 to the highest the
+// template names, at indexes 0 up, each with its highest row and column; a section with no cell variable (the
+// buildings, printed from their data set) has no rows.
+QList<PrintedSection> printedSections(const QStringList& templateVariables);
 
 // The text of a value in a cell: "0" for a value not above 0 or empty; otherwise its plain decimal form,
 // whole numbers without a fraction, others with a decimal comma, never grouped, never in exponent form.
@@ -53,10 +53,10 @@ struct ReportRow
 // The walk over rows in ascending order of section and row, the sections counted off in order: a section
 // without rows at its turn "0" in every cell, a row missing within a section "-", values as cellValueText.
 // A row is taken only for its own section and row, so that a row of a later section never fills a missing
-// row of the one before. Section 2 gets none.
-QHash<QString, QString> cellVariables(const QList<ReportRow>& rows);
+// row of the one before. A section without rows in `sections` gets none.
+QHash<QString, QString> cellVariables(const QList<ReportRow>& rows, const QList<PrintedSection>& sections);
 // Q_Report of the organisation and form 447, walked as above.
-QHash<QString, QString> cellVariables(data::Connection& db, qlonglong id);
+QHash<QString, QString> cellVariables(data::Connection& db, qlonglong id, const QList<PrintedSection>& sections);
 // Every column of the first row of Q_Titul, by its own name; none when the organisation has no row.
 QHash<QString, QString> titleVariables(data::Connection& db, qlonglong id);
 // The rows of Q_R2 (organisation, 447), the buildings of section 1.2, as the data set frDS_R2.

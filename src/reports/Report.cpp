@@ -134,6 +134,11 @@ QStringList Report::barcodeNames() const
     return barcodesIn(m_html);
 }
 
+QStringList Report::variableNames() const
+{
+    return templateVariableNames(m_html);
+}
+
 void Report::prepare()
 {
     std::vector<Part> parts;

@@ -55,6 +55,8 @@ public:
     void setBarcodeText(const QString& name, const QString& text, bool captionShown = true);
     // The barcode objects of the loaded template, as the template names them.
     QStringList barcodeNames() const;
+    // The variables the loaded template names, as it spells them.
+    QStringList variableNames() const;
 
     // Fills the template and lays out the pages. Throws zorv::Error on a faulty template or barcode text.
     void prepare();

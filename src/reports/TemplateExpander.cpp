@@ -4,6 +4,7 @@
 #include "platform/NumberText.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <optional>
 
@@ -235,6 +236,23 @@ void TemplateExpander::unresolved(const QString& name)
 {
     if (!m_unresolved.contains(name))
         m_unresolved.append(name);
+}
+
+QStringList templateVariableNames(const QString& html)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (auto it = placeholderPattern().globalMatch(html); it.hasNext();) {
+        const auto match = it.next();
+        if (match.capturedStart(2) >= 0)
+            continue;
+        const QString name = match.captured(1);
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+    }
+    return names;
 }
 
 } // namespace zorv::reports

@@ -59,4 +59,7 @@ private:
 // The text a value shows in a report, before escaping: empty for null, numbers as in the program's files.
 QString reportValueText(const QVariant& value);
 
+// The report variables ([NAME]) a template names, as it spells them, each once, in the order they first appear.
+QStringList templateVariableNames(const QString& html);
+
 } // namespace zorv::reports

@@ -26,10 +26,25 @@ using zorv::test::ProgramFolder;
 
 namespace {
 
+// The section tables of the shipped report template.
+const QList<PrintedSection>& shippedSections()
+{
+    static const QList<PrintedSection> sections = [] {
+        const ProgramFolder folder;
+        return printedSections(loadReportTemplate(folder.path())->variableNames());
+    }();
+    return sections;
+}
+
+QHash<QString, QString> cellVariables(const QList<ReportRow>& rows)
+{
+    return reports::printed::cellVariables(rows, shippedSections());
+}
+
 int cellCount()
 {
     int count = 0;
-    for (const PrintedSection& section : PrintedSections)
+    for (const PrintedSection& section : shippedSections())
         count += section.rows * std::max(0, section.lastColumn - 2);
     return count;
 }
@@ -151,6 +166,29 @@ TEST(PrintedFormWalk, SectionTwoNeverGetsCellVariables)
     EXPECT_EQ(cells.value(QStringLiteral("R4_S1_C3")), QStringLiteral("3"));
 }
 
+TEST(PrintedFormWalk, SectionTablesComeFromTheTemplatesCellVariables)
+{
+    // Rows and last value column of the 17 tables of the shipped report; section 2 (the buildings) has none.
+    const QList<std::pair<int, int>> shipped = {{10, 4}, {0, 0},  {19, 12}, {4, 6},  {3, 4},  {14, 5},
+                                                {12, 4}, {4, 3},  {11, 3},  {2, 6},  {11, 7}, {11, 3},
+                                                {12, 9}, {21, 5}, {7, 13},  {16, 8}, {5, 6}};
+    ASSERT_EQ(shippedSections().size(), shipped.size());
+    for (int s = 0; s < shipped.size(); ++s) {
+        EXPECT_EQ(shippedSections()[s].rows, shipped[s].first) << "section " << s + 1;
+        EXPECT_EQ(shippedSections()[s].lastColumn, shipped[s].second) << "section " << s + 1;
+    }
+
+    // Names that are no cell of a form table are left aside: other variables, a column outside the value
+    // columns, numbers past any table of the form.
+    const QList<PrintedSection> sections = printedSections(
+        {QStringLiteral("NAME"), QStringLiteral("r2_s3_c5"), QStringLiteral("R1_S1_C14"), QStringLiteral("R1_S1_C2"),
+         QStringLiteral("R100_S1_C3"), QStringLiteral("R1_S1000_C3"), QStringLiteral("R1_S2_C3x")});
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_EQ(sections[0].rows, 0);
+    EXPECT_EQ(sections[1].rows, 3);
+    EXPECT_EQ(sections[1].lastColumn, 5);
+}
+
 TEST(PrintedFormWalk, ValueTexts)
 {
     EXPECT_EQ(cellValueText(QVariant(0.0)), QStringLiteral("0"));
@@ -179,7 +217,7 @@ TEST_F(PrintedFormData, CellVariablesFromTheDatabase)
 {
     test::writeRows(
         *db, Id, {{13, 1, {100.5, 40}}, {13, 3, {7}}, {13, 2, {0, 0, 0}}, {15, 7, {0, -1, 3}}, {2, 1, {1, 1, 1}, 1}});
-    const QHash<QString, QString> cells = cellVariables(*db, Id);
+    const QHash<QString, QString> cells = reports::printed::cellVariables(*db, Id, shippedSections());
     EXPECT_EQ(cells.size(), cellCount());
     EXPECT_EQ(cells.value(QStringLiteral("R13_S1_C3")), QStringLiteral("100,5"));
     EXPECT_EQ(cells.value(QStringLiteral("R13_S1_C4")), QStringLiteral("40"));
