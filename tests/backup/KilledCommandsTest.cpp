@@ -30,6 +30,9 @@ using namespace std::chrono;
 namespace {
 
 constexpr int KillsPerCommand = 20;
+// Past KillsPerCommand, kills go on until one has landed inside a write: where that window is short against the
+// whole run, twenty random moments can all miss it, and a test that proves nothing must not pass.
+constexpr int MostKillsPerCommand = 200;
 constexpr unsigned ScheduleSeed = 447;
 
 QString stateOf(const QString& programDir)
@@ -135,7 +138,7 @@ void killAtRandomMoments(const QString& programDir, const std::array<CommandRun,
     std::mt19937 random(ScheduleSeed);
     std::uniform_int_distribution<long> moment(0, runTime.count() * 6 / 5);
     int killsInsideAWrite = 0;
-    for (int kill = 0; kill < KillsPerCommand; ++kill) {
+    for (int kill = 0; kill < KillsPerCommand || (killsInsideAWrite == 0 && kill < MostKillsPerCommand); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const CommandRun& run = runs[kill % 2];
         const QString before = stateOf(programDir);
@@ -253,7 +256,10 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
     std::mt19937 random(ScheduleSeed);
     std::uniform_int_distribution<long> moment(0, runTime.count() * 6 / 5);
     QString archived = stateOf(folder.path());
-    for (int kill = 0; kill < KillsPerCommand; ++kill) {
+    // The archive is written under a name of its own and renamed at the end: a run killed while writing it
+    // leaves that half-written file beside the archive, one for each such kill.
+    const auto killsInsideAWrite = [&] { return QDir(target.path()).entryList(QDir::Files).size() - 1; };
+    for (int kill = 0; kill < KillsPerCommand || (killsInsideAWrite() == 0 && kill < MostKillsPerCommand); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         folder.open()->exec(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) "
                                            "VALUES (1, 447, 1, 1, ?)"),
@@ -267,9 +273,7 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
         EXPECT_TRUE(restored == archived || restored == live);
         archived = restored;
     }
-    // The archive is written under a name of its own and renamed at the end: a run killed while writing it
-    // leaves that half-written file beside the archive, one for each such kill.
-    EXPECT_GT(QDir(target.path()).entryList(QDir::Files).size(), 1) << "no kill landed while the archive was written";
+    EXPECT_GT(killsInsideAWrite(), 0) << "no kill landed while the archive was written";
 }
 
 // A writer that starts while a restore works waits for it and then writes into the restored database.
