@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/ui/ScreenFit.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,16 +33,6 @@ QString& lastFileFolder()
 {
     static QString folder;
     return folder;
-}
-
-// The general error handler: a command that fails ends, and its error's text is shown.
-void guarded(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
-    }
 }
 
 } // namespace
@@ -196,7 +187,7 @@ void BranchMergeWindow::reloadBranches()
         showMessage(captions::Error, ConnectionFailed + error.message(), MessageIcon::Warning);
         return;
     }
-    guarded([this] { m_merge.setBranches(readStoredBranches(*m_db)); });
+    runShowingErrors([this] { m_merge.setBranches(readStoredBranches(*m_db)); });
 }
 
 void BranchMergeWindow::selectFile()
@@ -209,7 +200,7 @@ void BranchMergeWindow::selectFile()
         m_checkVerdict->show();
     }
     lastFileFolder() = QFileInfo(path).absolutePath();
-    guarded([this, &path] {
+    runShowingErrors([this, &path] {
         const QList<Message> shown = m_merge.loadFile(path, Settings(m_programDir).archivePassword());
         showFile();
         for (const Message& message : shown)
@@ -221,7 +212,7 @@ void BranchMergeWindow::loadData()
 {
     if (!m_db)
         return;
-    guarded([this] {
+    runShowingErrors([this] {
         const BranchMerge::Question question = m_merge.replaceQuestion(*m_db);
         if (question.refused) {
             messageService().showMessage(question.message);

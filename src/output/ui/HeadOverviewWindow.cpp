@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ScreenFit.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -44,16 +45,6 @@ QList<QStandardItem*> lineItems(const OverviewLine& line)
     for (QStandardItem* item : items)
         item->setEditable(false);
     return items;
-}
-
-// Runs a button's work; what fails is shown, never thrown into the event loop.
-template <typename Work> void reportingErrors(Work work)
-{
-    try {
-        work();
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
-    }
 }
 
 } // namespace
@@ -112,9 +103,9 @@ HeadOverviewWindow::HeadOverviewWindow(const QString& programDir, qlonglong head
         if (index.isValid())
             emit organisationChosen(m_model->item(index.row(), Name)->data(Qt::UserRole).toLongLong());
     });
-    connect(show, &QPushButton::clicked, this, [this] { reportingErrors([this] { showSummedSection(); }); });
-    connect(print, &QPushButton::clicked, this, [this] { reportingErrors([this] { printSummed(); }); });
-    connect(refresh, &QPushButton::clicked, this, [this] { reportingErrors([this] { reload(); }); });
+    connect(show, &QPushButton::clicked, this, [this] { runShowingErrors([this] { showSummedSection(); }); });
+    connect(print, &QPushButton::clicked, this, [this] { runShowingErrors([this] { printSummed(); }); });
+    connect(refresh, &QPushButton::clicked, this, [this] { runShowingErrors([this] { reload(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     reload();
