@@ -125,6 +125,7 @@ struct FileEntry
     zip_uint64_t index;
     QString name;
     bool encrypted;
+    zip_uint16_t encryptionMethod;
     bool executable;
 };
 
@@ -171,6 +172,10 @@ public:
     // Streams the entry's content to sink in pieces; the last read checks the entry's checksum.
     void read(const FileEntry& entry, const std::function<void(const char*, qint64)>& sink) const
     {
+        // An entry that claims an encryption this library cannot undo is refused before it is opened: the
+        // library's own refusal of it loses the reader it has built over the archive.
+        if (entry.encrypted && !zip_encryption_method_supported(entry.encryptionMethod, 0))
+            damagedArchive(m_path, codeText(ZIP_ER_ENCRNOTSUPP));
         std::unique_ptr<zip_file_t, FileCloser> file(
             entry.encrypted ? zip_fopen_index_encrypted(m_archive.get(), entry.index, 0,
                                                         m_password.isEmpty() ? nullptr : m_password.constData())
@@ -231,12 +236,13 @@ private:
         const std::optional<QString> name = bareName(QString::fromUtf8(stored), m_path);
         if (!name)
             return;
-        const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+        const zip_uint16_t encryption =
+            (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) ? stat.encryption_method : zip_uint16_t(ZIP_EM_NONE);
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
         zip_file_get_external_attributes(m_archive.get(), index, 0, &system, &attributes);
         const bool executable = system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0111) != 0;
-        m_entries.append({index, *name, encrypted, executable});
+        m_entries.append({index, *name, encryption != ZIP_EM_NONE, encryption, executable});
     }
 
     [[noreturn]] void failRead(const FileEntry& entry, const QString& reason) const

@@ -268,9 +268,22 @@ TEST(ZipArchive, DamagedAndMissingArchives)
         writeBytes(corrupted, stored);
     }
 
+    // An encrypted entry whose directory record claims the strong encryption, which no reader here undoes.
+    const QString strong = dir.filePath(QStringLiteral("strong.zip"));
+    {
+        buildArchive(strong, {{"data.bin", QByteArray(4000, 'a')}}, "secret");
+        QByteArray stored = readFile(strong);
+        const qsizetype flags = stored.indexOf("PK\x01\x02") + 8;
+        stored[flags] = static_cast<char>(stored[flags] | 0x40);
+        writeBytes(strong, stored);
+    }
+    EXPECT_TRUE(errorOf([&] {
+                    zip::readFirstEntry(strong, QStringLiteral("secret"), 1 << 20);
+                }).startsWith(QStringLiteral("Архив повреждён")));
+
     const QString target = dir.filePath(QStringLiteral("target"));
     QDir().mkpath(target);
-    for (const QString& archive : {notZip, truncated, corrupted}) {
+    for (const QString& archive : {notZip, truncated, corrupted, strong}) {
         SCOPED_TRACE(archive.toStdString());
         EXPECT_TRUE(errorOf([&] { zip::extractAll(archive, target); }).startsWith(QStringLiteral("Архив повреждён")));
         EXPECT_TRUE(filesIn(target).isEmpty());
