@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
+#include "data/ValueColumns.h"
 #include "entry/Consolidation.h"
 #include "output/HeadOverview.h"
 
@@ -57,12 +58,12 @@ int cmdConsolidated(Context& context, const QStringList& args)
             QStringList values;
             for (const double value : building.values)
                 values << fieldText(value);
-            printRow(context, entry::ConsolidatedBuildingsSection, building.row, building.kind, values);
+            printRow(context, data::BuildingsSection, building.row, building.kind, values);
         }
         buildingsPrinted = true;
     };
     for (const entry::ConsolidatedRow& row : consolidation.rows()) {
-        if (!buildingsPrinted && row.section > entry::ConsolidatedBuildingsSection)
+        if (!buildingsPrinted && row.section > data::BuildingsSection)
             printBuildings();
         QStringList values;
         for (const entry::ConsolidatedCell& cell : row.cells)

@@ -1,5 +1,7 @@
 #include "cli/Usage.h"
 
+#include "data/ValueColumns.h"
+
 namespace zorv::cli {
 
 namespace {
@@ -7,6 +9,13 @@ namespace {
 constexpr int SynopsisWidth = 27;
 constexpr int ParameterWidth = 16;
 constexpr int LineWidth = 100;
+
+// "GR3 ... GR13": the value columns of a line of values.
+QString valueColumnRange()
+{
+    return data::valueColumnName(data::FirstValueColumn) + QStringLiteral(" ... ") +
+           data::valueColumnName(data::LastValueColumn);
+}
 
 QString padded(const QString& text, int width)
 {
@@ -56,13 +65,15 @@ const QList<CommandUsage>& commandUsages()
         {QStringLiteral("values"),
          QStringLiteral("ID"),
          QStringLiteral("the organisation's values of form 447"),
-         {QStringLiteral("ID\tthe organisation; one line per row: SECTION, ROW, DIC_VAL, GR3 ... GR13")},
+         {QStringLiteral("ID\tthe organisation; one line per row: SECTION, ROW, DIC_VAL, ") + valueColumnRange()},
          QStringLiteral("zorvctl values 1001 > values.tsv")},
         {QStringLiteral("put"),
          QStringLiteral("ID"),
          QStringLiteral("write the organisation's values read from standard input"),
-         {QStringLiteral("ID\tthe organisation whose rows are written, one line each: SECTION<TAB>ROW<TAB>DIC_VAL<TAB>"
-                         "GR3 ... GR13 (decimal point or comma); a row with the same key is replaced, missing "
+         {QStringLiteral(
+              "ID\tthe organisation whose rows are written, one line each: SECTION<TAB>ROW<TAB>DIC_VAL<TAB>") +
+          valueColumnRange() +
+          QStringLiteral(" (decimal point or comma); a row with the same key is replaced, missing "
                          "trailing values are 0")},
          QStringLiteral("printf '3\\t13\\t0\\t2,5\\n' | zorvctl put 1001")},
         {QStringLiteral("overview"),

@@ -6,7 +6,7 @@
 
 namespace zorv::data {
 
-// The hash text of the entered values of form 447: the number texts of GR3 ... GR13 of every filled row,
+// The hash text of the entered values of form 447: the number texts of the value columns of every filled row,
 // run together without separators. typeReport false: the rows of organisation `inst`; true: one row per
 // section, row and building kind with the sums over `inst` and every organisation whose PARENT_ID is
 // `inst` (the consolidated hash of a head organisation). Empty when there is no filled row.

@@ -1,5 +1,6 @@
 #include "entry/ConsolidatedBuildingsModel.h"
 
+#include "data/ValueColumns.h"
 #include "entry/BuildingModel.h"
 #include "entry/TypedCells.h"
 #include "platform/NumberText.h"
@@ -54,7 +55,7 @@ QString ConsolidatedBuildingsModel::text(const QModelIndex& index) const
         return QStringLiteral("%1").arg(building.row, 2, 10, QLatin1Char('0'));
     const int n = column - BuildingModel::Gr3 + 3;
     const double value = building.values[n - 3];
-    const CodeList* codes = codesOfCell(ConsolidatedBuildingsSection, building.row, n);
+    const CodeList* codes = codesOfCell(data::BuildingsSection, building.row, n);
     return codes ? codeText(*codes, value) : number::fileText(value);
 }
 

@@ -1,6 +1,7 @@
 #include "entry/ConsolidatedPages.h"
 
 #include "data/Connection.h"
+#include "data/ValueColumns.h"
 
 #include <algorithm>
 
@@ -26,12 +27,12 @@ std::vector<ConsolidatedPage> readConsolidatedPages(data::Connection& db, qlongl
 {
     const Consolidation consolidation = Consolidation::read(db, headId, formId, section);
     std::vector<ConsolidatedPage> pages;
-    if (!section || *section == ConsolidatedBuildingsSection) {
+    if (!section || *section == data::BuildingsSection) {
         ConsolidatedPage buildings;
         data::Statement heading = db.prepare(
             QStringLiteral("SELECT NAME_SHORT, CAPTION, OKEI FROM T_SECTION WHERE ID_FORM = ? AND ID_SECTION = ?"));
-        heading.bindAll({formId, ConsolidatedBuildingsSection});
-        buildings.layout.section = ConsolidatedBuildingsSection;
+        heading.bindAll({formId, data::BuildingsSection});
+        buildings.layout.section = data::BuildingsSection;
         if (heading.next()) {
             buildings.layout.shortName = heading.value(0).toString();
             buildings.layout.caption = heading.value(1).toString();
@@ -42,7 +43,7 @@ std::vector<ConsolidatedPage> readConsolidatedPages(data::Connection& db, qlongl
         pages.push_back(std::move(buildings));
     }
     for (const SectionTemplate& layout : readSectionTemplates(db, formId)) {
-        if (layout.section == ConsolidatedBuildingsSection || (section && layout.section != *section))
+        if (layout.section == data::BuildingsSection || (section && layout.section != *section))
             continue;
         ConsolidatedPage page;
         page.layout = layout;

@@ -1,6 +1,7 @@
 #include "entry/Consolidation.h"
 
 #include "data/Connection.h"
+#include "data/ValueColumns.h"
 
 #include <QHash>
 
@@ -12,9 +13,6 @@ namespace zorv::entry {
 
 namespace {
 
-constexpr int FirstValueColumn = 3;
-constexpr int ValueColumns = 11;
-
 QHash<qlonglong, QString> buildingKindNames(data::Connection& db)
 {
     QHash<qlonglong, QString> names;
@@ -24,11 +22,11 @@ QHash<qlonglong, QString> buildingKindNames(data::Connection& db)
     return names;
 }
 
-void add(ConsolidatedRow& row, qlonglong organisation, const std::array<double, ValueColumns>& values)
+void add(ConsolidatedRow& row, qlonglong organisation, const ColumnValues& values)
 {
-    for (int i = 0; i < ValueColumns; ++i) {
+    for (int i = 0; i < data::ValueColumnCount; ++i) {
         ConsolidatedCell& cell = row.cells[i];
-        cell.codes = codesOfCell(row.section, row.row, FirstValueColumn + i);
+        cell.codes = codesOfCell(row.section, row.row, data::FirstValueColumn + i);
         if (cell.codes) {
             cell.contributions.append({organisation, values[i]});
         } else if (values[i] != 0) {
@@ -66,9 +64,9 @@ Consolidation Consolidation::read(data::Connection& db, qlonglong headId, int fo
     const int sectionColumn = query.columnIndex(QStringLiteral("ID_SECTION"));
     const int rowColumn = query.columnIndex(QStringLiteral("ID_ROW"));
     const int dicColumn = query.columnIndex(QStringLiteral("Dic_Val"));
-    std::array<int, ValueColumns> valueColumns{};
-    for (int i = 0; i < ValueColumns; ++i)
-        valueColumns[i] = query.columnIndex(QStringLiteral("GR%1").arg(FirstValueColumn + i));
+    std::array<int, data::ValueColumnCount> valueColumns{};
+    for (int i = 0; i < data::ValueColumnCount; ++i)
+        valueColumns[i] = query.columnIndex(data::valueColumnName(data::FirstValueColumn + i));
 
     // Read in the organisations' order, so that every cell lists its contributions head first.
     struct Stored
@@ -77,7 +75,7 @@ Consolidation Consolidation::read(data::Connection& db, qlonglong headId, int fo
         int section;
         int row;
         qlonglong dicVal;
-        std::array<double, ValueColumns> values;
+        ColumnValues values;
     };
     QList<Stored> stored;
     while (query.next()) {
@@ -86,17 +84,17 @@ Consolidation Consolidation::read(data::Connection& db, qlonglong headId, int fo
                    query.value(rowColumn).toInt(),
                    query.value(dicColumn).toLongLong(),
                    {}};
-        for (int i = 0; i < ValueColumns; ++i)
+        for (int i = 0; i < data::ValueColumnCount; ++i)
             row.values[i] = query.value(valueColumns[i]).toDouble();
         stored.append(row);
     }
     std::ranges::stable_sort(stored, {}, [&](const Stored& row) { return position.value(row.organisation); });
 
-    const bool withBuildings = !section || *section == ConsolidatedBuildingsSection;
+    const bool withBuildings = !section || *section == data::BuildingsSection;
     const QHash<qlonglong, QString> kindNames = withBuildings ? buildingKindNames(db) : QHash<qlonglong, QString>();
     std::map<std::tuple<int, int, qlonglong>, ConsolidatedRow> rows;
     for (const Stored& row : std::as_const(stored)) {
-        if (row.section == ConsolidatedBuildingsSection) {
+        if (row.section == data::BuildingsSection) {
             result.m_buildings.append({row.organisation, row.row, row.dicVal, kindNames.value(row.dicVal), row.values});
             continue;
         }

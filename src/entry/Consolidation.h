@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Organisations.h"
+#include "data/ValueColumns.h"
 #include "entry/CodeLists.h"
 
 #include <QList>
@@ -13,6 +14,9 @@ class Connection;
 }
 
 namespace zorv::entry {
+
+// One number per value column, in order.
+using ColumnValues = std::array<double, data::ValueColumnCount>;
 
 // What one organisation holds in a cell of the college's summed figures.
 struct Contribution
@@ -36,7 +40,7 @@ struct ConsolidatedRow
     int section = 0;
     int row = 0;
     qlonglong dicVal = 0;
-    std::array<ConsolidatedCell, 11> cells; // GR3 … GR13
+    std::array<ConsolidatedCell, data::ValueColumnCount> cells; // the value columns in order
 };
 
 // A building of one organisation: the buildings are listed, never added up.
@@ -46,7 +50,7 @@ struct ConsolidatedBuilding
     int row = 0; // 1 teaching and laboratory buildings, 2 dormitories
     qlonglong kind = 0;
     QString kindName;
-    std::array<double, 11> values{}; // GR3 … GR13
+    ColumnValues values{}; // the value columns in order
 };
 
 // The figures of form 447 of a head organisation and all its branches, read with one query.
@@ -71,8 +75,5 @@ private:
     QList<ConsolidatedRow> m_rows;
     QList<ConsolidatedBuilding> m_buildings;
 };
-
-// The section whose rows are the organisations' buildings.
-inline constexpr int ConsolidatedBuildingsSection = 2;
 
 } // namespace zorv::entry

@@ -43,12 +43,12 @@ QList<PrintedSection> printedSections(const QStringList& templateVariables);
 // whole numbers without a fraction, others with a decimal comma, never grouped, never in exponent form.
 QString cellValueText(const QVariant& value);
 
-// A read-only view of the rows of Q_Report, for the walk below: RAZDEL_ID, STRK, GR3 ... GR13 per row.
+// A read-only view of the rows of Q_Report, for the walk below: RAZDEL_ID, STRK and the value columns per row.
 struct ReportRow
 {
     int section = 0;
     int row = 0;
-    QVariantList values; // GR3 ... GR13
+    QVariantList values; // the value columns in order
 };
 // The walk over rows in ascending order of section and row, the sections counted off in order: a section
 // without rows at its turn "0" in every cell, a row missing within a section "-", values as cellValueText.

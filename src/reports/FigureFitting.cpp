@@ -1,5 +1,7 @@
 #include "reports/FigureFitting.h"
 
+#include "reports/DocumentTables.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -25,15 +27,6 @@ bool isFigure(const QString& text)
     return figure.match(text.trimmed()).hasMatch();
 }
 
-void collectTables(QTextFrame* frame, QList<QTextTable*>& tables)
-{
-    for (QTextFrame* child : frame->childFrames()) {
-        if (auto* table = qobject_cast<QTextTable*>(child))
-            tables.append(table);
-        collectTables(child, tables);
-    }
-}
-
 struct Shrink
 {
     QTextBlock block;
@@ -43,8 +36,7 @@ struct Shrink
 // The wrapped figures and the size at which each fits the width its line was given.
 QList<Shrink> wrappedFigures(QTextDocument& document)
 {
-    QList<QTextTable*> tables;
-    collectTables(document.rootFrame(), tables);
+    const QList<QTextTable*> tables = tablesOf(document);
     QList<Shrink> found;
     for (QTextTable* table : std::as_const(tables)) {
         for (int row = 0; row < table->rows(); ++row) {

@@ -1,5 +1,7 @@
 #include "reports/RowPagination.h"
 
+#include "reports/DocumentTables.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,15 +14,6 @@
 namespace zorv::reports {
 
 namespace {
-
-void collectTables(QTextFrame* frame, QList<QTextTable*>& tables)
-{
-    for (QTextFrame* child : frame->childFrames()) {
-        if (auto* table = qobject_cast<QTextTable*>(child))
-            tables.append(table);
-        collectTables(child, tables);
-    }
-}
 
 struct Extent
 {
@@ -191,8 +184,7 @@ void keepTableRowsOnOnePage(QTextDocument& document)
     const QSizeF pageSize = document.pageSize();
     if (pageSize.height() <= 0)
         return;
-    QList<QTextTable*> tables;
-    collectTables(document.rootFrame(), tables);
+    const QList<QTextTable*> tables = tablesOf(document);
 
     // Laying the document out again after every move would take seconds for a long protocol: the moves are
     // planned from one layout without page ends, made at once, and only what the plan missed is mended one

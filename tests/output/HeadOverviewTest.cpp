@@ -5,6 +5,7 @@
 #include "control/ControlRun.h"
 #include "control/ProtocolTable.h"
 #include "data/FormEdition.h"
+#include "data/ValueColumns.h"
 #include "entry/ConsolidatedSectionModel.h"
 #include "entry/Consolidation.h"
 #include "entry/TypedCells.h"
@@ -174,7 +175,7 @@ TEST_F(HeadOverview, SummedValuesAreTheSumsOfEachOrganisationsValuesCellByCell)
     std::map<RowKey, QList<std::vector<double>>> buildingValues;
     for (const qlonglong id : {Head, Ready, Faulty, Empty}) {
         for (const auto& [key, values] : parseValues(zorvctl({QStringLiteral("values"), QString::number(id)}))) {
-            if (std::get<0>(key) == entry::ConsolidatedBuildingsSection) {
+            if (std::get<0>(key) == data::BuildingsSection) {
                 buildingValues[key].append(values);
                 continue;
             }
@@ -207,7 +208,7 @@ TEST_F(HeadOverview, SummedValuesAreTheSumsOfEachOrganisationsValuesCellByCell)
     // Every organisation's buildings as they are: 2 + 2 + 3.
     int listedBuildings = 0;
     for (const auto& [key, values] : summed) {
-        if (std::get<0>(key) != entry::ConsolidatedBuildingsSection)
+        if (std::get<0>(key) != data::BuildingsSection)
             continue;
         EXPECT_EQ(values, buildingValues.at(key).first());
         listedBuildings += order.count(key);

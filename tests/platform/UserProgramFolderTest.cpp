@@ -4,6 +4,7 @@
 #include "platform/UserProgramFolder.h"
 #include "platform/Error.h"
 #include "platform/ProgramVersion.h"
+#include "support/ProgramFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,22 +18,10 @@
 #include <thread>
 
 using namespace zorv;
+using zorv::test::readFile;
+using zorv::test::writeBytes;
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // An executable as far as the version check reads it: the build's version record and nothing else.
 QByteArray executableOfVersion(const QByteArray& version)
@@ -70,7 +59,7 @@ protected:
 
     void writeShipped(const QString& name, const QByteArray& bytes) { writeBytes(installed + u'/' + name, bytes); }
     void writeOwn(const QString& name, const QByteArray& bytes) { writeBytes(user + u'/' + name, bytes); }
-    QByteArray own(const QString& name) const { return readBytes(user + u'/' + name); }
+    QByteArray own(const QString& name) const { return readFile(user + u'/' + name); }
 
     QTemporaryDir root;
     const QString installed = root.filePath(QStringLiteral("usr/lib/zorv"));

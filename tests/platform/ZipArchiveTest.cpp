@@ -3,6 +3,7 @@
 
 #include "platform/ZipArchive.h"
 #include "platform/Error.h"
+#include "support/ProgramFolder.h"
 #include "support/ZipTools.h"
 
 #include <zip.h>
@@ -18,17 +19,11 @@
 using namespace zorv;
 using zorv::test::readFile;
 using zorv::test::runUnzip;
+using zorv::test::writeBytes;
 
 namespace {
 
 const QString Password = QStringLiteral("mostovik,plastunok574");
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // An archive with entries stored under exactly these names, built with libzip itself.
 void buildArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& entries,

@@ -117,13 +117,6 @@ private:
     QByteArray m_boundary;
 };
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // Runs read; a refusal must be a zorv::Error. Returns whether the file was read.
 template <typename Read> bool readOrRefuse(Read read)
 {

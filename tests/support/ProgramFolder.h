@@ -35,5 +35,7 @@ private:
 
 QString fixturePath(const QString& relative);
 QByteArray readFile(const QString& path);
+// Writes bytes as the whole file, making its folder when missing; a failure fails the test.
+void writeBytes(const QString& path, const QByteArray& bytes);
 
 } // namespace zorv::test
