@@ -46,13 +46,13 @@ bool holds(data::Connection& connection, const std::vector<ProtocolRow>& rows)
 
 namespace ProtocolTable {
 
-bool replace(data::Connection& connection, const std::vector<ProtocolRow>& rows)
+void replace(data::Connection& connection, const std::vector<ProtocolRow>& rows)
 {
     if (holds(connection, rows))
-        return false;
+        return;
     connection.exec(QStringLiteral("DELETE FROM T_ERROR;"));
     if (rows.empty())
-        return true;
+        return;
     data::Statement insert = connection.prepare(
         QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?, ?, ?, ?, ?, ?)"));
     for (const ProtocolRow& row : rows) {
@@ -60,7 +60,6 @@ bool replace(data::Connection& connection, const std::vector<ProtocolRow>& rows)
         insert.bindAll({row.id, row.formId, row.sectionId, row.strk, storedText(row.name), storedText(row.err)});
         insert.exec();
     }
-    return true;
 }
 
 std::vector<ProtocolRow> read(data::Connection& connection)

@@ -49,8 +49,7 @@ namespace ProtocolTable {
 // than the table's 255 characters are cut, so that an absurd value still gives its protocol row instead of
 // stopping the control. When T_ERROR already holds exactly these rows nothing is written: a run that finds
 // what the one before it found leaves the database file untouched and commits without waiting for the disk.
-// Returns whether anything was written.
-bool replace(data::Connection& connection, const std::vector<ProtocolRow>& rows);
+void replace(data::Connection& connection, const std::vector<ProtocolRow>& rows);
 // Every row in the order written (rule stays 0).
 std::vector<ProtocolRow> read(data::Connection& connection);
 
