@@ -24,20 +24,13 @@ void appendTo(std::vector<ProtocolRow>& protocol, const std::vector<ProtocolRow>
     protocol.insert(protocol.end(), rows.begin(), rows.end());
 }
 
-// Writes the rows to T_ERROR and keeps them in the run's protocol.
-void write(data::Connection& connection, std::vector<ProtocolRow>& protocol, const std::vector<ProtocolRow>& rows)
-{
-    ProtocolTable::append(connection, rows);
-    appendTo(protocol, rows);
-}
-
 // Section by section, so that a failure midway keeps the findings of the sections before it.
-void checkFormulas(data::Connection& connection, qlonglong organisationId, std::vector<ProtocolRow>& protocol)
+void checkFormulas(data::Connection& connection, qlonglong organisationId, ProtocolWriteScope& protocol)
 {
     const ControlDataSet data = ControlDataSet::read(connection, organisationId, FormId);
     const bool head = data::isHeadOrganisation(connection, organisationId);
     for (int section = FirstSection; section <= LastSection; ++section)
-        write(connection, protocol, checkSection(data, organisationId, FormId, section, head));
+        protocol.add(checkSection(data, organisationId, FormId, section, head));
 }
 
 } // namespace
@@ -55,25 +48,22 @@ std::vector<ProtocolRow> formulaFindings(data::Connection& connection, qlonglong
 ControlRunResult runControl(data::Connection& connection, qlonglong organisationId)
 {
     ControlRunResult result;
-    ProtocolWriteScope scope(connection);
-    ProtocolTable::clear(connection);
-    write(connection, result.protocol, requisiteFindings(connection, organisationId, FormId));
+    ProtocolWriteScope protocol(connection);
+    protocol.add(requisiteFindings(connection, organisationId, FormId));
     if (!hasControlData(connection, organisationId)) {
-        scope.commit();
+        result.protocol = protocol.commit();
         result.refusal = Message{captions::Error, messages::NoDataForControl, MessageIcon::Warning};
         return result;
     }
-    checkFormulas(connection, organisationId, result.protocol);
-    scope.commit();
+    checkFormulas(connection, organisationId, protocol);
+    result.protocol = protocol.commit();
     return result;
 }
 
-std::vector<ProtocolRow> checkOrganisation(data::Connection& connection, qlonglong organisationId)
+void checkOrganisation(data::Connection& connection, qlonglong organisationId, ProtocolWriteScope& protocol)
 {
-    std::vector<ProtocolRow> protocol;
-    write(connection, protocol, requisiteFindings(connection, organisationId, FormId));
+    protocol.add(requisiteFindings(connection, organisationId, FormId));
     checkFormulas(connection, organisationId, protocol);
-    return protocol;
 }
 
 QString dataPresenceSql()

@@ -27,14 +27,13 @@ struct ControlRunResult
 };
 
 // The control command for one organisation, run by the main window after the pending edit is saved and before
-// the protocol is shown: empties the whole protocol, runs the requisite code checks,
-// refuses an organisation without data, and runs the control formulas of sections 1 to 17.
+// the protocol is shown: runs the requisite code checks, refuses an organisation without data, and runs the
+// control formulas of sections 1 to 17; their findings replace the whole protocol.
 ControlRunResult runControl(data::Connection& connection, qlonglong organisationId);
 
-// For the readiness checks, which empty the protocol once and then check each organisation in turn:
-// appends the requisite findings and the formula findings of sections 1 to 17 of one organisation to
-// T_ERROR without emptying it, and returns them. Wrap a series of calls in a ProtocolWriteScope.
-std::vector<ProtocolRow> checkOrganisation(data::Connection& connection, qlonglong organisationId);
+// For the readiness checks, which check each organisation in turn and then write the protocol once: adds the
+// requisite findings and the formula findings of sections 1 to 17 of one organisation to the protocol.
+void checkOrganisation(data::Connection& connection, qlonglong organisationId, ProtocolWriteScope& protocol);
 
 // The findings of the control formulas of sections 1 to 17 for one organisation, in the order the control
 // writes them, with the cells each compared; nothing is written (the marks in the grids follow edits with it).

@@ -8,25 +8,56 @@ namespace {
 
 constexpr qsizetype TextFieldSize = 255;
 
+QString storedText(const QString& text)
+{
+    return text.left(TextFieldSize);
+}
+
+// Whether the current row of the stored protocol is this row, value for value and of the same kinds (a NULL
+// is not a 0, a number is not a text).
+bool isStored(const data::Statement& stored, const ProtocolRow& row)
+{
+    const auto integer = [&](int column, qlonglong expected) {
+        const QVariant value = stored.value(column);
+        return value.typeId() == QMetaType::LongLong && value.toLongLong() == expected;
+    };
+    const auto text = [&](int column, const QString& expected) {
+        const QVariant value = stored.value(column);
+        return value.typeId() == QMetaType::QString && value.toString() == storedText(expected);
+    };
+    return integer(0, row.id) && integer(1, row.formId) && integer(2, row.sectionId) && integer(3, row.strk) &&
+           text(4, row.name) && text(5, row.err);
+}
+
+const QString ReadSql = QStringLiteral("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR ORDER BY rowid");
+
+bool holds(data::Connection& connection, const std::vector<ProtocolRow>& rows)
+{
+    data::Statement stored = connection.prepare(ReadSql);
+    std::size_t count = 0;
+    for (; stored.next(); ++count) {
+        if (count == rows.size() || !isStored(stored, rows[count]))
+            return false;
+    }
+    return count == rows.size();
+}
+
 } // namespace
 
 namespace ProtocolTable {
 
-void clear(data::Connection& connection)
+void replace(data::Connection& connection, const std::vector<ProtocolRow>& rows)
 {
+    if (holds(connection, rows))
+        return;
     connection.exec(QStringLiteral("DELETE FROM T_ERROR;"));
-}
-
-void append(data::Connection& connection, const std::vector<ProtocolRow>& rows)
-{
     if (rows.empty())
         return;
     data::Statement insert = connection.prepare(
         QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?, ?, ?, ?, ?, ?)"));
     for (const ProtocolRow& row : rows) {
         insert.reset();
-        insert.bindAll(
-            {row.id, row.formId, row.sectionId, row.strk, row.name.left(TextFieldSize), row.err.left(TextFieldSize)});
+        insert.bindAll({row.id, row.formId, row.sectionId, row.strk, storedText(row.name), storedText(row.err)});
         insert.exec();
     }
 }
@@ -34,8 +65,7 @@ void append(data::Connection& connection, const std::vector<ProtocolRow>& rows)
 std::vector<ProtocolRow> read(data::Connection& connection)
 {
     std::vector<ProtocolRow> rows;
-    data::Statement query = connection.prepare(
-        QStringLiteral("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR ORDER BY rowid"));
+    data::Statement query = connection.prepare(ReadSql);
     while (query.next()) {
         rows.push_back({query.value(0).toLongLong(),
                         query.value(1).toInt(),
@@ -62,22 +92,36 @@ ProtocolWriteScope::ProtocolWriteScope(data::Connection& connection)
 
 ProtocolWriteScope::~ProtocolWriteScope()
 {
-    // Only reached open when an exception passes; its error is the one to report, so a failing commit is
-    // left unreported here.
-    if (m_open && m_connection.inTransaction()) {
-        try {
+    // Only reached unwritten when an exception passes; its error is the one to report, so a failing write or
+    // commit is left unreported here.
+    try {
+        if (!m_written)
+            write();
+        if (m_open && m_connection.inTransaction())
             m_connection.execScript(QStringLiteral("COMMIT"));
-        } catch (...) {
-        }
+    } catch (...) {
     }
 }
 
-void ProtocolWriteScope::commit()
+void ProtocolWriteScope::add(const std::vector<ProtocolRow>& rows)
 {
+    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+}
+
+void ProtocolWriteScope::write()
+{
+    m_written = true;
+    ProtocolTable::replace(m_connection, m_rows);
+}
+
+std::vector<ProtocolRow> ProtocolWriteScope::commit()
+{
+    write();
     if (m_open) {
         m_open = false;
         m_connection.execScript(QStringLiteral("COMMIT"));
     }
+    return std::move(m_rows);
 }
 
 } // namespace zorv::control

@@ -45,19 +45,21 @@ struct ProtocolRow
 
 namespace ProtocolTable {
 
-// Empties the whole protocol, of every organisation and form.
-void clear(data::Connection& connection);
-// Appends rows in this order. Texts longer than the table's 255 characters are cut, so that an absurd value
-// still gives its protocol row instead of stopping the control.
-void append(data::Connection& connection, const std::vector<ProtocolRow>& rows);
+// Puts these rows in place of the whole protocol, of every organisation and form, in this order. Texts longer
+// than the table's 255 characters are cut, so that an absurd value still gives its protocol row instead of
+// stopping the control. When T_ERROR already holds exactly these rows nothing is written: a run that finds
+// what the one before it found leaves the database file untouched and commits without waiting for the disk.
+void replace(data::Connection& connection, const std::vector<ProtocolRow>& rows);
 // Every row in the order written (rule stays 0).
 std::vector<ProtocolRow> read(data::Connection& connection);
 
 } // namespace ProtocolTable
 
-// Protocol rows are written inside one transaction, which makes a control run fast. A run that fails midway
-// still keeps the rows it wrote up to that point: leaving the scope commits, also while an exception passes.
-// Inside a transaction of the caller it does nothing.
+// The protocol of a control run, gathered in memory and put in place of T_ERROR at once. The transaction
+// opens first, so that the data checked and the protocol written belong together; a run killed midway leaves
+// the previous protocol whole. A run that fails midway still writes the rows gathered up to that point:
+// leaving the scope while an exception passes writes and commits them. Inside a transaction of the caller it
+// neither begins nor commits.
 class ProtocolWriteScope
 {
 public:
@@ -66,12 +68,17 @@ public:
     ProtocolWriteScope(const ProtocolWriteScope&) = delete;
     ProtocolWriteScope& operator=(const ProtocolWriteScope&) = delete;
 
-    // Commits now; a failure throws.
-    void commit();
+    void add(const std::vector<ProtocolRow>& rows);
+    // Writes the rows gathered in place of the protocol and commits; returns them. A failure throws.
+    std::vector<ProtocolRow> commit();
 
 private:
+    void write();
+
     data::Connection& m_connection;
+    std::vector<ProtocolRow> m_rows;
     bool m_open = false;
+    bool m_written = false;
 };
 
 } // namespace zorv::control

@@ -23,14 +23,13 @@ void runControl(data::Connection& db, const QList<qlonglong>& organisations, con
         if (progress)
             progress(int(done), int(organisations.size()));
     };
-    control::ProtocolWriteScope scope(db);
-    control::ProtocolTable::clear(db);
+    control::ProtocolWriteScope protocol(db);
     step(0);
     for (qsizetype i = 0; i < organisations.size(); ++i) {
-        control::checkOrganisation(db, organisations[i]);
+        control::checkOrganisation(db, organisations[i], protocol);
         step(i + 1);
     }
-    scope.commit();
+    protocol.commit();
 }
 
 qlonglong findings(data::Connection& db, const QString& condition, const QVariantList& parameters)

@@ -166,6 +166,59 @@ TEST_F(ControlRun, SecondOrganisationRemovesTheRowsOfTheFirst)
                                             Branch, 5, 0, "Графа 4 строка 01 >= графа 4 строка 02", "280 >= 999")});
 }
 
+// A run whose findings T_ERROR already holds writes nothing; any other stored protocol, however close, is
+// replaced by exactly the rows found.
+TEST_F(ControlRun, RewritesTheProtocolUnlessItHoldsExactlyTheRowsFound)
+{
+    test::insertFilledOrganisation(*db, Head, Head);
+    test::insertFilledOrganisation(*db, Branch, Head);
+    test::setValue(*db, Head, 5, 2, 3, 999);
+    test::setValue(*db, Head, 5, 2, 4, 999);
+    const std::vector<ProtocolRow> found = withoutRuleNumbers(runControl(*db, Head).protocol);
+    ASSERT_EQ(found.size(), 2u);
+    ASSERT_EQ(found[1].strk, 0);
+
+    const auto stored = [](const ProtocolRow& row) {
+        return QVariantList{row.id, row.formId, row.sectionId, row.strk, row.name, row.err};
+    };
+    const QVariantList a = stored(found[0]);
+    const QVariantList b = stored(found[1]);
+    QVariantList longerText = b;
+    longerText[5] = b[5].toString() + QLatin1Char(' ');
+    QVariantList nullRow = b;
+    nullRow[3] = QVariant();
+    QVariantList ofBranch = b;
+    ofBranch[0] = Branch;
+    struct Case
+    {
+        const char* what;
+        std::vector<QVariantList> rows;
+        bool keptAsStored;
+    };
+    const Case cases[] = {
+        {"the same rows", {a, b}, true},
+        {"a text one character longer", {a, longerText}, false},
+        {"a row fewer", {a}, false},
+        {"a row of another organisation more", {a, b, ofBranch}, false},
+        {"the same rows in the other order", {b, a}, false},
+        {"no row", {}, false},
+        {"a NULL row number in place of 0", {a, nullRow}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM T_ERROR"));
+        qlonglong rowid = 100;
+        for (const QVariantList& row : c.rows) {
+            db->exec(QStringLiteral("INSERT INTO T_ERROR (rowid, ID, Form_ID, Section_ID, STRK, Name, ERR) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     QVariantList{rowid++} + row);
+        }
+        EXPECT_EQ(withoutRuleNumbers(runControl(*db, Head).protocol), found);
+        EXPECT_EQ(ProtocolTable::read(*db), found);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT min(rowid) FROM T_ERROR")).toLongLong(), c.keptAsStored ? 100 : 1);
+    }
+}
+
 TEST_F(ControlRun, ReadinessChecksAppendOrganisationAfterOrganisation)
 {
     test::insertFilledOrganisation(*db, Head, Head);
@@ -177,11 +230,10 @@ TEST_F(ControlRun, ReadinessChecksAppendOrganisationAfterOrganisation)
     test::setValue(*db, Branch, 17, 2, 6, 0);
     test::setValue(*db, Branch, 17, 2, 3, 0);
 
-    ProtocolWriteScope scope(*db);
-    ProtocolTable::clear(*db);
-    checkOrganisation(*db, Head);
-    checkOrganisation(*db, Branch);
-    scope.commit();
+    ProtocolWriteScope protocol(*db);
+    checkOrganisation(*db, Head, protocol);
+    checkOrganisation(*db, Branch, protocol);
+    protocol.commit();
 
     const std::vector<ProtocolRow> rows = ProtocolTable::read(*db);
     std::vector<std::pair<qlonglong, int>> sections;
