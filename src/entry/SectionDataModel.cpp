@@ -251,16 +251,13 @@ QList<CellChange> SectionDataModel::storeValues(const QList<CellWrite>& writes)
     return changes;
 }
 
-void SectionDataModel::restoreChanges(const QList<CellChange>& changes, bool before)
+std::optional<GridCell> SectionDataModel::cellOf(const CellChange& change) const
 {
-    QList<CellWrite> writes;
-    for (const CellChange& change : changes) {
-        const int row = rowOf(change.rowNumber);
-        const int column = columnOf(change.valueColumn);
-        if (row >= 0 && column >= 0)
-            writes.append({row, column, before ? change.before : change.after});
-    }
-    writeValues(writes);
+    const int row = rowOf(change.rowNumber);
+    const int column = columnOf(change.valueColumn);
+    if (row < 0 || column < 0)
+        return std::nullopt;
+    return GridCell{row, column};
 }
 
 QList<CellChange> SectionDataModel::writeValues(const QList<CellWrite>& writes)
