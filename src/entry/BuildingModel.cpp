@@ -5,6 +5,7 @@
 #include "data/ValueColumns.h"
 #include "entry/CodeLists.h"
 #include "entry/KeyRules.h"
+#include "entry/StoredValue.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 
@@ -266,12 +267,8 @@ QList<CellChange> BuildingModel::writeValues(const QList<CellWrite>& writes)
             if (write.column < Gr3 || write.column > Gr8 || building.values[write.column - Gr3] == write.value)
                 continue;
             const int n = valueColumnOf(write.column);
-            // n is a value column's number, so the name is one of the value columns'.
-            const int updated =
-                m_db->exec(QStringLiteral("UPDATE T_DATA SET %1 = ? WHERE ID = ? AND ID_FORM = ? AND ID_SECTION = ? "
-                                          "AND ID_ROW = ? AND Dic_Val = ?")
-                               .arg(data::valueColumnName(n)),
-                           {write.value, m_organisation, m_formId, BuildingsSection, m_buildingRow, building.kind});
+            const int updated = updateStoredValue(*m_db, m_organisation, m_formId, BuildingsSection, m_buildingRow,
+                                                  building.kind, n, write.value);
             if (updated == 0)
                 throw Error(QStringLiteral("Значение не записано: здания нет в базе данных"));
             changes.append({m_buildingRow, n, building.values[write.column - Gr3], write.value, building.kind});
