@@ -1,12 +1,17 @@
 #include "entry/BuildingModel.h"
 
 #include "data/Connection.h"
+#include "data/Transaction.h"
 #include "data/ValueColumns.h"
 #include "entry/CodeLists.h"
+#include "entry/KeyRules.h"
+#include "entry/StoredValue.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 
 #include <QHash>
+
+#include <cmath>
 
 namespace zorv::entry {
 
@@ -18,6 +23,12 @@ using data::FirstValueColumn;
 bool isYearColumn(int column)
 {
     return column == BuildingModel::Gr6 || column == BuildingModel::Gr7;
+}
+
+// The value column n (GRn) of a model column from GR3 on.
+int valueColumnOf(int column)
+{
+    return column - BuildingModel::Gr3 + FirstValueColumn;
 }
 
 } // namespace
@@ -141,26 +152,18 @@ QVariant BuildingModel::data(const QModelIndex& index, int role) const
         return {};
     const Building& building = m_rows[index.row()];
     const int column = index.column();
-    const double value = column >= Gr3 ? building.values[column - Gr3] : 0;
+    const double value = valueAt(index.row(), column);
     const CodeList* codes = codesOf(index);
     switch (role) {
     case MarkRole:
-        return column >= Gr3 ? m_marks.textAt(m_buildingRow, column - Gr3 + FirstValueColumn, building.name)
-                             : QString();
+        return column >= Gr3 ? m_marks.textAt(m_buildingRow, valueColumnOf(column), building.name) : QString();
     case Qt::DisplayRole:
     case FieldTextRole:
+        return shownText(index.row(), column, value);
     case Qt::ToolTipRole:
-        if (role == Qt::ToolTipRole) {
-            if (const QString mark = data(index, MarkRole).toString(); !mark.isEmpty())
-                return mark;
-        }
-        if (column == Bilding)
-            return building.name;
-        if (column == IdRow)
-            return m_buildingRow == 2 ? QStringLiteral("02") : QStringLiteral("01");
-        if (role == Qt::ToolTipRole && !codes)
-            return {};
-        return codes ? codeText(*codes, value) : number::fileText(value);
+        if (const QString mark = data(index, MarkRole).toString(); !mark.isEmpty())
+            return mark;
+        return column < Gr3 || codes ? QVariant(shownText(index.row(), column, value)) : QVariant();
     case Qt::EditRole:
         if (column < Gr3)
             return data(index, Qt::DisplayRole);
@@ -239,19 +242,104 @@ const CodeList* BuildingModel::codesOfColumn(int column) const
 
 void BuildingModel::storeValue(const QModelIndex& index, double value)
 {
-    Building& building = m_rows[index.row()];
-    const int n = index.column() - Gr3 + FirstValueColumn;
-    if (building.values[n - FirstValueColumn] == value)
-        return;
-    const int changed = m_db->exec(QStringLiteral("UPDATE T_DATA SET %1 = ? WHERE ID = ? AND ID_FORM = ? AND "
-                                                  "ID_SECTION = ? AND ID_ROW = ? AND Dic_Val = ?")
-                                       .arg(data::valueColumnName(n)),
-                                   {value, m_organisation, m_formId, BuildingsSection, m_buildingRow, building.kind});
-    if (changed == 0)
-        throw Error(QStringLiteral("Значение не записано: здания нет в базе данных"));
-    building.values[n - FirstValueColumn] = value;
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+    storeValues({{index.row(), index.column(), value}});
+}
+
+QList<CellChange> BuildingModel::storeValues(const QList<CellWrite>& writes)
+{
+    const QList<CellChange> changes = writeValues(writes);
+    if (!changes.isEmpty())
+        emit cellsEdited(changes);
+    return changes;
+}
+
+QList<CellChange> BuildingModel::writeValues(const QList<CellWrite>& writes)
+{
+    if (!m_db)
+        return {};
+    // The database takes all the values first; the buildings shown follow only once it has committed them.
+    QList<CellChange> changes;
+    QList<CellWrite> changed;
+    {
+        data::Transaction transaction(*m_db);
+        for (const CellWrite& write : writes) {
+            const Building& building = m_rows.at(write.row);
+            if (write.column < Gr3 || write.column > Gr8 || building.values[write.column - Gr3] == write.value)
+                continue;
+            const int n = valueColumnOf(write.column);
+            const int updated = updateStoredValue(*m_db, m_organisation, m_formId, BuildingsSection, m_buildingRow,
+                                                  building.kind, n, write.value);
+            if (updated == 0)
+                throw Error(QStringLiteral("Значение не записано: здания нет в базе данных"));
+            changes.append({m_buildingRow, n, building.values[write.column - Gr3], write.value, building.kind});
+            changed.append(write);
+        }
+        transaction.commit();
+    }
+    if (changed.isEmpty())
+        return changes;
+    int first = rowCount();
+    int last = -1;
+    for (const CellWrite& write : changed) {
+        m_rows[write.row].values[write.column - Gr3] = write.value;
+        first = std::min(first, write.row);
+        last = std::max(last, write.row);
+    }
+    emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
     emit valueStored();
+    return changes;
+}
+
+std::optional<GridCell> BuildingModel::cellOf(const CellChange& change) const
+{
+    const int column = change.valueColumn - FirstValueColumn + Gr3;
+    if (change.rowNumber != m_buildingRow || column < Gr3 || column > Gr8)
+        return std::nullopt;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].kind == change.dicVal)
+            return GridCell{row, column};
+    }
+    return std::nullopt;
+}
+
+int BuildingModel::section() const
+{
+    return BuildingsSection;
+}
+
+bool BuildingModel::takesTyping(int row, int column) const
+{
+    return m_db && (flags(index(row, column)) & Qt::ItemIsEditable);
+}
+
+double BuildingModel::valueAt(int row, int column) const
+{
+    return column >= Gr3 && column <= Gr8 ? m_rows.at(row).values[column - Gr3] : 0.0;
+}
+
+QString BuildingModel::shownText(int row, int column, double value) const
+{
+    if (column == Bilding)
+        return m_rows.at(row).name;
+    if (column == IdRow)
+        return m_buildingRow == 2 ? QStringLiteral("02") : QStringLiteral("01");
+    const CodeList* codes = codesOfColumn(column);
+    return codes ? codeText(*codes, value) : number::fileText(value);
+}
+
+QString BuildingModel::rowLabel(int row) const
+{
+    return QStringLiteral("%1 (%2)").arg(shownText(row, IdRow, 0), shownText(row, Bilding, 0));
+}
+
+QString BuildingModel::valueRefusal(int column, double value) const
+{
+    if (!isYearColumn(column))
+        return {};
+    // Year cells take digits only, so a fraction could never have been typed.
+    if (value != std::trunc(value))
+        return WholeNumbersOnlyHint;
+    return isAcceptableYear(value) ? QString() : messages::BadYear;
 }
 
 int BuildingModel::rowOfBuilding(const QString& name) const

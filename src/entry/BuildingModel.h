@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FormEdition.h"
+#include "entry/CellBlockStore.h"
 #include "entry/CellMarks.h"
 #include "entry/TypedCells.h"
 
@@ -26,8 +27,9 @@ bool isAcceptableYear(double value);
 
 // T_LIST_BUILDING: the buildings of one organisation in one row of section 2 (row 1 teaching and laboratory
 // buildings, row 2 dormitories), read through Q_LIST_BUILDING; each building is one T_DATA row whose
-// Dic_Val names its kind. Changes are written to T_DATA at once.
-class BuildingModel : public QAbstractTableModel, public TypedCells
+// Dic_Val names its kind. Changes are written to T_DATA at once; a block of cells is pasted or cleared in one
+// transaction, under the rules that typing meets (codes, whole years in their range).
+class BuildingModel : public QAbstractTableModel, public TypedCells, public CellBlockStore
 {
     Q_OBJECT
 
@@ -46,7 +48,7 @@ public:
     // Shows the organisation's buildings of the row (1 or 2).
     void load(data::Connection& db, qlonglong organisation, int formId, int buildingRow);
     void clear();
-    bool isLoaded() const { return m_db != nullptr; }
+    bool isLoaded() const override { return m_db != nullptr; }
     int buildingRow() const { return m_buildingRow; }
     qlonglong organisation() const { return m_organisation; }
 
@@ -71,9 +73,28 @@ public:
     void storeCode(const QModelIndex& index, int key) override;
     const CodeList* codesOfColumn(int column) const override;
 
+    QList<CellChange> storeValues(const QList<CellWrite>& writes) override;
+    std::optional<GridCell> cellOf(const CellChange& change) const override;
+
+    int rows() const override { return rowCount(); }
+    int columns() const override { return ColumnCount; }
+    int section() const override;
+    int rowNumber(int) const override { return m_buildingRow; }
+    bool takesTyping(int row, int column) const override;
+    // The years take whole numbers (their rule is valueRefusal), the codes their list.
+    QString editPicture(int) const override { return {}; }
+    double valueAt(int row, int column) const override;
+    QString shownText(int row, int column, double value) const override;
+    // The row number and the building, as "01 (Учебный корпус)".
+    QString rowLabel(int row) const override;
+    int formColumn(int column) const override { return column + 1; }
+    QString valueRefusal(int column, double value) const override;
+
 signals:
     // A value was written to the database.
     void valueStored();
+    // A typed value, a chosen code, a paste or a clear changed these cells (not a restore of earlier values).
+    void cellsEdited(const QList<CellChange>& changes);
 
 private:
     struct Building
@@ -85,6 +106,7 @@ private:
 
     void reload();
     void storeValue(const QModelIndex& index, double value);
+    QList<CellChange> writeValues(const QList<CellWrite>& writes) override;
 
     data::Connection* m_db = nullptr;
     qlonglong m_organisation = 0;

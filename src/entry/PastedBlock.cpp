@@ -34,7 +34,8 @@ QString typedForm(QString text)
 std::optional<int> codeOf(const QString& text, const CodeList& codes)
 {
     for (const CodeItem& item : codes) {
-        if (text == item.text || text == QString::number(item.key))
+        // A code text may end in blanks that a spreadsheet or the reading of the paste trims.
+        if (text == item.text.trimmed() || text == QString::number(item.key))
             return item.key;
     }
     return std::nullopt;
@@ -98,8 +99,9 @@ PasteCheck checkPastedBlock(const CellBlock& block, int topRow, int leftColumn, 
             const QString& text = block[r][c];
             const PastedValue pasted = checkPastedText(text, grid.section(), grid.rowNumber(row), third,
                                                        grid.editPicture(column), grid.codesOfColumn(column));
-            if (!pasted.value) {
-                check.refusals.append({row, column, text, pasted.refusal});
+            const QString refusal = pasted.value ? grid.valueRefusal(column, *pasted.value) : pasted.refusal;
+            if (!refusal.isEmpty()) {
+                check.refusals.append({row, column, text, refusal});
                 continue;
             }
             check.writes.append({row, column, *pasted.value});

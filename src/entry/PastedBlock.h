@@ -36,6 +36,9 @@ public:
     // How a refusal names the cell: the row's number as the grid shows it and the form's column number.
     virtual QString rowLabel(int row) const = 0;
     virtual int formColumn(int column) const = 0;
+    // Why a cell of the column refuses a value that passed its typing rules (the building years' range); empty
+    // when it takes it.
+    virtual QString valueRefusal(int /*column*/, double /*value*/) const { return {}; }
 };
 
 struct CellWrite
@@ -63,7 +66,8 @@ struct PasteCheck
 // The value a pasted text stores in a cell, or why typing it there would be refused. Spreadsheet notation is
 // read first (blanks around the text, a space or no-break space between groups of three digits, a point as
 // the decimal mark, a leading minus), then the text meets the key rules of the cell's section and row and the
-// conversion of typed text. An empty text clears the cell. A drop-down cell takes a code's key or its text.
+// conversion of typed text. An empty text clears the cell. A drop-down cell takes a code's key or its text
+// (blanks around it aside).
 struct PastedValue
 {
     std::optional<double> value;
@@ -74,7 +78,7 @@ PastedValue checkPastedText(const QString& text, int section, int rowNumber, con
 
 // Lays the block on the grid from (topRow, leftColumn) rightwards and downwards. Cells that typing cannot
 // reach are skipped; the rest are accepted or refused one by one, each against the third column as the
-// earlier cells of its row leave it.
+// earlier cells of its row leave it, then against the cell's own rule on the value.
 PasteCheck checkPastedBlock(const CellBlock& block, int topRow, int leftColumn, const PasteTarget& grid);
 
 // The one message about a paste: its refused cells (row, column, text and why) and the cells that fell beyond

@@ -4,6 +4,7 @@
 #include "data/Transaction.h"
 #include "data/ValueColumns.h"
 #include "entry/NumberPicture.h"
+#include "entry/StoredValue.h"
 #include "entry/TypedValue.h"
 #include "platform/Error.h"
 
@@ -251,16 +252,13 @@ QList<CellChange> SectionDataModel::storeValues(const QList<CellWrite>& writes)
     return changes;
 }
 
-void SectionDataModel::restoreChanges(const QList<CellChange>& changes, bool before)
+std::optional<GridCell> SectionDataModel::cellOf(const CellChange& change) const
 {
-    QList<CellWrite> writes;
-    for (const CellChange& change : changes) {
-        const int row = rowOf(change.rowNumber);
-        const int column = columnOf(change.valueColumn);
-        if (row >= 0 && column >= 0)
-            writes.append({row, column, before ? change.before : change.after});
-    }
-    writeValues(writes);
+    const int row = rowOf(change.rowNumber);
+    const int column = columnOf(change.valueColumn);
+    if (row < 0 || column < 0)
+        return std::nullopt;
+    return GridCell{row, column};
 }
 
 QList<CellChange> SectionDataModel::writeValues(const QList<CellWrite>& writes)
@@ -277,11 +275,8 @@ QList<CellChange> SectionDataModel::writeValues(const QList<CellWrite>& writes)
             const int n = m_grid.columns.at(write.column).valueColumn();
             if (n == 0 || row.values[n - data::FirstValueColumn] == write.value)
                 continue;
-            // n is a value column's number (valueColumn), so the name is one of the value columns'.
-            const int updated = m_db->exec(QStringLiteral("UPDATE T_DATA SET %1 = ? WHERE ID = ? AND ID_FORM = ? AND "
-                                                          "ID_SECTION = ? AND ID_ROW = ? AND Dic_Val = ?")
-                                               .arg(data::valueColumnName(n)),
-                                           {write.value, m_organisation, m_formId, m_section, row.idRow, row.dicVal});
+            const int updated =
+                updateStoredValue(*m_db, m_organisation, m_formId, m_section, row.idRow, row.dicVal, n, write.value);
             if (updated == 0)
                 throw Error(QStringLiteral("Значение не записано: строки %1 раздела %2 нет в базе данных")
                                 .arg(row.idRow)

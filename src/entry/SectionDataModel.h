@@ -1,9 +1,8 @@
 #pragma once
 
 #include "data/ValueColumns.h"
-#include "entry/CellChange.h"
+#include "entry/CellBlockStore.h"
 #include "entry/CellMarks.h"
-#include "entry/PastedBlock.h"
 #include "entry/SectionTemplate.h"
 #include "entry/TypedCells.h"
 
@@ -16,7 +15,7 @@ namespace zorv::entry {
 // The T_DATA rows of one organisation and section that one grid of a section page shows (T_Data for the
 // main grid, T_Data_Appendix for the appendix grid), with the column layout of the template. A stored cell
 // is written to the database at once.
-class SectionDataModel : public QAbstractTableModel, public TypedCells, public PasteTarget
+class SectionDataModel : public QAbstractTableModel, public TypedCells, public CellBlockStore
 {
     Q_OBJECT
 
@@ -30,7 +29,7 @@ public:
     // and the number pictures. The connection must outlive the model's use until clear().
     void load(data::Connection& db, qlonglong organisation, int formId);
     void clear();
-    bool isLoaded() const { return m_db != nullptr; }
+    bool isLoaded() const override { return m_db != nullptr; }
     // The control findings' marks of the section; they stay until replaced, whatever the model shows.
     void setMarks(const QList<CellMark>& marks);
 
@@ -44,13 +43,8 @@ public:
     // The model column of the value column n (GRn), -1 when the grid has none.
     int columnOf(int valueColumn) const;
 
-    // Stores the values in one transaction, by the path a typed value takes: all of them or, when the database
-    // refuses one, none (Error is thrown). Returns the cells whose value changed, with their earlier values,
-    // and tells them by cellsEdited.
-    QList<CellChange> storeValues(const QList<CellWrite>& writes);
-    // Stores the earlier (`before`) or the later values of changes again, in one transaction; the cells this
-    // grid does not show are left alone. Throws Error when the database refuses.
-    void restoreChanges(const QList<CellChange>& changes, bool before);
+    QList<CellChange> storeValues(const QList<CellWrite>& writes) override;
+    std::optional<GridCell> cellOf(const CellChange& change) const override;
 
     int rows() const override { return rowCount(); }
     int columns() const override { return columnCount(); }
@@ -91,7 +85,7 @@ private:
     CellState stateOf(const QModelIndex& index) const;
     QString fieldText(const QModelIndex& index) const;
     void storeValue(const QModelIndex& index, double value);
-    QList<CellChange> writeValues(const QList<CellWrite>& writes);
+    QList<CellChange> writeValues(const QList<CellWrite>& writes) override;
 
     GridTemplate m_grid;
     int m_section;

@@ -1,11 +1,15 @@
-// Spreadsheet habits in the section grids, driven by keys and the real clipboard: copy a block, paste it into
-// another organisation, paste a spreadsheet's block past the rules and the grid's edge, clear, undo and redo.
+// Spreadsheet habits in the section grids and the buildings' grids, driven by keys and the real clipboard: copy a
+// block, paste it into another organisation, paste a spreadsheet's block past the rules and the grid's edge, clear,
+// undo and redo.
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/OrganisationChooser.h"
+#include "entry/BuildingModel.h"
+#include "entry/CodeLists.h"
 #include "entry/KeyRules.h"
 #include "entry/SectionDataModel.h"
 #include "entry/TypedValue.h"
+#include "entry/ui/BuildingsPage.h"
 #include "entry/ui/SectionGrid.h"
 #include "entry/ui/SectionPage.h"
 #include "platform/RecordingMessageService.h"
@@ -14,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -29,6 +34,7 @@ namespace {
 constexpr qlonglong Head = 1;
 constexpr qlonglong Branch = 2;
 constexpr int Areas = 3; // section 1.3: rows 1 to 12 take whole numbers, rows 13 to 15 fractions in column 3
+constexpr int Buildings = 2;
 
 class GridClipboard : public ::testing::Test
 {
@@ -60,6 +66,52 @@ protected:
         shown->setFocus();
         shown->setCurrentIndex(shown->model()->index(modelRow, shown->dataModel()->columnOf(column)));
         return shown;
+    }
+
+    entry::BuildingsPage* buildingsPage() const
+    {
+        return qobject_cast<entry::BuildingsPage*>(window->page(Buildings - 1));
+    }
+
+    // Shows the buildings page, clicks the tab (0 row 01, 1 row 02) and makes the cell (building kind, GRn) current,
+    // with the keyboard.
+    void goToBuilding(int tab, int kind, int column) const
+    {
+        window->pages()->setCurrentIndex(Buildings - 1);
+        QTabBar* bar = buildingsPage()->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        ASSERT_EQ(buildingsPage()->tabs()->currentIndex(), tab);
+        entry::GridView* shown = buildingsPage()->currentGrid();
+        shown->setFocus();
+        shown->setCurrentIndex(shown->model()->index(buildingRowOf(kind), column - 1));
+        ASSERT_TRUE(shown->currentIndex().isValid()) << kind;
+    }
+
+    // The model row of the building of the kind on the tab shown; -1 when it shows none.
+    int buildingRowOf(int kind) const
+    {
+        const entry::BuildingModel* model = buildingsPage()->buildings();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->kindAt(row) == kind)
+                return row;
+        }
+        return -1;
+    }
+
+    double buildingShown(int kind, int column) const
+    {
+        return buildingsPage()->buildings()->index(buildingRowOf(kind), column - 1).data(entry::ValueRole).toDouble();
+    }
+
+    // GRn of the building of the kind in the buildings' row (1 or 2).
+    double storedBuilding(int row, int kind, int column, qlonglong organisation = Head) const
+    {
+        return folder.open()
+            ->scalar(QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID = ? AND ID_SECTION = 2 AND ID_ROW = ? AND "
+                                    "Dic_Val = ?")
+                         .arg(column),
+                     {organisation, row, kind})
+            .toDouble();
     }
 
     double stored(int section, int row, int column, qlonglong organisation) const
@@ -248,5 +300,91 @@ TEST_F(GridClipboard, UndoAndRedoGoBackAndForthAcrossPages)
     EXPECT_EQ(stored(Areas, 1, 5, Head), 3);
     EXPECT_EQ(stored(Areas, 2, 3, Head), 4);
     EXPECT_EQ(gridShows(Areas, 2, 3), 4);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+// A block of buildings copied with Ctrl+C (codes as the cells show them) and pasted with Ctrl+V into another
+// organisation's buildings stores the same values there, except a year out of range, which is named; the cells
+// below the last building are counted, no building is added.
+TEST_F(GridClipboard, BuildingsBlockPastesUnderTheirRulesAndCountsCellsBelowTheLastBuilding)
+{
+    {
+        auto db = folder.open();
+        test::writeRows(*db, Head, {{Buildings, 1, {2, 1, 2, 1970, 0, 5}, 2}});
+        test::writeRows(*db, Branch, {{Buildings, 1, {0, 0, 0, 0, 0, 0}, 1}, {Buildings, 1, {0, 0, 0, 0, 0, 0}, 2}});
+    }
+    goToBuilding(0, 1, 3);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Right, Qt::ShiftModifier, 5);
+    press(Qt::Key_C, Qt::ControlModifier);
+    const entry::CodeList& wifi = entry::wifiCodes(1);
+    const QString copied = QStringLiteral("да - 1\tда - 1\tнет - 2\t1961\t2010\t") + wifi[2].text +
+                           QStringLiteral("\nнет - 2\tда - 1\tнет - 2\t1970\t0\t") + wifi[5].text +
+                           QStringLiteral("\n");
+    ASSERT_EQ(QGuiApplication::clipboard()->text(), copied);
+
+    choose(Branch);
+    goToBuilding(0, 1, 3);
+    QGuiApplication::clipboard()->setText(QString(copied).replace(QStringLiteral("1970"), QStringLiteral("1650")) +
+                                          QStringLiteral("1\t1\n"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    for (int column = 3; column <= 8; ++column) {
+        EXPECT_EQ(storedBuilding(1, 1, column, Branch), storedBuilding(1, 1, column, Head)) << column;
+        if (column != 6) {
+            EXPECT_EQ(storedBuilding(1, 2, column, Branch), storedBuilding(1, 2, column, Head)) << column;
+        }
+    }
+    EXPECT_EQ(storedBuilding(1, 2, 6, Branch), 0);
+    EXPECT_EQ(buildingsPage()->buildings()->rowCount(), 2);
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(
+        messages.messages().front().text,
+        QStringLiteral("Не вставлено значений: 1.\r\nСтрока 01 (Учебно-лабораторный корпус), графа 6: \"1650\" - ") +
+            entry::messages::BadYear + QStringLiteral("\r\nНе поместились в таблицу ячеек: 2."));
+}
+
+// A typed year, a paste and a clear on the buildings are steps of the history like any other: Ctrl+Z from another
+// page brings the buildings page and the tab of the cells back with the earlier values, Ctrl+Y and Ctrl+Shift+Z
+// store the later ones again.
+TEST_F(GridClipboard, BuildingEditsAreUndoneAndRedoneOnTheirTab)
+{
+    goToBuilding(0, 1, 6);
+    typeAndEnter("1985");
+    ASSERT_EQ(storedBuilding(1, 1, 6), 1985);
+    goToBuilding(1, 1, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("2\t2\t2\t1990"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(storedBuilding(2, 1, 6), 1990);
+    goToBuilding(1, 1, 3);
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    press(Qt::Key_Delete);
+    ASSERT_EQ(storedBuilding(2, 1, 3), 0);
+    ASSERT_EQ(storedBuilding(2, 1, 4), 0);
+    ASSERT_EQ(storedBuilding(2, 1, 5), 2);
+    EXPECT_EQ(window->editHistory()->count(), 3);
+
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_EQ(window->pages()->currentIndex(), 0);
+    press(Qt::Key_Z, Qt::ControlModifier); // the clear
+    EXPECT_EQ(window->pages()->currentIndex(), Buildings - 1);
+    EXPECT_EQ(buildingsPage()->tabs()->currentIndex(), 1);
+    EXPECT_EQ(storedBuilding(2, 1, 3), 2);
+    EXPECT_EQ(buildingShown(1, 4), 2);
+    press(Qt::Key_Z, Qt::ControlModifier); // the paste
+    EXPECT_EQ(storedBuilding(2, 1, 3), 1);
+    EXPECT_EQ(storedBuilding(2, 1, 6), 1980);
+    EXPECT_EQ(buildingShown(1, 6), 1980);
+    press(Qt::Key_Z, Qt::ControlModifier); // the typed year, on the first tab
+    EXPECT_EQ(buildingsPage()->tabs()->currentIndex(), 0);
+    EXPECT_EQ(storedBuilding(1, 1, 6), 1961);
+    EXPECT_EQ(buildingShown(1, 6), 1961);
+    EXPECT_FALSE(window->commands().undoAction->isEnabled());
+
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(storedBuilding(1, 1, 6), 1985);
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(buildingsPage()->tabs()->currentIndex(), 1);
+    EXPECT_EQ(storedBuilding(2, 1, 6), 1990);
+    EXPECT_EQ(buildingShown(1, 6), 1990);
     EXPECT_TRUE(messages.messages().isEmpty());
 }

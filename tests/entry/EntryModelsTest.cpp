@@ -4,6 +4,7 @@
 #include "entry/BuildingModel.h"
 #include "entry/ClassifierModel.h"
 #include "entry/EntryTestSupport.h"
+#include "entry/KeyRules.h"
 #include "entry/SectionDataModel.h"
 #include "entry/SectionRows.h"
 #include "entry/SectionTemplate.h"
@@ -267,6 +268,93 @@ TEST_F(EntryModels, BuildingsAreAddedEditedAndDeleted)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ? AND ID_SECTION = 2"), {Organisation})
                   .toInt(),
               1);
+}
+
+// A block pasted on the buildings meets what typing meets there: codes by key or text, whole years in their range.
+TEST_F(EntryModels, PastedBuildingCellsMeetTheirTypingRules)
+{
+    BuildingModel buildings;
+    buildings.load(*db, Organisation, Form, 1);
+    buildings.appendBuilding(1);
+    const QString wifiNone = wifiCodes(1)[5].text; // ends in blanks
+    struct Case
+    {
+        int column;
+        QString text;
+        std::optional<double> value;
+        QString refusal;
+    };
+    const std::vector<Case> cases = {
+        {BuildingModel::Gr3, QStringLiteral("2"), 2.0, {}},
+        {BuildingModel::Gr4, QStringLiteral(" да - 1 "), 1.0, {}},
+        {BuildingModel::Gr5, QStringLiteral("3"), std::nullopt, messages::CodeFromList},
+        {BuildingModel::Gr8, wifiNone.trimmed(), 5.0, {}},
+        {BuildingModel::Gr8, QString(), 0.0, {}},
+        {BuildingModel::Gr6, QStringLiteral("1 999"), 1999.0, {}},
+        {BuildingModel::Gr6, QStringLiteral("0"), 0.0, {}},
+        {BuildingModel::Gr6, QStringLiteral("1699"), std::nullopt, messages::BadYear},
+        {BuildingModel::Gr7, QStringLiteral("2010.5"), std::nullopt, WholeNumbersOnlyHint},
+        {BuildingModel::Gr7, QStringLiteral("-1990"), std::nullopt, messages::NegativeNumber},
+        {BuildingModel::Gr7, QStringLiteral("г1990"), std::nullopt, messages::BadNumber},
+    };
+    for (const Case& c : cases) {
+        const PasteCheck check = checkPastedBlock({{c.text}}, 0, c.column, buildings);
+        SCOPED_TRACE(c.text.toStdString());
+        if (c.value) {
+            ASSERT_EQ(check.writes.size(), 1);
+            EXPECT_EQ(check.writes[0].value, *c.value);
+        } else {
+            ASSERT_EQ(check.refusals.size(), 1);
+            EXPECT_EQ(check.refusals[0].reason, c.refusal);
+        }
+    }
+    // The name and row number are not written; cells below the last building fall outside.
+    const PasteCheck edge =
+        checkPastedBlock({{QStringLiteral("x"), QStringLiteral("01"), QStringLiteral("1")}, {QStringLiteral("1")}}, 0,
+                         BuildingModel::Bilding, buildings);
+    EXPECT_EQ(edge.writes.size(), 1);
+    EXPECT_EQ(edge.outside, 1);
+    EXPECT_EQ(buildings.rowLabel(0), QStringLiteral("01 (Учебный корпус)"));
+}
+
+// A block is stored on the buildings in one transaction: when one building is gone from the database, none of the
+// values is stored, and the grid keeps showing what is stored. A change restored finds its building by kind.
+TEST_F(EntryModels, BuildingBlockIsStoredWhollyOrNotAtAll)
+{
+    BuildingModel buildings;
+    buildings.load(*db, Organisation, Form, 1);
+    buildings.appendBuilding(1);
+    buildings.appendBuilding(5);
+    QList<QList<CellChange>> edits;
+    QObject::connect(&buildings, &BuildingModel::cellsEdited, [&](const QList<CellChange>& c) { edits.append(c); });
+    const QList<CellWrite> block = {{0, BuildingModel::Gr6, 1990}, {1, BuildingModel::Gr6, 1991}};
+    const auto storedYears = [&] {
+        return db
+            ->scalar(QStringLiteral("SELECT group_concat(GR6, '/') FROM (SELECT GR6 FROM T_DATA WHERE ID = ? "
+                                    "AND ID_SECTION = 2 AND ID_ROW = 1 ORDER BY Dic_Val)"),
+                     {Organisation})
+            .toString();
+    };
+
+    db->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ? AND ID_SECTION = 2 AND Dic_Val = 5"), {Organisation});
+    EXPECT_THROW(buildings.storeValues(block), Error);
+    EXPECT_EQ(storedYears(), QStringLiteral("0.0"));
+    EXPECT_EQ(buildings.index(0, BuildingModel::Gr6).data().toString(), QStringLiteral("0"));
+    EXPECT_TRUE(edits.isEmpty());
+
+    buildings.load(*db, Organisation, Form, 1);
+    buildings.appendBuilding(5);
+    const QList<CellChange> changes = buildings.storeValues(block);
+    EXPECT_EQ(storedYears(), QStringLiteral("1990.0/1991.0"));
+    ASSERT_EQ(edits, QList<QList<CellChange>>{changes});
+    EXPECT_EQ(changes[1], (CellChange{1, 6, 0, 1991, 5}));
+
+    buildings.restoreChanges(changes, true);
+    EXPECT_EQ(storedYears(), QStringLiteral("0.0/0.0"));
+    EXPECT_EQ(buildings.index(1, BuildingModel::Gr6).data().toString(), QStringLiteral("0"));
+    EXPECT_EQ(edits.size(), 1); // a restore is no edit of its own
+    buildings.load(*db, Organisation, Form, 2);
+    EXPECT_FALSE(buildings.cellOf(changes[0])); // the dormitories' row shows no teaching building
 }
 
 TEST_F(EntryModels, ClassifierOffersKindsNotYetAddedAndSorts)

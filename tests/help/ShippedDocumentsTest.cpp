@@ -109,9 +109,12 @@ TEST(HelpPages, NameTheCommandKeysAndTheWayFromAFindingToItsCell)
     const QString window = QString::fromUtf8(readBinFile(QStringLiteral("ZORVHELP/main_window.html")));
     for (const char* keys : {"F2", "Ctrl+S", "F7", "Ctrl+B", "F9", "Ctrl+P", "Ctrl+Shift+P", "F1", "Ctrl+Q"})
         EXPECT_TRUE(window.contains(QStringLiteral("<td>%1</td>").arg(QLatin1String(keys)))) << keys;
-    const QString entry = QString::fromUtf8(readBinFile(QStringLiteral("ZORVHELP/data_entry.html")));
-    for (const char* keys : {"Ctrl+C", "Ctrl+V", "Delete", "Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z"})
-        EXPECT_TRUE(entry.contains(QStringLiteral("<td>%1</td>").arg(QLatin1String(keys)))) << keys;
+    // The grid keys, on the page of the section grids and on the buildings' page.
+    for (const char* page : {"data_entry.html", "buildings.html"}) {
+        const QString entry = QString::fromUtf8(readBinFile(QStringLiteral("ZORVHELP/") + QLatin1String(page)));
+        for (const char* keys : {"Ctrl+C", "Ctrl+V", "Delete", "Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z"})
+            EXPECT_TRUE(entry.contains(QStringLiteral("<td>%1</td>").arg(QLatin1String(keys)))) << page << keys;
+    }
     const QString control = QString::fromUtf8(readBinFile(QStringLiteral("ZORVHELP/control.html")));
     EXPECT_TRUE(control.contains(QStringLiteral("Дважды щелкните строку ошибки")));
 }

@@ -8,13 +8,13 @@
 
 namespace zorv::app {
 
-// One step of the cell-edit history: a typed value, a chosen code, a paste or a clear on one grid of a section
-// page, for one organisation.
+// One step of the cell-edit history: a typed value, a chosen code, a paste or a clear on one grid of a page,
+// for one organisation.
 struct CellEdit
 {
     qlonglong organisation = 0;
     int section = 0;
-    int part = 0; // 0 the main grid, 1 the appendix grid
+    int part = 0; // 0 the main grid, 1 the appendix grid; on the buildings page the tab of the row
     QList<entry::CellChange> changes;
 };
 

@@ -47,6 +47,9 @@ BuildingsPage::BuildingsPage(const QString& shortName, QWidget* parent)
 {
     setObjectName(QStringLiteral("section2"));
     connect(m_model, &BuildingModel::valueStored, this, &EntryPage::valueStored);
+    connect(m_model, &BuildingModel::cellsEdited, this, [this](const QList<CellChange>& changes) {
+        emit cellsEdited(m_model->organisation(), m_model->buildingRow() - 1, changes);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -86,6 +89,7 @@ BuildingsPage::BuildingsPage(const QString& shortName, QWidget* parent)
         auto* grid = new GridView(page);
         grid->setObjectName(QStringLiteral("grid_2_") + QString::number(tab + 1));
         grid->setModel(m_model);
+        grid->setBlockStore(m_model);
         grid->showRowIndicator();
         grid->setDigitsOnly(true);
         const auto& titles = BuildingModel::columnTitles();
@@ -123,6 +127,22 @@ bool BuildingsPage::goToCell(const CellMark& cell)
     grid->setCurrentIndex(m_model->index(row, column));
     grid->scrollTo(grid->currentIndex());
     return true;
+}
+
+void BuildingsPage::restoreCells(int part, const QList<CellChange>& changes, bool before)
+{
+    if (part != 0 && part != 1)
+        return;
+    m_tabs->setCurrentIndex(part); // shows the buildings of that row
+    GridView* grid = currentGrid();
+    grid->restoreChanges(changes, before);
+    grid->setFocus();
+}
+
+void BuildingsPage::setWindowActions(const QList<QAction*>& actions)
+{
+    for (GridView* grid : m_grids)
+        grid->setWindowActions(actions);
 }
 
 int BuildingsPage::currentBuildingRow() const

@@ -17,7 +17,9 @@ class GridView;
 
 // The fixed page of section 2 ("Раздел 1.2", tag 2): the organisation's buildings one by one, teaching and
 // laboratory buildings on the first tab (row 01), dormitories on the second (row 02); "Добавить" picks a
-// building kind in BuildingKindDialog, "Удалить" deletes the current building after a confirmation.
+// building kind in BuildingKindDialog, "Удалить" deletes the current building after a confirmation. Both grids
+// copy, paste and clear blocks of cells; a paste past the last building counts the cells that fell outside
+// (a building is only added by choosing its kind).
 class BuildingsPage : public EntryPage
 {
     Q_OBJECT
@@ -31,6 +33,9 @@ public:
     QWidget* entryGrid() const override;
     void setMarks(const QList<CellMark>& marks) override;
     bool goToCell(const CellMark& cell) override;
+    // `part` is the tab of the buildings' row: 0 row 01, 1 row 02.
+    void restoreCells(int part, const QList<CellChange>& changes, bool before) override;
+    void setWindowActions(const QList<QAction*>& actions) override;
 
     // Opens the building-kind dialog, modal; it stays open for further additions.
     void chooseBuildingKind();

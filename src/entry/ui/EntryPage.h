@@ -46,8 +46,8 @@ public:
     // false when the page does not show that cell.
     virtual bool goToCell(const CellMark& cell) = 0;
     // Stores the earlier (`before`) or later values of an edit of the page's grid `part` (0 the main grid, 1 the
-    // appendix grid) again and selects their cells; the page must show the organisation of the edit. Throws
-    // Error when the database refuses.
+    // appendix grid; on the buildings page the tab of the buildings' row) again and selects their cells; the page
+    // must show the organisation of the edit. Throws Error when the database refuses.
     virtual void restoreCells(int part, const QList<CellChange>& changes, bool before);
     // Commands of the window that the grids' context menus offer after their own.
     virtual void setWindowActions(const QList<QAction*>& actions);

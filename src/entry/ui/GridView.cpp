@@ -1,17 +1,26 @@
 #include "entry/ui/GridView.h"
 
+#include "entry/CellBlockStore.h"
+#include "entry/NumberPicture.h"
 #include "entry/TypedCells.h"
 #include "entry/ui/CellDelegate.h"
 #include "entry/ui/MultiLevelHeader.h"
 #include "entry/ui/RowIndicatorHeader.h"
+#include "platform/Error.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace zorv::entry {
 
@@ -173,6 +182,10 @@ TypedKey GridView::filterKey(const QModelIndex&, QChar)
 
 void GridView::keyPressEvent(QKeyEvent* event)
 {
+    if (handleBlockKey(event)) {
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -270,6 +283,157 @@ void GridView::mouseReleaseEvent(QMouseEvent* event)
     option.rect = cell;
     if (event->position().x() >= cell.right() + 1 - cellDelegate()->buttonWidth(option))
         edit(index);
+}
+
+void GridView::setBlockStore(CellBlockStore* store)
+{
+    m_blocks = store;
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+}
+
+bool GridView::handleBlockKey(QKeyEvent* event)
+{
+    if (!m_blocks || state() == QAbstractItemView::EditingState)
+        return false;
+    if (event->matches(QKeySequence::Copy))
+        copySelection();
+    else if (event->matches(QKeySequence::Paste))
+        pasteClipboard();
+    else if (event->key() == Qt::Key_Delete && !(event->modifiers() & ~Qt::KeypadModifier))
+        clearSelectedCells();
+    else
+        return false;
+    return true;
+}
+
+QItemSelectionRange GridView::selectedBlock() const
+{
+    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    if (selected.isEmpty()) {
+        const QModelIndex current = currentIndex();
+        return current.isValid() ? QItemSelectionRange(current) : QItemSelectionRange();
+    }
+    int top = selected.front().row(), bottom = top, left = selected.front().column(), right = left;
+    for (const QModelIndex& index : selected) {
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
+    }
+    return QItemSelectionRange(model()->index(top, left), model()->index(bottom, right));
+}
+
+void GridView::selectBlock(int top, int left, int bottom, int right)
+{
+    const QModelIndex first = model()->index(top, left);
+    setCurrentIndex(first);
+    selectionModel()->select(QItemSelection(first, model()->index(bottom, right)), QItemSelectionModel::ClearAndSelect);
+    scrollTo(first);
+}
+
+void GridView::copySelection()
+{
+    const QItemSelectionRange block = selectedBlock();
+    if (!m_blocks || !block.isValid())
+        return;
+    CellBlock cells;
+    for (int row = block.top(); row <= block.bottom(); ++row) {
+        QStringList texts;
+        for (int column = block.left(); column <= block.right(); ++column) {
+            // A number as spreadsheets read it: the decimal comma stays, the digit groups are joined.
+            QString text = m_blocks->takesTyping(row, column)
+                               ? model()->index(row, column).data(FieldTextRole).toString()
+                               : QString();
+            text.remove(GroupSeparator);
+            texts.append(text);
+        }
+        cells.append(texts);
+    }
+    QGuiApplication::clipboard()->setText(writeClipboardText(cells));
+}
+
+void GridView::pasteClipboard()
+{
+    if (!m_blocks || !commitEdit())
+        return;
+    const CellBlock block = parseClipboardText(QGuiApplication::clipboard()->text());
+    const QItemSelectionRange target = selectedBlock();
+    if (block.isEmpty() || !target.isValid())
+        return;
+    pasteBlock(block, target.top(), target.left());
+}
+
+void GridView::clearSelectedCells()
+{
+    if (!m_blocks || !commitEdit())
+        return;
+    const QItemSelectionRange target = selectedBlock();
+    if (!target.isValid())
+        return;
+    const CellBlock empty(target.height(), QStringList(target.width()));
+    pasteBlock(empty, target.top(), target.left());
+}
+
+void GridView::pasteBlock(const CellBlock& block, int top, int left)
+{
+    const PasteCheck check = checkPastedBlock(block, top, left, *m_blocks);
+    try {
+        m_blocks->storeValues(check.writes);
+    } catch (const Error& error) {
+        messageService().showMessage(Message{captions::Error, error.message(), MessageIcon::Error});
+        return;
+    }
+    int width = 0;
+    for (const QStringList& row : block)
+        width = std::max(width, static_cast<int>(row.size()));
+    selectBlock(top, left, std::min(top + static_cast<int>(block.size()), model()->rowCount()) - 1,
+                std::min(left + width, model()->columnCount()) - 1);
+    if (const std::optional<Message> message = pasteMessage(check, *m_blocks); message)
+        messageService().showMessage(*message);
+}
+
+void GridView::restoreChanges(const QList<CellChange>& changes, bool before)
+{
+    if (!m_blocks)
+        return;
+    commitEdit();
+    m_blocks->restoreChanges(changes, before);
+    int top = model()->rowCount(), bottom = -1, left = model()->columnCount(), right = -1;
+    for (const CellChange& change : changes) {
+        const std::optional<GridCell> cell = m_blocks->cellOf(change);
+        if (!cell)
+            continue;
+        top = std::min(top, cell->row);
+        bottom = std::max(bottom, cell->row);
+        left = std::min(left, cell->column);
+        right = std::max(right, cell->column);
+    }
+    if (bottom >= 0)
+        selectBlock(top, left, bottom, right);
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_blocks) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    const auto add = [&](const QString& text, const QKeySequence& keys, void (GridView::*command)()) {
+        QAction* action = menu.addAction(text, this, command);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setEnabled(m_blocks->isLoaded());
+    };
+    add(QStringLiteral("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C), &GridView::copySelection);
+    add(QStringLiteral("Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V), &GridView::pasteClipboard);
+    add(QStringLiteral("Очистить"), QKeySequence(Qt::Key_Delete), &GridView::clearSelectedCells);
+    if (!m_windowActions.isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(m_windowActions);
+    }
+    menu.exec(event->globalPos());
+    event->accept();
 }
 
 } // namespace zorv::entry

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "entry/CellChange.h"
+#include "entry/ClipboardBlock.h"
 #include "entry/KeyRules.h"
 
+#include <QItemSelectionRange>
 #include <QTableView>
 
 class QKeyEvent;
@@ -12,12 +15,15 @@ namespace zorv::entry {
 // the keyboard layout says; a key that types nothing gives a null character.
 QChar typedCharacter(const QKeyEvent& event);
 
+class CellBlockStore;
 class CellDelegate;
 class MultiLevelHeader;
 
 // A data-entry grid: multi-level column titles, one current cell, Tab and Enter move to the next cell that
 // takes input, typing starts editing, a cut text of a descriptive cell shows in full as a tool tip, row
-// heights follow the font.
+// heights follow the font. A grid over a CellBlockStore takes a block of cells: it is copied, pasted and cleared
+// as in spreadsheets (Ctrl+C, Ctrl+V, Delete and the context menu), a pasted value meeting the rules that typing
+// it would meet.
 class GridView : public QTableView
 {
     Q_OBJECT
@@ -64,8 +70,23 @@ public:
     // Shows a short hint as a tool tip at the cell, as when a typed character is refused.
     void showHint(const QModelIndex& index, const QString& text);
 
+    // Gives the grid the block habits over its model, which `store` is.
+    void setBlockStore(CellBlockStore* store);
+    // Puts the selected block on the clipboard as tab-separated rows; cells that take no typing stay empty.
+    void copySelection();
+    // Writes the clipboard's block from the selection's upper left cell, in one transaction; what is refused or
+    // falls beyond the grid is named in one message.
+    void pasteClipboard();
+    // Clears every cell of the selection that takes typing, as a paste of empty cells.
+    void clearSelectedCells();
+    // Stores the earlier (`before`) or later values of changes again and selects their cells. Throws Error.
+    void restoreChanges(const QList<CellChange>& changes, bool before);
+    // Commands of the window offered in the context menu after the grid's own (undo and redo).
+    void setWindowActions(const QList<QAction*>& actions) { m_windowActions = actions; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyboardSearch(const QString& search) override;
     bool viewportEvent(QEvent* event) override;
@@ -74,10 +95,20 @@ protected:
 
 private:
     void fitRowHeights();
+    // Ctrl+C, Ctrl+V and Delete of a grid with block habits; false for any other key.
+    bool handleBlockKey(QKeyEvent* event);
+    // The selected block (the current cell when nothing is selected); invalid when the grid is empty.
+    QItemSelectionRange selectedBlock() const;
+    void selectBlock(int top, int left, int bottom, int right);
+    // Checks a block against the cells from (top, left), stores what is accepted and shows the one message
+    // about what was not.
+    void pasteBlock(const CellBlock& block, int top, int left);
 
     MultiLevelHeader* m_header;
     CellDelegate* m_delegate;
     bool m_digitsOnly = false;
+    CellBlockStore* m_blocks = nullptr;
+    QList<QAction*> m_windowActions;
 };
 
 } // namespace zorv::entry

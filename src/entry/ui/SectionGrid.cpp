@@ -1,18 +1,11 @@
 #include "entry/ui/SectionGrid.h"
 
-#include "entry/NumberPicture.h"
 #include "entry/SectionDataModel.h"
 #include "entry/ui/CellDelegate.h"
 #include "entry/ui/MultiLevelHeader.h"
-#include "platform/Error.h"
 
-#include <QClipboard>
-#include <QContextMenuEvent>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -26,7 +19,7 @@ SectionGrid::SectionGrid(SectionDataModel* model, QWidget* parent)
     , m_grid(model->grid())
 {
     setModel(model);
-    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setBlockStore(model);
     layOut();
 }
 
@@ -176,153 +169,6 @@ TypedKey SectionGrid::filterKey(const QModelIndex& index, QChar typed)
     const QString thirdFieldText =
         m_model->columnCount() > 2 ? m_model->index(index.row(), 2).data(FieldTextRole).toString() : QString();
     return filterTypedKey(typed, section, rowNumber, thirdFieldText);
-}
-
-QItemSelectionRange SectionGrid::selectedBlock() const
-{
-    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
-    if (selected.isEmpty()) {
-        const QModelIndex current = currentIndex();
-        return current.isValid() ? QItemSelectionRange(current) : QItemSelectionRange();
-    }
-    int top = selected.front().row(), bottom = top, left = selected.front().column(), right = left;
-    for (const QModelIndex& index : selected) {
-        top = std::min(top, index.row());
-        bottom = std::max(bottom, index.row());
-        left = std::min(left, index.column());
-        right = std::max(right, index.column());
-    }
-    return QItemSelectionRange(model()->index(top, left), model()->index(bottom, right));
-}
-
-void SectionGrid::selectBlock(int top, int left, int bottom, int right)
-{
-    const QModelIndex first = model()->index(top, left);
-    setCurrentIndex(first);
-    selectionModel()->select(QItemSelection(first, model()->index(bottom, right)), QItemSelectionModel::ClearAndSelect);
-    scrollTo(first);
-}
-
-void SectionGrid::copySelection()
-{
-    const QItemSelectionRange block = selectedBlock();
-    if (!block.isValid())
-        return;
-    CellBlock cells;
-    for (int row = block.top(); row <= block.bottom(); ++row) {
-        QStringList texts;
-        for (int column = block.left(); column <= block.right(); ++column) {
-            // A number as spreadsheets read it: the decimal comma stays, the digit groups are joined.
-            QString text = m_model->takesTyping(row, column)
-                               ? m_model->index(row, column).data(FieldTextRole).toString()
-                               : QString();
-            text.remove(GroupSeparator);
-            texts.append(text);
-        }
-        cells.append(texts);
-    }
-    QGuiApplication::clipboard()->setText(writeClipboardText(cells));
-}
-
-void SectionGrid::pasteClipboard()
-{
-    if (!commitEdit())
-        return;
-    const CellBlock block = parseClipboardText(QGuiApplication::clipboard()->text());
-    const QItemSelectionRange target = selectedBlock();
-    if (block.isEmpty() || !target.isValid())
-        return;
-    pasteBlock(block, target.top(), target.left());
-}
-
-void SectionGrid::clearSelectedCells()
-{
-    if (!commitEdit())
-        return;
-    const QItemSelectionRange target = selectedBlock();
-    if (!target.isValid())
-        return;
-    const CellBlock empty(target.height(), QStringList(target.width()));
-    pasteBlock(empty, target.top(), target.left());
-}
-
-void SectionGrid::pasteBlock(const CellBlock& block, int top, int left)
-{
-    const PasteCheck check = checkPastedBlock(block, top, left, *m_model);
-    try {
-        m_model->storeValues(check.writes);
-    } catch (const Error& error) {
-        messageService().showMessage(Message{captions::Error, error.message(), MessageIcon::Error});
-        return;
-    }
-    int width = 0;
-    for (const QStringList& row : block)
-        width = std::max(width, static_cast<int>(row.size()));
-    selectBlock(top, left, std::min(top + static_cast<int>(block.size()), m_model->rowCount()) - 1,
-                std::min(left + width, m_model->columnCount()) - 1);
-    if (const std::optional<Message> message = pasteMessage(check, *m_model); message)
-        messageService().showMessage(*message);
-}
-
-void SectionGrid::restoreChanges(const QList<CellChange>& changes, bool before)
-{
-    commitEdit();
-    m_model->restoreChanges(changes, before);
-    int top = m_model->rowCount(), bottom = -1, left = m_model->columnCount(), right = -1;
-    for (const CellChange& change : changes) {
-        const int row = m_model->rowOf(change.rowNumber);
-        const int column = m_model->columnOf(change.valueColumn);
-        if (row < 0 || column < 0)
-            continue;
-        top = std::min(top, row);
-        bottom = std::max(bottom, row);
-        left = std::min(left, column);
-        right = std::max(right, column);
-    }
-    if (bottom >= 0)
-        selectBlock(top, left, bottom, right);
-}
-
-void SectionGrid::keyPressEvent(QKeyEvent* event)
-{
-    if (state() != QAbstractItemView::EditingState) {
-        if (event->matches(QKeySequence::Copy)) {
-            copySelection();
-            event->accept();
-            return;
-        }
-        if (event->matches(QKeySequence::Paste)) {
-            pasteClipboard();
-            event->accept();
-            return;
-        }
-        if (event->key() == Qt::Key_Delete && !(event->modifiers() & ~Qt::KeypadModifier)) {
-            clearSelectedCells();
-            event->accept();
-            return;
-        }
-    }
-    GridView::keyPressEvent(event);
-}
-
-void SectionGrid::contextMenuEvent(QContextMenuEvent* event)
-{
-    QMenu menu(this);
-    const auto add = [&](const QString& text, const QKeySequence& keys, void (SectionGrid::*command)()) {
-        QAction* action = menu.addAction(text, this, command);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WidgetShortcut);
-        action->setEnabled(m_model->isLoaded());
-    };
-    add(QStringLiteral("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C), &SectionGrid::copySelection);
-    add(QStringLiteral("Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V), &SectionGrid::pasteClipboard);
-    add(QStringLiteral("Очистить"), QKeySequence(Qt::Key_Delete), &SectionGrid::clearSelection);
-    if (!m_windowActions.isEmpty()) {
-        menu.addSeparator();
-        menu.addActions(m_windowActions);
-    }
-    menu.exec(event->globalPos());
-    event->accept();
 }
 
 } // namespace zorv::entry

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "entry/CellChange.h"
-#include "entry/ClipboardBlock.h"
-#include "entry/ui/GridView.h"
-
 #include "entry/SectionTemplate.h"
-#include <QItemSelectionRange>
+#include "entry/ui/GridView.h"
 
 namespace zorv::entry {
 
@@ -14,8 +10,7 @@ class SectionDataModel;
 // A generated grid of a section page (the main grid or its appendix grid). The descriptive columns
 // (row name and number) stay in view when the grid scrolls sideways: a second, borderless grid over the
 // same model and selection shows only them, laid over the left edge of this one. Typed characters pass the
-// key rules of the section. A block of cells is copied, pasted and cleared as in spreadsheets (Ctrl+C, Ctrl+V,
-// Delete and the context menu); a pasted value meets the rules that typing it would meet.
+// key rules of the section. A grid of a section's data takes blocks of cells (GridView's block habits).
 class SectionGrid : public GridView
 {
     Q_OBJECT
@@ -33,21 +28,7 @@ public:
     TypedKey filterKey(const QModelIndex& index, QChar typed) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
-    // Puts the selected block on the clipboard as tab-separated rows; cells that take no typing stay empty.
-    void copySelection();
-    // Writes the clipboard's block from the selection's upper left cell, in one transaction; what is refused or
-    // falls beyond the grid is named in one message.
-    void pasteClipboard();
-    // Clears every cell of the selection that takes typing, as a paste of empty cells.
-    void clearSelectedCells();
-    // Stores the earlier (`before`) or later values of changes again and selects their cells. Throws Error.
-    void restoreChanges(const QList<CellChange>& changes, bool before);
-    // Commands of the window offered in the context menu after the grid's own (undo and redo).
-    void setWindowActions(const QList<QAction*>& actions) { m_windowActions = actions; }
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -59,18 +40,11 @@ private:
     void setUpFrozenColumns(int count);
     void updateFrozenGeometry();
     int frozenWidth() const;
-    // The selected block (the current cell when nothing is selected); invalid when the grid is empty.
-    QItemSelectionRange selectedBlock() const;
-    void selectBlock(int top, int left, int bottom, int right);
-    // Checks a block against the cells from (top, left), stores what is accepted and shows the one message
-    // about what was not.
-    void pasteBlock(const CellBlock& block, int top, int left);
 
     SectionDataModel* m_model = nullptr;
     GridTemplate m_grid;
     GridView* m_frozen = nullptr;
     int m_frozenCount = 0;
-    QList<QAction*> m_windowActions;
 };
 
 } // namespace zorv::entry
