@@ -22,6 +22,23 @@ void collectTables(QTextFrame* frame, QList<QTextTable*>& tables)
     }
 }
 
+// Where the cell found at (row, column) starts and ends, told by its neighbours in the table's grid: asking
+// a cell for its row or column searches the document each time.
+bool startsInColumn(QTextTable* table, const QTextTableCell& cell, int row, int column)
+{
+    return column == 0 || table->cellAt(row, column - 1) != cell;
+}
+
+bool startsAt(QTextTable* table, const QTextTableCell& cell, int row, int column)
+{
+    return startsInColumn(table, cell, row, column) && (row == 0 || table->cellAt(row - 1, column) != cell);
+}
+
+bool endsInRow(QTextTable* table, const QTextTableCell& cell, int row, int column)
+{
+    return row + 1 >= table->rows() || table->cellAt(row + 1, column) != cell;
+}
+
 struct Extent
 {
     qreal top = 0;
@@ -35,7 +52,7 @@ Extent rowExtent(QTextDocument& document, QTextTable* table, int row)
     Extent extent{1e12, -1e12};
     for (int column = 0; column < table->columns(); ++column) {
         const QTextTableCell cell = table->cellAt(row, column);
-        if (cell.row() != row || cell.column() != column)
+        if (!startsAt(table, cell, row, column))
             continue;
         const QRectF first = layout->blockBoundingRect(document.findBlock(cell.firstPosition()));
         const QRectF last = layout->blockBoundingRect(document.findBlock(cell.lastPosition()));
@@ -53,7 +70,7 @@ void padRow(QTextTable* table, int row, qreal extra)
 {
     for (int column = 0; column < table->columns(); ++column) {
         QTextTableCell cell = table->cellAt(row, column);
-        if (cell.column() != column || cell.row() + cell.rowSpan() - 1 != row)
+        if (!startsInColumn(table, cell, row, column) || !endsInRow(table, cell, row, column))
             continue;
         QTextTableCellFormat format = cell.format().toTableCellFormat();
         const qreal added = format.doubleProperty(AddedPadding);
