@@ -6,6 +6,7 @@
 #include "TestConfig.h"
 #include "printed_forms/PrintedForms.h"
 #include "reports/Report.h"
+#include "reports/StepwiseLayout.h"
 #include "reports/ui/ReportPreviewDialog.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
@@ -40,11 +41,17 @@ ReportDataSet protocol(int findings)
     return set;
 }
 
-std::unique_ptr<Report> protocolReport(const ReportDataSet& rows)
+std::unique_ptr<Report> filledProtocol(const ReportDataSet& rows)
 {
     auto report = std::make_unique<Report>();
     report->loadFromFile(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(QStringLiteral("RezultProverka.fr3")));
     report->setDataSet(rows);
+    return report;
+}
+
+std::unique_ptr<Report> protocolReport(const ReportDataSet& rows)
+{
+    auto report = filledProtocol(rows);
     report->prepare();
     return report;
 }
@@ -58,10 +65,13 @@ void PrepareProtocol(benchmark::State& state)
 }
 BENCHMARK(PrepareProtocol)->Arg(30)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// What the clerk waits for: the first page drawn as the preview draws it.
+// What the clerk waits for: the first page drawn as the preview draws it, once the preview's first layout
+// step has given it.
 void protocolFirstPage(const ReportDataSet& rows)
 {
-    benchmark::DoNotOptimize(protocolReport(rows)->renderPage(0, 96));
+    StepwiseLayout layout(filledProtocol(rows));
+    layout.step();
+    benchmark::DoNotOptimize(layout.shown()->renderPage(0, 96));
 }
 
 void ProtocolFirstPage(benchmark::State& state)

@@ -77,6 +77,20 @@ Error cannotWrite(const QString& path, const QString& reason)
 
 } // namespace
 
+// A prepare() in steps: each part of the template is filled and laid out, its figures fitted and its table
+// rows kept on their pages, one step each; the page headers follow once the pages are counted.
+struct Report::Preparation
+{
+    QString header;
+    QList<TemplatePart> parts;
+    qsizetype part = 0; // the part in hand
+    int stage = 0;      // of the part in hand
+    std::unique_ptr<QTextDocument> document;
+    std::vector<Part> laidOut;
+    QStringList unresolved;
+    int pages = 0;
+};
+
 Report::Report()
     : m_layoutDevice(1, 1, QImage::Format_ARGB32)
 {
@@ -102,6 +116,7 @@ void Report::loadFromHtml(const QString& html)
 {
     m_html = html;
     m_parts.clear();
+    m_preparation.reset();
 }
 
 void Report::setVariable(const QString& name, const QString& value)
@@ -141,26 +156,90 @@ QStringList Report::variableNames() const
 
 void Report::prepare()
 {
-    std::vector<Part> parts;
-    QStringList unresolved;
-    int pages = 0;
+    startPreparing();
+    while (!prepareStep()) {
+    }
+}
+
+void Report::startPreparing()
+{
+    auto preparation = std::make_unique<Preparation>();
     QString html = m_html;
-    QString header = takePageHeader(html);
-    if (!header.isEmpty()) {
+    preparation->header = takePageHeader(html);
+    if (!preparation->header.isEmpty()) {
         TemplateExpander expander(m_variables, m_dataSets);
-        header = expander.expand(header);
+        preparation->header = expander.expand(preparation->header);
         for (const QString& name : expander.unresolvedNames())
-            appendOnce(unresolved, name);
+            appendOnce(preparation->unresolved, name);
     }
-    for (const TemplatePart& part : splitTemplate(html)) {
-        auto document = layOut(part.html, part.pageLayout, unresolved);
-        const int count = document->pageCount();
-        parts.push_back({part.pageLayout, std::move(document), pages});
-        pages += count;
+    preparation->parts = splitTemplate(html);
+    m_preparation = std::move(preparation);
+}
+
+bool Report::prepareStep()
+{
+    if (!m_preparation)
+        startPreparing();
+    Preparation& state = *m_preparation;
+    try {
+        if (state.part < state.parts.size()) {
+            const TemplatePart& part = state.parts.at(state.part);
+            switch (state.stage++) {
+            case 0:
+                state.document = layOut(part.html, part.pageLayout, state.unresolved);
+                return false;
+            case 1:
+                shrinkWrappedFigures(*state.document);
+                return false;
+            default: {
+                keepTableRowsOnOnePage(*state.document, part.pageLayout.paintRectPixels(LayoutDpi).size());
+                const int count = state.document->pageCount();
+                state.laidOut.push_back({part.pageLayout, std::move(state.document), state.pages});
+                state.pages += count;
+                ++state.part;
+                state.stage = 0;
+                if (state.part < state.parts.size())
+                    return false;
+            }
+            }
+        }
+        m_parts = std::move(state.laidOut);
+        m_unresolved = state.unresolved;
+        const QString header = state.header;
+        m_preparation.reset();
+        layOutPageHeaders(header);
+        return true;
+    } catch (...) {
+        m_preparation.reset();
+        throw;
     }
-    m_parts = std::move(parts);
-    m_unresolved = unresolved;
-    layOutPageHeaders(header);
+}
+
+std::unique_ptr<Report> Report::withFirstRecords(int records) const
+{
+    auto head = std::make_unique<Report>();
+    head->m_html = m_html;
+    head->m_variables = m_variables;
+    head->m_barcodes = m_barcodes;
+    head->m_barcodesWithoutCaption = m_barcodesWithoutCaption;
+    for (const ReportDataSet& set : m_dataSets)
+        head->m_dataSets.append(
+            ReportDataSet{set.name, set.columns, set.rows.first(std::min<qsizetype>(records, set.rows.size()))});
+    return head;
+}
+
+bool Report::headerCountsPages() const
+{
+    QString html = m_html;
+    return takePageHeader(html).contains(QLatin1String("[#pages]"));
+}
+
+int Report::mostRecords() const
+{
+    qsizetype most = 0;
+    for (const ReportDataSet& set : m_dataSets)
+        most = std::max(most, set.rows.size());
+    return int(most);
 }
 
 std::unique_ptr<QTextDocument> Report::newDocument()
@@ -214,6 +293,8 @@ std::unique_ptr<QTextDocument> Report::layOut(const QString& partHtml, const QPa
         appendOnce(unresolved, name);
 
     auto document = newDocument();
+    // Laid out at the page's width without page ends: the rows are put on pages once the figures are fitted.
+    document->setTextWidth(pageLayout.paintRectPixels(LayoutDpi).width());
     auto* barcodes = new BarcodeObjects(*document);
     // The images only stand in for the barcode objects until the import is done.
     QImage placeholder(1, 1, QImage::Format_ARGB32);
@@ -236,9 +317,6 @@ std::unique_ptr<QTextDocument> Report::layOut(const QString& partHtml, const QPa
         format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
         start.setBlockFormat(format);
     }
-    document->setPageSize(pageLayout.paintRectPixels(LayoutDpi).size());
-    shrinkWrappedFigures(*document);
-    keepTableRowsOnOnePage(*document);
     return document;
 }
 

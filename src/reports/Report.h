@@ -60,6 +60,16 @@ public:
 
     // Fills the template and lays out the pages. Throws zorv::Error on a faulty template or barcode text.
     void prepare();
+    // prepare() in steps, for a caller that keeps a window painted between them: startPreparing(), then
+    // prepareStep() until it returns true. The pages of the last prepare() stay until the last step.
+    void startPreparing();
+    bool prepareStep();
+    // A copy of the filled report, not prepared, whose data sets hold only their first `records` records.
+    std::unique_ptr<Report> withFirstRecords(int records) const;
+    // The number of records of the largest data set.
+    int mostRecords() const;
+    // True when the running page header names the number of pages ([#pages]).
+    bool headerCountsPages() const;
     // Variables, fields and barcodes that the template names but nothing answered at the last prepare().
     const QStringList& unresolvedNames() const { return m_unresolved; }
 
@@ -103,7 +113,8 @@ private:
     // The part that holds a page; throws when prepare() has not run or the page does not exist.
     const Part& partOf(int page) const;
     const std::vector<Part>& preparedParts() const;
-    // Fills one part of the template and lays it out on pages of `pageLayout`; adds the names nothing answered.
+    // Fills one part of the template and lays it out at the width of the body of `pageLayout`, without page
+    // ends; adds the names nothing answered. Its figures are fitted and its rows put on pages after.
     std::unique_ptr<QTextDocument> layOut(const QString& partHtml, const QPageLayout& pageLayout,
                                           QStringList& unresolved);
     std::unique_ptr<QTextDocument> newDocument();
@@ -122,6 +133,8 @@ private:
     QImage m_layoutDevice;
     std::vector<Part> m_parts;                                 // empty until prepare()
     std::vector<std::unique_ptr<QTextDocument>> m_pageHeaders; // one per page, or none
+    struct Preparation;
+    std::unique_ptr<Preparation> m_preparation; // between startPreparing() and the last prepareStep()
 };
 
 } // namespace zorv::reports

@@ -15,6 +15,23 @@ namespace zorv::reports {
 
 namespace {
 
+// Where the cell found at (row, column) starts and ends, told by its neighbours in the table's grid: asking
+// a cell for its row or column searches the document each time.
+bool startsInColumn(QTextTable* table, const QTextTableCell& cell, int row, int column)
+{
+    return column == 0 || table->cellAt(row, column - 1) != cell;
+}
+
+bool startsAt(QTextTable* table, const QTextTableCell& cell, int row, int column)
+{
+    return startsInColumn(table, cell, row, column) && (row == 0 || table->cellAt(row - 1, column) != cell);
+}
+
+bool endsInRow(QTextTable* table, const QTextTableCell& cell, int row, int column)
+{
+    return row + 1 >= table->rows() || table->cellAt(row + 1, column) != cell;
+}
+
 struct Extent
 {
     qreal top = 0;
@@ -28,7 +45,7 @@ Extent rowExtent(QTextDocument& document, QTextTable* table, int row)
     Extent extent{1e12, -1e12};
     for (int column = 0; column < table->columns(); ++column) {
         const QTextTableCell cell = table->cellAt(row, column);
-        if (cell.row() != row || cell.column() != column)
+        if (!startsAt(table, cell, row, column))
             continue;
         const QRectF first = layout->blockBoundingRect(document.findBlock(cell.firstPosition()));
         const QRectF last = layout->blockBoundingRect(document.findBlock(cell.lastPosition()));
@@ -46,7 +63,7 @@ void padRow(QTextTable* table, int row, qreal extra)
 {
     for (int column = 0; column < table->columns(); ++column) {
         QTextTableCell cell = table->cellAt(row, column);
-        if (cell.column() != column || cell.row() + cell.rowSpan() - 1 != row)
+        if (!startsInColumn(table, cell, row, column) || !endsInRow(table, cell, row, column))
             continue;
         QTextTableCellFormat format = cell.format().toTableCellFormat();
         const qreal added = format.doubleProperty(AddedPadding);
@@ -121,29 +138,33 @@ qreal pageOpening(QTextDocument& document, QTextTable* table, qreal pageHeight)
     return -1;
 }
 
+// A table as the layout without page ends has it: where it starts and where the text of each row lies.
+struct UnpagedTable
+{
+    QTextTable* table;
+    qreal top;
+    QList<Extent> rows;
+};
+
 // The paddings that move rows to the next page, worked out on a layout without page ends: a row that opens a
 // page starts below the repeated header, and every row after it follows at its usual distance.
-QList<Move> planMoves(QTextDocument& document, const QList<QTextTable*>& tables, const QList<qreal>& openings,
-                      const QList<qreal>& pagedTops, qreal pageHeight)
+QList<Move> planMoves(const QList<UnpagedTable>& tables, const QList<qreal>& openings, const QList<qreal>& pagedTops,
+                      qreal pageHeight)
 {
     QList<Move> moves;
     qreal shift = 0; // how far the paged layout lies below the one without page ends
     for (int index = 0; index < tables.size(); ++index) {
-        QTextTable* table = tables[index];
+        QTextTable* table = tables[index].table;
+        const QList<Extent>& rows = tables[index].rows;
         // A page break before the table (or text that the page ends moved) puts it lower than the rows above
         // account for: it starts where the paged layout put it.
-        const qreal unpagedTop = document.documentLayout()->frameBoundingRect(table).top();
+        const qreal unpagedTop = tables[index].top;
         if (pageOf(pagedTops[index], pageHeight) > pageOf(unpagedTop + shift, pageHeight))
             shift = pagedTops[index] - unpagedTop;
-        QList<Extent> rows;
-        for (int row = 0; row < table->rows(); ++row)
-            rows.append(rowExtent(document, table, row));
         const int headerRows = table->format().headerRowCount();
         if (headerRows >= table->rows())
             continue;
-        const qreal opening = openings[index] >= 0
-                                  ? openings[index]
-                                  : rows[headerRows].top - document.documentLayout()->frameBoundingRect(table).top();
+        const qreal opening = openings[index] >= 0 ? openings[index] : rows[headerRows].top - unpagedTop;
         // A row's text must end this far above the page end: the cell's bottom padding and border. The gap
         // between the texts of two rows is a little more, which errs on the safe side.
         qreal reserve = pageHeight;
@@ -179,25 +200,30 @@ QList<Move> planMoves(QTextDocument& document, const QList<QTextTable*>& tables,
 
 } // namespace
 
-void keepTableRowsOnOnePage(QTextDocument& document)
+void keepTableRowsOnOnePage(QTextDocument& document, const QSizeF& pageSize)
 {
-    const QSizeF pageSize = document.pageSize();
-    if (pageSize.height() <= 0)
-        return;
     const QList<QTextTable*> tables = tablesOf(document);
 
     // Laying the document out again after every move would take seconds for a long protocol: the moves are
-    // planned from one layout without page ends, made at once, and only what the plan missed is mended one
-    // row at a time.
+    // planned from the layout without page ends, made at once on the paged layout, and only what the plan
+    // missed is mended one row at a time.
+    QList<UnpagedTable> unpaged;
+    for (QTextTable* table : std::as_const(tables)) {
+        QList<Extent> rows;
+        for (int row = 0; row < table->rows(); ++row)
+            rows.append(rowExtent(document, table, row));
+        unpaged.append({table, document.documentLayout()->frameBoundingRect(table).top(), rows});
+    }
+    document.setPageSize(pageSize);
+    if (pageSize.height() <= 0)
+        return;
     QList<qreal> openings;
     QList<qreal> pagedTops;
     for (QTextTable* table : std::as_const(tables)) {
         openings.append(pageOpening(document, table, pageSize.height()));
         pagedTops.append(document.documentLayout()->frameBoundingRect(table).top());
     }
-    document.setTextWidth(pageSize.width());
-    const QList<Move> moves = planMoves(document, tables, openings, pagedTops, pageSize.height());
-    document.setPageSize(pageSize);
+    const QList<Move> moves = planMoves(unpaged, openings, pagedTops, pageSize.height());
     QTextCursor batch(&document); // one layout for all the moves, not one per cell
     batch.beginEditBlock();
     for (const Move& move : moves)

@@ -18,7 +18,7 @@ using namespace zorv::reports;
 
 namespace {
 
-std::unique_ptr<Report> longReport(int records)
+std::unique_ptr<Report> filledReport(int records)
 {
     auto report = std::make_unique<Report>();
     report->loadFromHtml(QStringLiteral("<table width=\"100%\"><tr data-band=\"T\"><td>[T.\"N\"]</td></tr></table>"));
@@ -26,9 +26,38 @@ std::unique_ptr<Report> longReport(int records)
     for (int i = 0; i < records; ++i)
         set.rows.append(QVariantList{i});
     report->setDataSet(set);
+    return report;
+}
+
+std::unique_ptr<Report> longReport(int records)
+{
+    auto report = filledReport(records);
     report->prepare();
     return report;
 }
+
+// Counts the paintings of a widget that come while a preview is still laying out its report.
+class PaintsWhileLayingOut : public QObject
+{
+public:
+    PaintsWhileLayingOut(QWidget* painted, const ReportPreview& preview)
+        : m_preview(preview)
+    {
+        painted->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_preview.isLayingOut())
+            ++count;
+        return false;
+    }
+
+private:
+    const ReportPreview& m_preview;
+};
 
 } // namespace
 
@@ -127,6 +156,44 @@ TEST(ReportPreview, WheelAndDragScrollWithoutZoomAndClickFocuses)
     ASSERT_FALSE(view->hasFocus());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_TRUE(view->hasFocus());
+}
+
+TEST(ReportPreview, LongReportShowsItsFirstPagesAtOnceAndTheRestOnceLaidOutPaintingMeanwhile)
+{
+    const int pages = longReport(600)->pageCount();
+    QWidget window;
+    auto* preview = new ReportPreview(&window);
+    preview->setGeometry(0, 0, 800, 400);
+    window.resize(800, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ReportPageView* view = preview->pageView();
+    PaintsWhileLayingOut paints(view->viewport(), *preview);
+
+    preview->layOutAndShow(filledReport(600));
+    ASSERT_TRUE(preview->isLayingOut());
+    EXPECT_GE(preview->pageCount(), 1);
+    EXPECT_LT(preview->pageCount(), pages);
+    view->verticalScrollBar()->setValue(150);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!preview->isLayingOut(), 60000);
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(preview->pageCount(), pages);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 150); // the clerk's place is kept
+
+    // Asked for while it is being laid out, the report is laid out to the end; a cleared one is dropped.
+    preview->layOutAndShow(filledReport(600));
+    ASSERT_TRUE(preview->isLayingOut());
+    const Report* report = preview->report();
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(preview->isLayingOut());
+    EXPECT_EQ(report->pageCount(), pages);
+    EXPECT_EQ(preview->pageCount(), pages);
+    preview->layOutAndShow(filledReport(600));
+    preview->clear();
+    QApplication::processEvents();
+    EXPECT_FALSE(preview->isLayingOut());
+    EXPECT_EQ(preview->pageCount(), 0);
 }
 
 TEST(ReportPreview, PrintsThePagesChosenInThePrintDialogEachOnItsSheet)

@@ -19,6 +19,7 @@ namespace zorv::control {
 
 namespace {
 
+// Filled, not laid out: the preview lays it out.
 std::unique_ptr<reports::Report> protocolReport(const QString& programDir, const reports::ReportDataSet& rows)
 {
     QString path = findFileIgnoringCase(programDir, ProtocolPanel::TemplateFileName);
@@ -30,7 +31,6 @@ std::unique_ptr<reports::Report> protocolReport(const QString& programDir, const
     report->setVariable(QStringLiteral("Date"),
                         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy H:mm")));
     report->setVariable(QStringLiteral("ErrorCount"), QString::number(rows.rows.size()));
-    report->prepare();
     return report;
 }
 
@@ -88,7 +88,6 @@ bool ProtocolPanel::showProtocolAll(data::Connection& db, const QString& program
 bool ProtocolPanel::showSavedQuery(data::Connection& db, const QString& savedQuery, const QVariantList& parameters,
                                    const QString& programDir)
 {
-    std::unique_ptr<reports::Report> report;
     try {
         const reports::ReportDataSet rows = ProtocolDataSet::read(db, savedQuery, parameters);
         if (rows.rows.isEmpty()) {
@@ -96,12 +95,12 @@ bool ProtocolPanel::showSavedQuery(data::Connection& db, const QString& savedQue
             closeProtocol();
             return false;
         }
-        report = protocolReport(programDir, rows);
+        // A long protocol shows its first page while the rest is laid out.
+        m_preview->layOutAndShow(protocolReport(programDir, rows));
     } catch (const Error&) {
         closeProtocol();
         throw;
     }
-    m_preview->setReport(std::move(report));
     setProtocolVisible(true);
     return true;
 }

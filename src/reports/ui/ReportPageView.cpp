@@ -27,13 +27,29 @@ ReportPageView::ReportPageView(QWidget* parent)
     viewport()->setCursor(Qt::OpenHandCursor);
 }
 
-void ReportPageView::setReport(const Report* report)
+void ReportPageView::setReport(const Report* report, int pages)
 {
     m_report = report;
-    m_currentPage = pageCount() > 0 ? 1 : 0;
+    m_pageLimit = pages;
     layoutPages();
+    m_currentPage = pageCount() > 0 ? 1 : 0;
     applyFit();
     setCurrentPage(m_currentPage);
+    emit viewChanged();
+}
+
+void ReportPageView::continueWith(const Report* report, int pages)
+{
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    m_report = report;
+    m_pageLimit = pages;
+    layoutPages();
+    m_currentPage = pageCount() > 0 ? qBound(1, m_currentPage, pageCount()) : 0;
+    applyFit();
+    m_scrollingToPage = true;
+    horizontalScrollBar()->setValue(scrolled.x());
+    verticalScrollBar()->setValue(scrolled.y());
+    m_scrollingToPage = false;
     emit viewChanged();
 }
 
@@ -95,7 +111,9 @@ void ReportPageView::layoutPages()
 {
     m_sheets.clear();
     m_pictures.clear();
-    const int pages = m_report ? m_report->pageCount() : 0;
+    int pages = m_report ? m_report->pageCount() : 0;
+    if (m_pageLimit >= 0)
+        pages = std::min(pages, m_pageLimit);
     const qreal pixelsPerPoint = logicalDpiX() / 72.0 * m_zoom;
     QList<QSize> sizes;
     int widest = 0;

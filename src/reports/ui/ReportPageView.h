@@ -20,8 +20,12 @@ public:
 
     explicit ReportPageView(QWidget* parent = nullptr);
 
-    // Shows the pages of `report` (not owned; null shows nothing), from the first.
-    void setReport(const Report* report);
+    // Shows the pages of `report` (not owned; null shows nothing), from the first; only its first `pages`
+    // pages when that is given.
+    void setReport(const Report* report, int pages = -1);
+    // Shows `report` in place of the report shown, whose pages are its first pages (the same report laid out
+    // further), keeping the zoom, the current page and the scroll position.
+    void continueWith(const Report* report, int pages = -1);
     int pageCount() const;
 
     // From 1: the page chosen last, or the one that fills most of the view after scrolling; 0 with none.
@@ -58,6 +62,7 @@ private:
     int pageFillingMostOfTheView() const;
 
     const Report* m_report = nullptr;
+    int m_pageLimit = -1; // the pages of the report shown; -1 for all
     qreal m_zoom = 1;
     Fit m_fit = Fit::None;
     int m_currentPage = 0;

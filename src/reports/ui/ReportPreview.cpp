@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "reports/Report.h"
+#include "reports/StepwiseLayout.h"
 #include "reports/ui/ReportPageView.h"
 
 #include <QApplication>
@@ -81,6 +82,10 @@ ReportPreview::ReportPreview(QWidget* parent)
     m_pages->viewport()->installEventFilter(this);
     layout->addWidget(m_pages);
     setFocusProxy(m_pages);
+    // A timer of no interval fires once the window has been painted and the clerk's input handled.
+    m_layoutSteps.setSingleShot(true);
+    m_layoutSteps.setInterval(0);
+    connect(&m_layoutSteps, &QTimer::timeout, this, &ReportPreview::continueLayout);
 }
 
 ReportPreview::~ReportPreview() = default;
@@ -91,14 +96,83 @@ void ReportPreview::setReport(std::unique_ptr<Report> report)
         clear();
         return;
     }
+    m_layoutSteps.stop();
     m_report = std::move(report);
     m_pages->setReport(m_report.get());
+    m_layout.reset();
+}
+
+void ReportPreview::layOutAndShow(std::unique_ptr<Report> report)
+{
+    auto layout = std::make_unique<StepwiseLayout>(std::move(report));
+    try {
+        layout->step();
+    } catch (const Error&) {
+        clear();
+        throw;
+    }
+    if (layout->finished()) {
+        setReport(layout->takeReport());
+        return;
+    }
+    m_pages->setReport(layout->shown(), layout->settledPages());
+    m_report.reset();
+    m_layout = std::move(layout);
+    m_layoutSteps.start();
+}
+
+void ReportPreview::continueLayout()
+{
+    runLayout(false);
+}
+
+void ReportPreview::finishLayout()
+{
+    if (!m_layout)
+        return;
+    m_layoutSteps.stop();
+    runLayout(true);
+}
+
+void ReportPreview::runLayout(bool toTheEnd)
+{
+    if (toTheEnd)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool done = false;
+    try {
+        do
+            done = m_layout->step();
+        while (toTheEnd && !done);
+    } catch (const Error& error) {
+        if (toTheEnd)
+            QApplication::restoreOverrideCursor();
+        clear();
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+        return;
+    }
+    if (toTheEnd)
+        QApplication::restoreOverrideCursor();
+    if (!done) {
+        m_layoutSteps.start();
+        return;
+    }
+    m_report = m_layout->takeReport();
+    m_pages->continueWith(m_report.get());
+    m_layout.reset();
 }
 
 void ReportPreview::clear()
 {
+    m_layoutSteps.stop();
     m_pages->setReport(nullptr);
+    m_layout.reset();
     m_report.reset();
+}
+
+const Report* ReportPreview::report()
+{
+    finishLayout();
+    return m_report.get();
 }
 
 int ReportPreview::pageCount() const
@@ -120,6 +194,7 @@ bool printChosenPages(const Report& report, QPrinter& printer, int currentPage)
 
 bool ReportPreview::print()
 {
+    finishLayout();
     if (!m_report || m_report->pageCount() == 0)
         return false;
     // The dialog shows the sheet of the first page; every page then sets its own.
@@ -162,11 +237,12 @@ bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 
 QStringList ReportPreview::tableRowAt(const QPoint& viewportPoint) const
 {
-    if (!m_report)
+    const Report* shown = m_layout ? m_layout->shown() : m_report.get();
+    if (!shown)
         return {};
     QPointF fraction;
     const int page = m_pages->pageAt(viewportPoint, &fraction);
-    return page < 0 ? QStringList() : m_report->tableRowAt(page, fraction);
+    return page < 0 ? QStringList() : shown->tableRowAt(page, fraction);
 }
 
 } // namespace zorv::reports

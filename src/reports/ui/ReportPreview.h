@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPrinter>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -13,6 +14,7 @@ namespace zorv::reports {
 
 class Report;
 class ReportPageView;
+class StepwiseLayout;
 
 // Adds a button to a report view's tool bar; the action and its button both carry `name`.
 QAction* addToolBarButton(QToolBar* bar, const QString& name, const QString& text, const QIcon& icon);
@@ -42,11 +44,19 @@ public:
     explicit ReportPreview(QWidget* parent = nullptr);
     ~ReportPreview() override;
 
-    // Shows the report, replacing what was shown; the preview keeps it until clear() or the next one.
+    // Shows the prepared report, replacing what was shown; the preview keeps it until clear() or the next one.
     void setReport(std::unique_ptr<Report> report);
+    // Lays out the filled report and shows it as setReport() does: its first pages as soon as they are laid
+    // out, the rest laid out in steps while the window keeps being painted, every page once all are laid out.
+    // Throws zorv::Error, showing nothing, when the first pages cannot be laid out; a later failure is shown
+    // as a message and leaves the preview empty.
+    void layOutAndShow(std::unique_ptr<Report> report);
+    bool isLayingOut() const { return m_layout != nullptr; }
     // Shows nothing and releases the report.
     void clear();
-    const Report* report() const { return m_report.get(); }
+    // The whole report shown, laid out to the end first when it is still being laid out; null when none.
+    const Report* report();
+    // The pages shown so far.
     int pageCount() const;
 
     // Asks for the printer and prints; false when there is nothing to print or the user cancelled.
@@ -66,9 +76,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void continueLayout();
+    void finishLayout();
+    // One step of the layout, or every step left; the whole report is shown once laid out.
+    void runLayout(bool toTheEnd);
+
     QPrinter m_printer;
     ReportPageView* m_pages = nullptr;
     std::unique_ptr<Report> m_report;
+    std::unique_ptr<StepwiseLayout> m_layout; // while the report is being laid out
+    QTimer m_layoutSteps;
 };
 
 } // namespace zorv::reports
