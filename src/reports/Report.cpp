@@ -139,7 +139,7 @@ QStringList Report::variableNames() const
     return templateVariableNames(m_html);
 }
 
-void Report::prepare()
+void Report::prepare(const StepProgress& progress)
 {
     std::vector<Part> parts;
     QStringList unresolved;
@@ -152,11 +152,16 @@ void Report::prepare()
         for (const QString& name : expander.unresolvedNames())
             appendOnce(unresolved, name);
     }
-    for (const TemplatePart& part : splitTemplate(html)) {
+    const QList<TemplatePart> templateParts = splitTemplate(html);
+    if (progress)
+        progress(0, int(templateParts.size()));
+    for (const TemplatePart& part : templateParts) {
         auto document = layOut(part.html, part.pageLayout, unresolved);
         const int count = document->pageCount();
         parts.push_back({part.pageLayout, std::move(document), pages});
         pages += count;
+        if (progress)
+            progress(int(parts.size()), int(templateParts.size()));
     }
     m_parts = std::move(parts);
     m_unresolved = unresolved;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/StepProgress.h"
 #include "reports/ReportDataSet.h"
 
 #include <QHash>
@@ -59,7 +60,8 @@ public:
     QStringList variableNames() const;
 
     // Fills the template and lays out the pages. Throws zorv::Error on a faulty template or barcode text.
-    void prepare();
+    // `progress` is told each part of the template laid out.
+    void prepare(const StepProgress& progress = {});
     // Variables, fields and barcodes that the template names but nothing answered at the last prepare().
     const QStringList& unresolvedNames() const { return m_unresolved; }
 
