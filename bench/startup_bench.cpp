@@ -1,5 +1,6 @@
 // Start-up to the first shown main window: the start-up decisions on the report database, the main
-// window with its section pages built from the template, and the first page loaded.
+// window with its section pages built from the template, and the first page loaded; in this process, and as a
+// whole process of its own (startup_process) with its peak memory.
 
 #include "Ratio.h"
 #include "app/Startup.h"
@@ -9,10 +10,18 @@
 #include "support/ProgramFolder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QTableWidget>
 
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 using namespace zorv;
 
@@ -69,9 +78,57 @@ static void StartupAgainstBareWindow(benchmark::State& state)
 }
 BENCHMARK(StartupAgainstBareWindow)->Unit(benchmark::kMillisecond);
 
+// Runs startup_process with the argument to its end; returns its peak resident memory in kilobytes, or -1 when
+// it failed.
+static long runStartProcess(const QString& argument)
+{
+    const QByteArray program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("startup_process")).toLocal8Bit();
+    const QByteArray arg = argument.toLocal8Bit();
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(arg.constData()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// The program started as a process to its first painted main window and ended, against a process that shows a
+// bare maximised window with a table: time bound 1.5, and the peak memory of both (bound 1.5 as well).
+static void StartProcessAgainstBareWindow(benchmark::State& state)
+{
+    const FilledFolder filled;
+    long programPeak = 0;
+    long barePeak = 0;
+    bench::compareWith(
+        state,
+        [&] {
+            const long peak = runStartProcess(filled.folder.path());
+            if (peak < 0)
+                state.SkipWithError("the program's start failed");
+            programPeak = std::max(programPeak, peak);
+        },
+        [&] {
+            const long peak = runStartProcess(QStringLiteral("--bare"));
+            if (peak < 0)
+                state.SkipWithError("the bare window failed");
+            barePeak = std::max(barePeak, peak);
+        },
+        1.5);
+    state.counters["work_peak_mb"] = double(programPeak) / 1024;
+    state.counters["reference_peak_mb"] = double(barePeak) / 1024;
+    state.counters["peak_ratio"] = barePeak > 0 ? double(programPeak) / double(barePeak) : 0;
+}
+BENCHMARK(StartProcessAgainstBareWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
+
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The processes started inherit the platform: offscreen unless one is named (xcb under a real X server).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

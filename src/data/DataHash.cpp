@@ -7,9 +7,14 @@
 
 #include <QCryptographicHash>
 
+#include <array>
+
 namespace zorv::data {
 
-QString GetHash(data::Connection& db, qlonglong inst, bool typeReport)
+namespace {
+
+// The hash text in its single bytes: the number texts are ASCII, so the bytes are the text's Latin-1 form.
+QByteArray hashText(data::Connection& db, qlonglong inst, bool typeReport)
 {
     const QString organisationRows = QStringLiteral("SELECT ") + data::valueColumnList() +
                                      QStringLiteral(" FROM T_DATA AS D WHERE D.ID = ? AND D.ID_FORM = ? AND ") +
@@ -25,17 +30,42 @@ QString GetHash(data::Connection& db, qlonglong inst, bool typeReport)
 
     data::Statement rows = db.prepare(typeReport ? consolidatedRows : organisationRows);
     rows.bindAll({inst, data::ReportDatabase::FormId});
-    QString text;
+    QByteArray text;
+    std::array<std::optional<double>, ValueColumnCount> values;
     while (rows.next()) {
-        for (int column = 0; column < rows.columnCount(); ++column)
-            text += number::fileText(rows.value(column).toDouble());
+        for (int column = 0; column < ValueColumnCount; ++column)
+            values[column] = rows.number(column);
+        appendHashRow(text, values);
     }
     return text;
 }
 
+} // namespace
+
+void appendHashRow(QByteArray& text, std::span<const std::optional<double>> values)
+{
+    for (const std::optional<double>& value : values)
+        number::appendFileText(text, value.value_or(0));
+}
+
+QString hashOfText(const QByteArray& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+QString GetHash(data::Connection& db, qlonglong inst, bool typeReport)
+{
+    return QString::fromLatin1(hashText(db, inst, typeReport));
+}
+
 QString MD5(const QString& s)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(s.toLatin1(), QCryptographicHash::Md5).toHex().toUpper());
+    return hashOfText(s.toLatin1());
+}
+
+QString dataHash(data::Connection& db, qlonglong inst, bool typeReport)
+{
+    return hashOfText(hashText(db, inst, typeReport));
 }
 
 } // namespace zorv::data

@@ -2,7 +2,11 @@
 
 #include "data/Connection.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
+#include <span>
 
 namespace zorv::data {
 
@@ -16,9 +20,11 @@ QString GetHash(data::Connection& db, qlonglong inst, bool typeReport);
 QString MD5(const QString& s);
 
 // The data hash: MD5 of GetHash.
-inline QString dataHash(data::Connection& db, qlonglong inst, bool typeReport)
-{
-    return MD5(GetHash(db, inst, typeReport));
-}
+QString dataHash(data::Connection& db, qlonglong inst, bool typeReport);
+
+// For a reader that has the rows already (the output file): a filled row's part of the hash text, the number text
+// of each value column with NULL as 0, and the data hash of a hash text so built.
+void appendHashRow(QByteArray& text, std::span<const std::optional<double>> values);
+QString hashOfText(const QByteArray& text);
 
 } // namespace zorv::data

@@ -228,6 +228,24 @@ QVariant Statement::value(const QString& name) const
     return value(columnIndex(name));
 }
 
+std::optional<double> Statement::number(int column) const
+{
+    if (!m_hasRow)
+        fail(QStringLiteral("нет текущей записи"));
+    if (column < 0 || column >= columnCount())
+        fail(QStringLiteral("нет поля с номером %1").arg(column));
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return static_cast<double>(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, column);
+    case SQLITE_NULL:
+        return std::nullopt;
+    default:
+        return value(column).toDouble(); // a text or a blob is read as the variant reads it
+    }
+}
+
 bool Statement::isNull(int column) const
 {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -45,6 +47,9 @@ public:
     QVariant value(int column) const;
     QVariant value(const QString& name) const;
     bool isNull(int column) const;
+    // The column as value(column).toDouble() gives it, without a variant in between; nothing for NULL. For
+    // reading many numbers, as the output document does.
+    std::optional<double> number(int column) const;
 
     const QString& sql() const { return m_sql; }
 

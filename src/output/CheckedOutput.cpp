@@ -28,12 +28,13 @@ template <typename Check, typename Write> CheckedFile writeChecked(data::Connect
 } // namespace
 
 CheckedFile writeCheckedOutputFile(data::Connection& db, const QString& folder, qlonglong headId,
-                                   const QString& archivePassword, const QDateTime& now)
+                                   const QString& archivePassword, const QDateTime& now, const StepProgress& progress)
 {
     return writeChecked(
-        db, [&] { return checkOutputFileReadiness(db, headId); },
+        db, [&] { return checkOutputFileReadiness(db, headId, stageOf(progress, 0, 2)); },
         [&](const Readiness& readiness) {
-            return createOutputFile(db, folder, headId, readiness.headWithoutData, archivePassword, now);
+            return createOutputFile(db, folder, headId, readiness.headWithoutData, archivePassword, now,
+                                    stageOf(progress, 1, 2));
         });
 }
 

@@ -22,9 +22,11 @@ struct CheckedFile
 // The readiness check and the file it lets through, taken from one state of the data: both run in one
 // transaction that holds the database's write lock (the check rewrites the control protocol), so a program
 // writing meanwhile waits until the file is complete, and the file's hashes and figures are the ones the
-// check passed. The protocol the check wrote stays, also on a refusal.
+// check passed. The protocol the check wrote stays, also on a refusal. `progress` is told the steps of the check
+// and of the file, as one work.
 CheckedFile writeCheckedOutputFile(data::Connection& db, const QString& folder, qlonglong headId,
-                                   const QString& archivePassword, const QDateTime& now);
+                                   const QString& archivePassword, const QDateTime& now,
+                                   const StepProgress& progress = {});
 CheckedFile writeCheckedBranchDataFile(data::Connection& db, const QString& folder, qlonglong organisationId,
                                        const QString& archivePassword, const QDateTime& now);
 

@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QHash>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 namespace zorv::output {
 
@@ -57,13 +59,19 @@ const QStringList Requisites = {
 
 const QString TemplateVersion = QStringLiteral("1.0");
 
-// The fields of the value columns GR3 ... GR13, by index into DataRow::values.
-const QStringList ColumnFields = [] {
-    QStringList fields;
-    for (int number = 3; number <= 13; ++number)
-        fields << QStringLiteral("GR%1").arg(number);
-    return fields;
-}();
+// The start tags of the Column elements of the value columns GR3 ... GR13, by index into DataRow::values; made on
+// first use, after the column names are.
+const std::vector<QByteArray>& columnStartTags()
+{
+    static const std::vector<QByteArray> tags = [] {
+        std::vector<QByteArray> made;
+        for (int number = data::FirstValueColumn; number <= data::LastValueColumn; ++number)
+            made.push_back("<Column Field=\"" + data::valueColumnName(number).toLatin1() + '"');
+        return made;
+    }();
+    return tags;
+}
+const QByteArray ColumnEndTag = "</Column>";
 
 struct Institution
 {
@@ -76,7 +84,15 @@ struct DataRow
     int section;
     QVariant row;
     QVariant kind;
-    QVariantList values; // the value columns, from the first
+    bool filled; // the filled-row condition holds: the row is part of the hash
+    std::array<std::optional<double>, data::ValueColumnCount> values; // the value columns, from the first
+};
+
+// The rows of an organisation with data, in key order, read once for its hash and its data.
+struct OrganisationRows
+{
+    qlonglong id;
+    QList<DataRow> rows;
 };
 
 // The form template's sections and, for each, the fields of its value columns in column order.
@@ -109,23 +125,48 @@ FormLayout readLayout(data::Connection& db)
     return layout;
 }
 
-QList<DataRow> readRows(data::Connection& db, qlonglong organisationId)
+// Reads the rows of organisations, every row in the order of the data hash's rows (the key), with the hash's
+// condition for a filled row evaluated by the engine as the hash's own query does.
+class RowReader
 {
-    data::Statement rows = db.prepare(QStringLiteral("SELECT ID_SECTION, ID_ROW, Dic_Val, ") + data::valueColumnList() +
-                                      QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? "
-                                                     "ORDER BY ID_SECTION, ID_ROW, Dic_Val"));
-    rows.bindAll({organisationId, FormId});
-    QList<DataRow> result;
-    while (rows.next()) {
-        DataRow row{rows.value(0).toInt(), rows.value(1), rows.value(2), {}};
-        for (int column = 3; column < rows.columnCount(); ++column) {
-            // Value columns are floating-point numbers; the engine may hand a whole one back as an integer.
-            const QVariant value = rows.value(column);
-            row.values << (value.isNull() ? value : QVariant(value.toDouble()));
-        }
-        result << row;
+public:
+    explicit RowReader(data::Connection& db)
+        : m_rows(db.prepare(QStringLiteral("SELECT ID_SECTION, ID_ROW, Dic_Val, ") + data::filledRowCondition() +
+                            QStringLiteral(", ") + data::valueColumnList() +
+                            QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? "
+                                           "ORDER BY ID_SECTION, ID_ROW, Dic_Val")))
+    {
     }
-    return result;
+
+    OrganisationRows read(qlonglong organisationId)
+    {
+        m_rows.reset();
+        m_rows.bindAll({organisationId, FormId});
+        OrganisationRows result{organisationId, {}};
+        while (m_rows.next()) {
+            DataRow row{
+                m_rows.value(0).toInt(), m_rows.value(1), m_rows.value(2), m_rows.number(3).value_or(0) != 0, {}};
+            // Value columns are floating-point numbers; the engine may hand a whole one back as an integer.
+            for (int column = 0; column < data::ValueColumnCount; ++column)
+                row.values[column] = m_rows.number(4 + column);
+            result.rows << row;
+        }
+        return result;
+    }
+
+private:
+    data::Statement m_rows;
+};
+
+// The data hash of the organisation, from its rows as read: the same text as data::dataHash reads.
+QString dataHashOf(const OrganisationRows& organisation)
+{
+    QByteArray text;
+    for (const DataRow& row : organisation.rows) {
+        if (row.filled)
+            data::appendHashRow(text, row.values);
+    }
+    return data::hashOfText(text);
 }
 
 class DocumentBuilder
@@ -137,8 +178,10 @@ public:
     {
     }
 
+    // `progress` is told each organisation whose data are written.
     QByteArray build(const QString& name, const std::optional<QString>& serviceHash,
-                     const QList<Institution>& institutions, const QList<qlonglong>& withData, const QDateTime& now)
+                     const QList<Institution>& institutions, const std::vector<OrganisationRows>& withData,
+                     const QDateTime& now, const StepProgress& progress = {})
     {
         m_xml.begin(QStringLiteral("Report"));
 
@@ -163,8 +206,11 @@ public:
 
         m_xml.begin(QStringLiteral("Data"));
         const FormLayout layout = readLayout(m_db);
-        for (const qlonglong id : withData)
-            writeSections(layout, id);
+        for (std::size_t i = 0; i < withData.size(); ++i) {
+            writeSections(layout, withData[i]);
+            if (progress)
+                progress(int(i + 1), int(withData.size()));
+        }
         m_xml.end();
 
         m_xml.end();
@@ -196,28 +242,26 @@ private:
         return date.isValid() ? QVariant(date) : stored;
     }
 
-    void writeSections(const FormLayout& layout, qlonglong organisationId)
+    void writeSections(const FormLayout& layout, const OrganisationRows& organisation)
     {
-        const QList<DataRow> rows = readRows(m_db, organisationId);
+        const QList<DataRow>& rows = organisation.rows;
         auto next = rows.cbegin();
+        const std::vector<QByteArray>& startTags = columnStartTags();
         m_xml.begin(QStringLiteral("Sections"));
-        m_xml.attribute(QStringLiteral("INSTITUTION_ID"), organisationId);
+        m_xml.attribute(QStringLiteral("INSTITUTION_ID"), organisation.id);
         for (const int section : layout.sections) {
             // Rows of sections that the template does not have are not part of the report.
             while (next != rows.cend() && next->section < section)
                 ++next;
             m_xml.begin(QStringLiteral("Section"));
             m_xml.attribute(QStringLiteral("ID"), section);
+            const QList<int> columns = layout.valueColumns.value(section);
             for (; next != rows.cend() && next->section == section; ++next) {
                 m_xml.begin(QStringLiteral("Row"));
                 m_xml.attribute(QStringLiteral("ID"), next->row);
                 m_xml.attribute(QStringLiteral("DIC_VAL"), next->kind);
-                for (const int column : layout.valueColumns.value(section)) {
-                    m_xml.begin(QStringLiteral("Column"));
-                    m_xml.attribute(QStringLiteral("Field"), ColumnFields[column]);
-                    m_xml.text(next->values[column]);
-                    m_xml.end();
-                }
+                for (const int column : columns)
+                    m_xml.numberElement(startTags[column], ColumnEndTag, next->values[column]);
                 m_xml.end();
             }
             m_xml.end();
@@ -266,34 +310,50 @@ QString outputFileName(data::Connection& db, qlonglong headId, const QDate& toda
 }
 
 QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong headId, bool headWithoutData,
-                          const QDateTime& now)
+                          const QDateTime& now, const StepProgress& progress)
 {
-    const QList<qlonglong> withData = data::organisationsWithData(db);
+    // Two stages of a step per organisation: its rows read and hashed, then written.
+    const StepProgress reading = stageOf(progress, 0, 2);
+    const QList<qlonglong> ids = data::organisationsWithData(db);
+    if (reading)
+        reading(0, int(ids.size()));
     QList<Institution> institutions;
-    if (headWithoutData && !withData.contains(headId))
+    if (headWithoutData && !ids.contains(headId))
         institutions << Institution{headId, QString()};
-    for (const qlonglong id : withData)
-        institutions << Institution{id, data::dataHash(db, id, false)};
-    return DocumentBuilder(db).build(name, data::dataHash(db, headId, true), institutions, withData, now);
+    std::vector<OrganisationRows> withData;
+    withData.reserve(ids.size());
+    RowReader reader(db);
+    for (const qlonglong id : ids) {
+        withData.push_back(reader.read(id));
+        institutions << Institution{id, dataHashOf(withData.back())};
+        if (reading)
+            reading(int(withData.size()), int(ids.size()));
+    }
+    return DocumentBuilder(db).build(name, data::dataHash(db, headId, true), institutions, withData, now,
+                                     stageOf(progress, 1, 2));
 }
 
 QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const QDateTime& now)
 {
-    QList<qlonglong> withData;
-    if (control::hasControlData(db, organisationId))
-        withData << organisationId;
+    std::vector<OrganisationRows> withData;
     QList<Institution> institutions;
-    for (const qlonglong id : withData)
-        institutions << Institution{id, std::nullopt};
+    if (control::hasControlData(db, organisationId)) {
+        withData.push_back(RowReader(db).read(organisationId));
+        institutions << Institution{organisationId, std::nullopt};
+    }
     return DocumentBuilder(db).build(BranchFileName, std::nullopt, institutions, withData, now);
 }
 
 OutputFile createOutputFile(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,
-                            const QString& archivePassword, const QDateTime& now)
+                            const QString& archivePassword, const QDateTime& now, const StepProgress& progress)
 {
     requireArchivePassword(archivePassword);
     const QString name = outputFileName(db, headId, now.date());
-    return writeArchive(folder, name, outputDocument(db, name, headId, headWithoutData, now), archivePassword);
+    const QByteArray document = outputDocument(db, name, headId, headWithoutData, now, stageOf(progress, 0, 2));
+    OutputFile file = writeArchive(folder, name, document, archivePassword);
+    if (progress)
+        progress(2, 2);
+    return file;
 }
 
 OutputFile createBranchDataFile(data::Connection& db, const QString& folder, qlonglong organisationId,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "platform/StepProgress.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -21,9 +22,10 @@ struct OutputFile
 // with data (and of the head organisation alone when headWithoutData, the indicator of checkOutputFileReadiness),
 // as the document name.xml in the archive name.zip in folder, encrypted with the archive password. An
 // existing archive of that name keeps its other entries. `now` dates the name and the document. An empty
-// archive password is refused before anything is written (messages::ArchivePasswordMissing).
+// archive password is refused before anything is written (messages::ArchivePasswordMissing). `progress` is told
+// the organisations written and, last, the archive.
 OutputFile createOutputFile(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,
-                            const QString& archivePassword, const QDateTime& now);
+                            const QString& archivePassword, const QDateTime& now, const StepProgress& progress = {});
 
 // The branch data file of organisation organisationId: DBZORVf.xml in DBZORVf.zip, without hashes.
 OutputFile createBranchDataFile(data::Connection& db, const QString& folder, qlonglong organisationId,
@@ -33,8 +35,9 @@ OutputFile createBranchDataFile(data::Connection& db, const QString& folder, qlo
 // Form short name, the edition's year part ("za2018"), the head organisation's INN and the date "yyyyMMdd", joined by
 // "_".
 QString outputFileName(data::Connection& db, qlonglong headId, const QDate& today);
+// `progress` is told the hash of each organisation with data, then its data written.
 QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong headId, bool headWithoutData,
-                          const QDateTime& now);
+                          const QDateTime& now, const StepProgress& progress = {});
 QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const QDateTime& now);
 
 } // namespace zorv::output

@@ -104,13 +104,18 @@ void OutputXmlWriter::appendEscaped(QStringView text, bool inAttribute)
     appendXmlWindows1251(m_bytes, text.sliced(run));
 }
 
-void OutputXmlWriter::begin(const QString& element)
+void OutputXmlWriter::startElementLine()
 {
     const bool afterText = m_afterText;
     closeStartTag();
     m_afterText = false;
     if (!afterText)
         newLine(qsizetype(m_open.size()));
+}
+
+void OutputXmlWriter::begin(const QString& element)
+{
+    startElementLine();
     m_bytes.append('<');
     appendXmlWindows1251(m_bytes, element);
     m_open.push_back(element);
@@ -162,6 +167,19 @@ void OutputXmlWriter::text(const QVariant& value)
     closeStartTag();
     appendEscaped(text, false);
     m_afterText = true;
+}
+
+void OutputXmlWriter::numberElement(QByteArrayView startTag, QByteArrayView endTag, std::optional<double> value)
+{
+    startElementLine();
+    m_bytes.append(startTag);
+    if (!value) {
+        m_bytes.append("/>");
+        return;
+    }
+    m_bytes.append('>');
+    number::appendFileText(m_bytes, *value);
+    m_bytes.append(endTag);
 }
 
 QByteArray OutputXmlWriter::document()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace zorv::output {
@@ -31,6 +32,10 @@ public:
     void attribute(const QString& name, const QVariant& value);
     // The text of the element just begun, after its attributes.
     void text(const QVariant& value);
+    // A whole element with a number for its text (nothing: no text), its start tag given as ready bytes without
+    // the closing '>' (`<Column Field="GR3"`) and its end tag (`</Column>`): the same bytes as begin, attribute,
+    // text and end give, without the texts in between, for the many value columns of a document.
+    void numberElement(QByteArrayView startTag, QByteArrayView endTag, std::optional<double> value);
 
     // Closes the elements still open; the writer is spent afterwards.
     QByteArray document();
@@ -38,6 +43,8 @@ public:
 private:
     // Ends the start tag of the element just begun, if still open, before its content.
     void closeStartTag();
+    // Where the next element starts: on a line of its own unless it follows its parent's text.
+    void startElementLine();
     void newLine(qsizetype depth);
     void appendEscaped(QStringView text, bool inAttribute);
 

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace zorv::number {
@@ -110,6 +111,17 @@ QString fileText(double value)
     const SignificantDigits number = significantDigits(std::fabs(value));
     const bool exponent = number.exponent < -5 || number.exponent >= 15;
     return withSign(value, exponent ? withExponent(number) : writtenOut(number));
+}
+
+void appendFileText(QByteArray& bytes, double value)
+{
+    if (value != 0 && std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<qlonglong>(value));
+        bytes.append(digits, written.ptr - digits);
+        return;
+    }
+    bytes.append(fileText(value).toLatin1());
 }
 
 QString printedText(double value)

@@ -191,7 +191,8 @@ std::unique_ptr<Report> loadReportTemplate(const QString& programDir)
     return report;
 }
 
-std::unique_ptr<Report> filledReport(data::Connection& db, const QString& programDir, qlonglong id)
+std::unique_ptr<Report> filledReport(data::Connection& db, const QString& programDir, qlonglong id,
+                                     const StepProgress& progress)
 {
     auto report = loadReportTemplate(programDir);
     report->setDataSet(buildingsDataSet(db, id));
@@ -205,15 +206,15 @@ std::unique_ptr<Report> filledReport(data::Connection& db, const QString& progra
     for (const QString& name : hashBarcodeNames())
         report->setBarcodeText(name, hash);
     report->setBarcodeText(IdBarcode, idBarcodeText(id), false);
-    report->prepare();
+    report->prepare(progress);
     return report;
 }
 
-std::unique_ptr<Report> blankForm(const QString& programDir)
+std::unique_ptr<Report> blankForm(const QString& programDir, const StepProgress& progress)
 {
     auto report = std::make_unique<Report>();
     report->loadFromFile(templatePath(programDir, BlankTemplate));
-    report->prepare();
+    report->prepare(progress);
     return report;
 }
 

@@ -75,8 +75,10 @@ QString idBarcodeText(qlonglong id);
 std::unique_ptr<Report> loadReportTemplate(const QString& programDir);
 
 // The report of the organisation, filled and prepared: cell and title variables, frDS_R2, the barcodes.
-std::unique_ptr<Report> filledReport(data::Connection& db, const QString& programDir, qlonglong id);
+// `progress` is told the steps of the layout (Report::prepare).
+std::unique_ptr<Report> filledReport(data::Connection& db, const QString& programDir, qlonglong id,
+                                     const StepProgress& progress = {});
 // The empty blank, prepared: the template shown as it is.
-std::unique_ptr<Report> blankForm(const QString& programDir);
+std::unique_ptr<Report> blankForm(const QString& programDir, const StepProgress& progress = {});
 
 } // namespace zorv::reports::printed

@@ -154,11 +154,18 @@ QStringList Report::variableNames() const
     return templateVariableNames(m_html);
 }
 
-void Report::prepare()
+void Report::prepare(const StepProgress& progress)
 {
     startPreparing();
+    const int parts = int(m_preparation->parts.size());
+    if (progress)
+        progress(0, parts);
     while (!prepareStep()) {
+        if (progress)
+            progress(int(m_preparation->part), parts);
     }
+    if (progress)
+        progress(parts, parts);
 }
 
 void Report::startPreparing()

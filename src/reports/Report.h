@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/StepProgress.h"
 #include "reports/ReportDataSet.h"
 
 #include <QHash>
@@ -59,7 +60,8 @@ public:
     QStringList variableNames() const;
 
     // Fills the template and lays out the pages. Throws zorv::Error on a faulty template or barcode text.
-    void prepare();
+    // `progress` is told each part of the template laid out.
+    void prepare(const StepProgress& progress = {});
     // prepare() in steps, for a caller that keeps a window painted between them: startPreparing(), then
     // prepareStep() until it returns true. The pages of the last prepare() stay until the last step.
     void startPreparing();

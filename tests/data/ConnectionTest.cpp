@@ -93,6 +93,21 @@ TEST(Connection, NullStaysDistinctFromZeroAndEmptyText)
     EXPECT_DOUBLE_EQ(row.value(3).toDouble(), 2.5);
 }
 
+// Numbers read without a variant are the variant's numbers, whatever the engine stored.
+TEST(Connection, NumbersReadDirectlyAreTheVariantsNumbers)
+{
+    ProgramFolder folder;
+    auto db = folder.open();
+    Statement row = db->prepare(
+        QStringLiteral("SELECT NULL, 0, 7, -9007199254740993, 2.5, -1e-7, 1e300, '3.25', '12,5', 'x', x'3431'"));
+    ASSERT_TRUE(row.next());
+    EXPECT_FALSE(row.number(0).has_value());
+    for (int column = 1; column < row.columnCount(); ++column) {
+        ASSERT_TRUE(row.number(column).has_value()) << column;
+        EXPECT_EQ(*row.number(column), row.value(column).toDouble()) << column;
+    }
+}
+
 TEST(Connection, NamedAndPositionalParametersOfTheSameText)
 {
     ProgramFolder folder;

@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace zorv;
@@ -67,4 +69,40 @@ TEST(CheckedOutput, AWriteBetweenTheCheckAndTheFileWaitsUntilTheFileIsWritten)
     writer.tryWrite(-5);
     EXPECT_FALSE(writer.refused);
     EXPECT_NE(data::dataHash(*db, 1001, true), checkedHash);
+}
+
+// Watching the steps of the check and the file changes neither: the same document, byte for byte, and the
+// steps run forward from nothing to the whole.
+TEST(CheckedOutput, WatchingTheStepsChangesNeitherTheCheckNorTheDocument)
+{
+    ProgramFolder folder;
+    const auto db = folder.open();
+    insertFilledOrganisation(*db, 1001, 1001);
+    insertFilledOrganisation(*db, 1002, 1001);
+    const QString password = Settings(folder.path()).archivePassword();
+    const QDateTime now(QDate(2019, 3, 5), QTime(14, 7, 9));
+    const auto document = [&](const output::CheckedFile& checked) {
+        EXPECT_TRUE(checked.readiness.passed);
+        if (!checked.file)
+            return QByteArray();
+        return runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password, checked.file->archivePath,
+                         checked.file->name + QStringLiteral(".xml")})
+            .output;
+    };
+
+    QTemporaryDir unwatched;
+    const QByteArray plain = document(output::writeCheckedOutputFile(*db, unwatched.path(), 1001, password, now));
+    std::vector<double> shares;
+    QTemporaryDir watched;
+    const QByteArray stepped =
+        document(output::writeCheckedOutputFile(*db, watched.path(), 1001, password, now,
+                                                [&](int done, int total) { shares.push_back(double(done) / total); }));
+
+    EXPECT_FALSE(plain.isEmpty());
+    EXPECT_EQ(stepped, plain);
+    ASSERT_FALSE(shares.empty());
+    EXPECT_EQ(shares.front(), 0.0);
+    EXPECT_EQ(shares.back(), 1.0);
+    EXPECT_TRUE(std::ranges::is_sorted(shares));
+    EXPECT_GE(shares.size(), 8u); // two organisations checked, hashed and written, and the archive
 }

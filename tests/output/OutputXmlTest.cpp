@@ -113,6 +113,27 @@ TEST_F(OutputFile, HigherEducationHeadWithoutDataIsListedWithAnEmptyHash)
     EXPECT_EQ(data.children[0].attribute(QStringLiteral("INSTITUTION_ID")), QStringLiteral("1002"));
 }
 
+// The hashes come from the rows the document writes, read once: each is still the data hash of the organisation's
+// filled rows, whatever rows it has besides.
+TEST_F(OutputFile, EachInstitutionsHashIsTheDataHashOfItsFilledRows)
+{
+    putRow(*db, 1001, 1, 1, 0, {2.5, 15});
+    putRow(*db, 1001, 1, 2, 0, {5, -5}); // sums to nothing: written, not hashed
+    putRow(*db, 1001, 1, 3, 0, {-1, 3, 1e-7, 0.1 + 0.2});
+    putRow(*db, 1001, 18, 1, 0, {1}); // no such section in the template: hashed, not written
+    putRow(*db, 1002, 2, 1, 7, {1987, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2.5e20});
+    putRow(*db, 1002, 3, 4, 0, {-4});
+
+    const XmlElement report = parseXmlDocument(output::outputDocument(*db, QStringLiteral("x"), 1001, false, Now));
+    const XmlElement& institutions = report.children[1];
+    ASSERT_EQ(institutions.children.size(), 2);
+    EXPECT_EQ(text(institutions.children[0], QStringLiteral("Hash")), data::dataHash(*db, 1001, false));
+    EXPECT_EQ(text(institutions.children[1], QStringLiteral("Hash")), data::dataHash(*db, 1002, false));
+    const XmlElement& section1 = report.children[2].children[0].children[0];
+    ASSERT_EQ(section1.children.size(), 3);
+    EXPECT_EQ(section1.children[1].children[1].text, QStringLiteral("-5"));
+}
+
 TEST_F(OutputFile, WrittenTwiceOnOneDayReplacesTheEntry)
 {
     putRow(*db, 1001, 1, 1, 0, {1});

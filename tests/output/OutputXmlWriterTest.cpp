@@ -7,6 +7,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <limits>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace zorv;
@@ -161,4 +164,52 @@ TEST(OutputXmlWriter, WritesTheBytesOfAGeneralXmlWriter)
     general.writeEndDocument();
     EXPECT_EQ(writer.document(),
               QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>") + encodeXmlWindows1251(reference));
+}
+
+// The value columns' fast path writes what the general calls write, for every kind of number the file text
+// knows, after a sibling and inside an element with text alike.
+TEST(OutputXmlWriter, NumberElementsWriteTheBytesOfTheGeneralCalls)
+{
+    const std::vector<std::optional<double>> values = {
+        0.0,
+        -0.0,
+        15.0,
+        -3.0,
+        2.5,
+        -1234567.125,
+        999999999999999.0,
+        1e15,
+        -1e15,
+        1e-7,
+        2.5e20,
+        0.1 + 0.2,
+        123456789012345.6,
+        1.0 / 3,
+        -0.00001,
+        std::nullopt,
+        std::numeric_limits<double>::infinity(),
+    };
+    OutputXmlWriter general;
+    OutputXmlWriter fast;
+    for (OutputXmlWriter* writer : {&general, &fast}) {
+        writer->begin(QStringLiteral("Row"));
+        writer->attribute(QStringLiteral("ID"), 1);
+    }
+    for (const std::optional<double>& value : values) {
+        general.begin(QStringLiteral("Column"));
+        general.attribute(QStringLiteral("Field"), QStringLiteral("GR7"));
+        general.text(value ? QVariant(*value) : QVariant());
+        general.end();
+        fast.numberElement("<Column Field=\"GR7\"", "</Column>", value);
+    }
+    for (OutputXmlWriter* writer : {&general, &fast}) {
+        writer->end();
+        writer->begin(QStringLiteral("Note"));
+        writer->text(QStringLiteral("text"));
+    }
+    general.begin(QStringLiteral("Column"));
+    general.text(4.0);
+    general.end();
+    fast.numberElement("<Column", "</Column>", 4.0);
+    EXPECT_EQ(fast.document(), general.document());
 }

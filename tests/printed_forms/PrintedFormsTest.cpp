@@ -276,6 +276,27 @@ TEST_F(PrintedFormData, FilledReportStampsEveryBarcodeAndHasThirteenPages)
     EXPECT_EQ(text.count(hashBarcodeText(*db, Id)), 13);
 }
 
+// Watching the layout's steps changes neither the report nor the blank: the same pages, text and first sheet.
+TEST_F(PrintedFormData, WatchingTheLayoutStepsChangesNoPage)
+{
+    test::writeRows(*db, Id, test::consistentForm(2));
+    std::vector<std::pair<int, int>> steps;
+    const StepProgress watch = [&](int done, int total) { steps.emplace_back(done, total); };
+    const std::pair<std::unique_ptr<reports::Report>, std::unique_ptr<reports::Report>> pairs[] = {
+        {filledReport(*db, folder.path(), Id), filledReport(*db, folder.path(), Id, watch)},
+        {blankForm(folder.path()), blankForm(folder.path(), watch)},
+    };
+    for (const auto& [plain, watched] : pairs) {
+        EXPECT_EQ(watched->pageCount(), plain->pageCount());
+        EXPECT_EQ(watched->plainText(), plain->plainText());
+        EXPECT_EQ(watched->renderPage(0, 50), plain->renderPage(0, 50));
+    }
+    // One step for each part of each template laid out, from none to all.
+    ASSERT_GE(steps.size(), 4u);
+    EXPECT_EQ(steps.front(), std::make_pair(0, steps.front().second));
+    EXPECT_EQ(steps.back().first, steps.back().second);
+}
+
 TEST_F(PrintedFormData, EverySheetHasTheHeaderAndTheTrueSheetCount)
 {
     // Thirty buildings run section 1.2 onto a further sheet.

@@ -26,6 +26,7 @@
 #include "update_check/VersionCheck.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
@@ -641,8 +642,14 @@ std::optional<QString> MainWindow::writeOutputFile(const QString& folder)
     const Organisation* organisation = currentOrganisation();
     if (!m_db || !organisation)
         return std::nullopt;
-    const output::CheckedFile checked = output::writeCheckedOutputFile(
-        *m_db, folder, organisation->id, Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
+    // The control runs again, then the document of every organisation is written: a while at a big college. The
+    // progress stands over the folder chooser that asked for the file.
+    QWidget* chooser = QApplication::activeModalWidget();
+    WorkProgressDialog progress(QStringLiteral("Формирование выходного файла..."), chooser ? chooser : this);
+    const output::CheckedFile checked =
+        output::writeCheckedOutputFile(*m_db, folder, organisation->id, Settings(m_programDir).archivePassword(),
+                                       QDateTime::currentDateTime(), progress.steps());
+    progress.close();
     if (!checked.file) {
         showRefusal(checked.readiness, organisation->id);
         return std::nullopt;

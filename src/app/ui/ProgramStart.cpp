@@ -3,7 +3,13 @@
 #include "app/Startup.h"
 #include "app/ui/AddBranchDialog.h"
 #include "app/ui/MainWindow.h"
+#include "platform/ProgramLocale.h"
+#include "platform/QtTranslations.h"
 #include "platform/UpdateInProgress.h"
+#include "platform/ui/ProgramIcon.h"
+
+#include <QApplication>
+#include <QScreen>
 
 namespace zorv::app {
 
@@ -25,6 +31,27 @@ std::unique_ptr<QWidget> createFirstWindow(const QString& programDir)
         break;
     }
     return nullptr;
+}
+
+void setUpApplication()
+{
+    setProgramLocale();
+    installQtRussianTranslations();
+    QApplication::setWindowIcon(programIcon());
+    // Desktops that take a window's icon and name from its desktop entry find it by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorv"));
+}
+
+void showFirstWindow(QWidget& window)
+{
+    if (!qobject_cast<MainWindow*>(&window)) {
+        window.show();
+        return;
+    }
+    // Without a window manager "maximised" means nothing: cover the screen's work area first.
+    if (const QScreen* screen = window.screen())
+        window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
 }
 
 } // namespace zorv::app

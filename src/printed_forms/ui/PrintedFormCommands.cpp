@@ -1,21 +1,36 @@
 #include "printed_forms/ui/PrintedFormCommands.h"
 
+#include "platform/ui/WorkProgressDialog.h"
 #include "printed_forms/PrintedForms.h"
 #include "reports/ui/ReportPreviewDialog.h"
 
 namespace zorv::reports::printed {
 
+namespace {
+
+// Filling and laying out the pages takes a while on a slow machine: its progress shows meanwhile, and is gone
+// before the preview opens.
+std::unique_ptr<Report> prepared(QWidget* parent, const std::function<std::unique_ptr<Report>(StepProgress)>& prepare)
+{
+    WorkProgressDialog progress(QStringLiteral("Подготовка отчета..."), parent);
+    return prepare(progress.steps());
+}
+
+} // namespace
+
 void showReport(QWidget* parent, data::Connection& db, const QString& programDir, qlonglong id)
 {
-    ReportPreviewDialog preview(filledReport(db, programDir, id), QStringLiteral("Отчет"),
-                                QStringLiteral("Отчет ЗОРВ %1").arg(id), parent);
+    ReportPreviewDialog preview(
+        prepared(parent, [&](const StepProgress& steps) { return filledReport(db, programDir, id, steps); }),
+        QStringLiteral("Отчет"), QStringLiteral("Отчет ЗОРВ %1").arg(id), parent);
     preview.exec();
 }
 
 void showBlank(QWidget* parent, const QString& programDir)
 {
-    ReportPreviewDialog preview(blankForm(programDir), QStringLiteral("Пустой бланк"),
-                                QStringLiteral("Пустой бланк ЗОРВ"), parent);
+    ReportPreviewDialog preview(
+        prepared(parent, [&](const StepProgress& steps) { return blankForm(programDir, steps); }),
+        QStringLiteral("Пустой бланк"), QStringLiteral("Пустой бланк ЗОРВ"), parent);
     preview.exec();
 }
 
