@@ -29,9 +29,9 @@
 using namespace zorv;
 using namespace zorv::app;
 
-namespace {
+using zorv::test::TestHead;
 
-constexpr qlonglong Head = 1;
+namespace {
 
 class FindingNavigation : public ::testing::Test
 {
@@ -39,16 +39,16 @@ protected:
     void SetUp() override
     {
         auto db = folder.open();
-        test::insertFilledOrganisation(*db, Head, Head);
+        test::insertFilledOrganisation(*db, TestHead, TestHead);
         // Slips of four kinds: a row against the sum of rows (1.1 rule 6), two cells of a row (1.1 rule 1),
         // a building (1.2 rule 14) and 3.1 against 3.5 (rule 94).
-        test::setValue(*db, Head, 1, 3, 4, 0.5);
+        test::setValue(*db, TestHead, 1, 3, 4, 0.5);
         firstValue = db->scalar(QStringLiteral("SELECT GR4 FROM T_DATA WHERE ID = 1 AND ID_SECTION = 1 AND ID_ROW = 5"))
                          .toDouble();
-        test::setValue(*db, Head, 1, 5, 3, firstValue - 1);
+        test::setValue(*db, TestHead, 1, 5, 3, firstValue - 1);
         db->exec(QStringLiteral("UPDATE T_DATA SET GR6 = 2000, GR7 = 1990 WHERE ID = 1 AND ID_SECTION = 2"));
-        test::setValue(*db, Head, 17, 2, 6, 0);
-        findings = control::formulaFindings(*db, Head);
+        test::setValue(*db, TestHead, 17, 2, 6, 0);
+        findings = control::formulaFindings(*db, TestHead);
 
         window = std::make_unique<MainWindow>(folder.path());
         window->resize(1300, 1000);

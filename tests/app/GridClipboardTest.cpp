@@ -29,10 +29,11 @@
 using namespace zorv;
 using namespace zorv::app;
 
+using zorv::test::TestBranch;
+using zorv::test::TestHead;
+
 namespace {
 
-constexpr qlonglong Head = 1;
-constexpr qlonglong Branch = 2;
 constexpr int Areas = 3; // section 1.3: rows 1 to 12 take whole numbers, rows 13 to 15 fractions in column 3
 constexpr int Buildings = 2;
 
@@ -42,8 +43,8 @@ protected:
     void SetUp() override
     {
         auto db = folder.open();
-        test::insertFilledOrganisation(*db, Head, Head);
-        test::insertFilledOrganisation(*db, Branch, Head);
+        test::insertFilledOrganisation(*db, TestHead, TestHead);
+        test::insertFilledOrganisation(*db, TestBranch, TestHead);
         window = std::make_unique<MainWindow>(folder.path());
         window->resize(1366, 768);
         window->show();
@@ -104,7 +105,7 @@ protected:
     }
 
     // GRn of the building of the kind in the buildings' row (1 or 2).
-    double storedBuilding(int row, int kind, int column, qlonglong organisation = Head) const
+    double storedBuilding(int row, int kind, int column, qlonglong organisation = TestHead) const
     {
         return folder.open()
             ->scalar(QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID = ? AND ID_SECTION = 2 AND ID_ROW = ? AND "
@@ -174,11 +175,11 @@ TEST_F(GridClipboard, BlockCopiedFromOneOrganisationPastesEqualValuesIntoAnother
 {
     for (int row = 1; row <= 3; ++row) {
         for (int column = 3; column <= 6; ++column) {
-            store(Areas, row, column, 1000 * row + 10 * column + 0.0, Head);
-            store(Areas, row, column, 7, Branch);
+            store(Areas, row, column, 1000 * row + 10 * column + 0.0, TestHead);
+            store(Areas, row, column, 7, TestBranch);
         }
     }
-    store(Areas, 2, 4, 1234567, Head); // shown with digit groups, copied without them
+    store(Areas, 2, 4, 1234567, TestHead); // shown with digit groups, copied without them
     window->reloadPage();
     goTo(Areas, 1, 3);
     press(Qt::Key_Down, Qt::ShiftModifier, 2);
@@ -190,7 +191,7 @@ TEST_F(GridClipboard, BlockCopiedFromOneOrganisationPastesEqualValuesIntoAnother
     goTo(Areas, 4, 5);
     typeAndEnter("9"); // one step in the head organisation's history
     ASSERT_TRUE(window->commands().undoAction->isEnabled());
-    choose(Branch);
+    choose(TestBranch);
     EXPECT_FALSE(window->commands().undoAction->isEnabled());
 
     goTo(Areas, 1, 3);
@@ -198,7 +199,8 @@ TEST_F(GridClipboard, BlockCopiedFromOneOrganisationPastesEqualValuesIntoAnother
     EXPECT_TRUE(messages.messages().isEmpty());
     for (int row = 1; row <= 3; ++row) {
         for (int column = 3; column <= 6; ++column)
-            EXPECT_EQ(stored(Areas, row, column, Branch), stored(Areas, row, column, Head)) << row << " " << column;
+            EXPECT_EQ(stored(Areas, row, column, TestBranch), stored(Areas, row, column, TestHead))
+                << row << " " << column;
     }
     // The pasted block is selected, as in a spreadsheet.
     EXPECT_EQ(grid(Areas)->selectionModel()->selectedIndexes().size(), 12);
@@ -209,19 +211,19 @@ TEST_F(GridClipboard, BlockCopiedFromOneOrganisationPastesEqualValuesIntoAnother
 // the two refusals.
 TEST_F(GridClipboard, SpreadsheetBlockStoresTheGoodValuesAndNamesTheRefused)
 {
-    store(Areas, 13, 4, 0, Head); // crossed out
-    store(Areas, 15, 3, 3, Head);
+    store(Areas, 13, 4, 0, TestHead); // crossed out
+    store(Areas, 15, 3, 3, TestHead);
     window->reloadPage();
-    const double beforeRow12 = stored(Areas, 12, 3, Head);
+    const double beforeRow12 = stored(Areas, 12, 3, TestHead);
     goTo(Areas, 12, 3);
     QGuiApplication::clipboard()->setText(QStringLiteral("12,5\ta\r\n\"1 234,5\"\t9\r\n7.25\t\r\n\t\r\n"));
     press(Qt::Key_V, Qt::ControlModifier);
 
-    EXPECT_EQ(stored(Areas, 12, 3, Head), beforeRow12);
-    EXPECT_EQ(stored(Areas, 13, 3, Head), 1234.5);
-    EXPECT_EQ(stored(Areas, 13, 4, Head), 0);
-    EXPECT_EQ(stored(Areas, 14, 3, Head), 7.25);
-    EXPECT_EQ(stored(Areas, 15, 3, Head), 0);
+    EXPECT_EQ(stored(Areas, 12, 3, TestHead), beforeRow12);
+    EXPECT_EQ(stored(Areas, 13, 3, TestHead), 1234.5);
+    EXPECT_EQ(stored(Areas, 13, 4, TestHead), 0);
+    EXPECT_EQ(stored(Areas, 14, 3, TestHead), 7.25);
+    EXPECT_EQ(stored(Areas, 15, 3, TestHead), 0);
     EXPECT_EQ(grid(Areas)->dataModel()->index(grid(Areas)->dataModel()->rowOf(13), 2).data(entry::ValueRole), 1234.5);
     ASSERT_EQ(messages.messages().size(), 1);
     const QString text = messages.messages().front().text;
@@ -242,7 +244,7 @@ TEST_F(GridClipboard, BlockPastTheEdgeSaysHowManyCellsFellOutside)
     const int rowNumber = shown->dataModel()->rowNumber(lastRow);
     QGuiApplication::clipboard()->setText(QStringLiteral("5\t6\t7\n8\t9\t10\n"));
     press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(stored(1, rowNumber, 4, Head), 5);
+    EXPECT_EQ(stored(1, rowNumber, 4, TestHead), 5);
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().front().text, QStringLiteral("Не поместились в таблицу ячеек: 5."));
 }
@@ -251,28 +253,28 @@ TEST_F(GridClipboard, BlockPastTheEdgeSaysHowManyCellsFellOutside)
 // Ctrl+Y and Ctrl+Shift+Z redo them; the page in view follows the cells concerned.
 TEST_F(GridClipboard, UndoAndRedoGoBackAndForthAcrossPages)
 {
-    store(1, 1, 3, 10, Head);
+    store(1, 1, 3, 10, TestHead);
     for (int column = 3; column <= 5; ++column)
-        store(Areas, 1, column, 100, Head);
-    store(Areas, 2, 3, 200, Head);
+        store(Areas, 1, column, 100, TestHead);
+    store(Areas, 2, 3, 200, TestHead);
     window->reloadPage();
     goTo(1, 1, 3);
     typeAndEnter("55");
-    ASSERT_EQ(stored(1, 1, 3, Head), 55);
+    ASSERT_EQ(stored(1, 1, 3, TestHead), 55);
 
     press(Qt::Key_PageDown, Qt::ControlModifier, 2);
     ASSERT_EQ(window->pages()->currentIndex(), Areas - 1);
     goTo(Areas, 1, 3);
     QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\t3\n4\n"));
     press(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(stored(Areas, 1, 4, Head), 2);
-    ASSERT_EQ(stored(Areas, 2, 3, Head), 4);
+    ASSERT_EQ(stored(Areas, 1, 4, TestHead), 2);
+    ASSERT_EQ(stored(Areas, 2, 3, TestHead), 4);
     goTo(Areas, 1, 3);
     press(Qt::Key_Right, Qt::ShiftModifier);
     press(Qt::Key_Delete);
-    ASSERT_EQ(stored(Areas, 1, 3, Head), 0);
-    ASSERT_EQ(stored(Areas, 1, 4, Head), 0);
-    ASSERT_EQ(stored(Areas, 1, 5, Head), 3);
+    ASSERT_EQ(stored(Areas, 1, 3, TestHead), 0);
+    ASSERT_EQ(stored(Areas, 1, 4, TestHead), 0);
+    ASSERT_EQ(stored(Areas, 1, 5, TestHead), 3);
     EXPECT_EQ(window->editHistory()->count(), 3);
 
     const auto gridShows = [this](int section, int row, int column) {
@@ -280,25 +282,25 @@ TEST_F(GridClipboard, UndoAndRedoGoBackAndForthAcrossPages)
         return model->index(model->rowOf(row), model->columnOf(column)).data(entry::ValueRole).toDouble();
     };
     press(Qt::Key_Z, Qt::ControlModifier); // the clear
-    EXPECT_EQ(stored(Areas, 1, 3, Head), 1);
-    EXPECT_EQ(stored(Areas, 1, 4, Head), 2);
+    EXPECT_EQ(stored(Areas, 1, 3, TestHead), 1);
+    EXPECT_EQ(stored(Areas, 1, 4, TestHead), 2);
     press(Qt::Key_Z, Qt::ControlModifier); // the paste
-    EXPECT_EQ(stored(Areas, 1, 3, Head), 100);
-    EXPECT_EQ(stored(Areas, 1, 5, Head), 100);
-    EXPECT_EQ(stored(Areas, 2, 3, Head), 200);
+    EXPECT_EQ(stored(Areas, 1, 3, TestHead), 100);
+    EXPECT_EQ(stored(Areas, 1, 5, TestHead), 100);
+    EXPECT_EQ(stored(Areas, 2, 3, TestHead), 200);
     EXPECT_EQ(gridShows(Areas, 2, 3), 200);
     press(Qt::Key_Z, Qt::ControlModifier); // the typed value, on the first page
     EXPECT_EQ(window->pages()->currentIndex(), 0);
-    EXPECT_EQ(stored(1, 1, 3, Head), 10);
+    EXPECT_EQ(stored(1, 1, 3, TestHead), 10);
     EXPECT_EQ(gridShows(1, 1, 3), 10);
     EXPECT_FALSE(window->commands().undoAction->isEnabled());
 
     press(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(stored(1, 1, 3, Head), 55);
+    EXPECT_EQ(stored(1, 1, 3, TestHead), 55);
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window->pages()->currentIndex(), Areas - 1);
-    EXPECT_EQ(stored(Areas, 1, 5, Head), 3);
-    EXPECT_EQ(stored(Areas, 2, 3, Head), 4);
+    EXPECT_EQ(stored(Areas, 1, 5, TestHead), 3);
+    EXPECT_EQ(stored(Areas, 2, 3, TestHead), 4);
     EXPECT_EQ(gridShows(Areas, 2, 3), 4);
     EXPECT_TRUE(messages.messages().isEmpty());
 }
@@ -310,8 +312,9 @@ TEST_F(GridClipboard, BuildingsBlockPastesUnderTheirRulesAndCountsCellsBelowTheL
 {
     {
         auto db = folder.open();
-        test::writeRows(*db, Head, {{Buildings, 1, {2, 1, 2, 1970, 0, 5}, 2}});
-        test::writeRows(*db, Branch, {{Buildings, 1, {0, 0, 0, 0, 0, 0}, 1}, {Buildings, 1, {0, 0, 0, 0, 0, 0}, 2}});
+        test::writeRows(*db, TestHead, {{Buildings, 1, {2, 1, 2, 1970, 0, 5}, 2}});
+        test::writeRows(*db, TestBranch,
+                        {{Buildings, 1, {0, 0, 0, 0, 0, 0}, 1}, {Buildings, 1, {0, 0, 0, 0, 0, 0}, 2}});
     }
     goToBuilding(0, 1, 3);
     press(Qt::Key_Down, Qt::ShiftModifier);
@@ -323,18 +326,18 @@ TEST_F(GridClipboard, BuildingsBlockPastesUnderTheirRulesAndCountsCellsBelowTheL
                            QStringLiteral("\n");
     ASSERT_EQ(QGuiApplication::clipboard()->text(), copied);
 
-    choose(Branch);
+    choose(TestBranch);
     goToBuilding(0, 1, 3);
     QGuiApplication::clipboard()->setText(QString(copied).replace(QStringLiteral("1970"), QStringLiteral("1650")) +
                                           QStringLiteral("1\t1\n"));
     press(Qt::Key_V, Qt::ControlModifier);
     for (int column = 3; column <= 8; ++column) {
-        EXPECT_EQ(storedBuilding(1, 1, column, Branch), storedBuilding(1, 1, column, Head)) << column;
+        EXPECT_EQ(storedBuilding(1, 1, column, TestBranch), storedBuilding(1, 1, column, TestHead)) << column;
         if (column != 6) {
-            EXPECT_EQ(storedBuilding(1, 2, column, Branch), storedBuilding(1, 2, column, Head)) << column;
+            EXPECT_EQ(storedBuilding(1, 2, column, TestBranch), storedBuilding(1, 2, column, TestHead)) << column;
         }
     }
-    EXPECT_EQ(storedBuilding(1, 2, 6, Branch), 0);
+    EXPECT_EQ(storedBuilding(1, 2, 6, TestBranch), 0);
     EXPECT_EQ(buildingsPage()->buildings()->rowCount(), 2);
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(

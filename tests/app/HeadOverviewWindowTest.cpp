@@ -25,10 +25,11 @@ using namespace zorv;
 using namespace zorv::app;
 using zorv::test::ProgramFolder;
 
+using zorv::test::TestBranch;
+using zorv::test::TestHead;
+
 namespace {
 
-constexpr qlonglong Head = 1;
-constexpr qlonglong Branch = 2;
 constexpr qlonglong EmptyBranch = 3;
 constexpr qlonglong LoneHead = 4;
 
@@ -38,9 +39,9 @@ protected:
     void SetUp() override
     {
         auto db = folder.open();
-        test::insertFilledOrganisation(*db, Head, Head);
-        test::insertFilledOrganisation(*db, Branch, Head);
-        test::insertOrganisation(*db, EmptyBranch, Head);
+        test::insertFilledOrganisation(*db, TestHead, TestHead);
+        test::insertFilledOrganisation(*db, TestBranch, TestHead);
+        test::insertOrganisation(*db, EmptyBranch, TestHead);
         test::insertOrganisation(*db, LoneHead, LoneHead);
         window = std::make_unique<MainWindow>(folder.path());
         window->show();
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(HeadOverviewWindow, OpensByItsKeyAndADoubleClickChoosesTheBranch)
 {
-    choose(Head);
+    choose(TestHead);
     QAction* command = window->commands().headOverviewAction;
     EXPECT_TRUE(command->isEnabled());
     EXPECT_EQ(command->toolTip(), QStringLiteral("Свод по организации (F7)"));
@@ -81,12 +82,12 @@ TEST_F(HeadOverviewWindow, OpensByItsKeyAndADoubleClickChoosesTheBranch)
     const QPoint branchLine = lines->visualRect(lines->model()->index(1, 0)).center();
     QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, branchLine);
     QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, branchLine);
-    EXPECT_EQ(window->currentOrganisation()->id, Branch);
+    EXPECT_EQ(window->currentOrganisation()->id, TestBranch);
     // A branch has no overview of its own.
     EXPECT_FALSE(command->isEnabled());
 
     // The key again, from the head organisation, brings the open overview up to date.
-    choose(Head);
+    choose(TestHead);
     QTest::keyClick(window.get(), Qt::Key_F7);
     EXPECT_EQ(window->headOverview(), overview);
     overview->close();
@@ -101,14 +102,14 @@ TEST_F(HeadOverviewWindow, OpensByItsKeyAndADoubleClickChoosesTheBranch)
 
 TEST_F(HeadOverviewWindow, SummedSectionShowsTheGridAndPrintsAsTheCollegesFigures)
 {
-    output::ConsolidatedSectionWindow section(folder.path(), Head, 8);
+    output::ConsolidatedSectionWindow section(folder.path(), TestHead, 8);
     section.show();
     ASSERT_NE(section.view(), nullptr);
     entry::GridView* grid = section.view()->mainGrid();
     ASSERT_GT(grid->model()->rowCount(), 0);
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable);
 
-    output::ConsolidatedSectionWindow buildings(folder.path(), Head, 2);
+    output::ConsolidatedSectionWindow buildings(folder.path(), TestHead, 2);
     QAbstractItemModel* list = buildings.view()->mainGrid()->model();
     ASSERT_EQ(list->rowCount(), 4); // two buildings each of the head organisation and the filled branch
     EXPECT_EQ(list->index(0, 0).data().toString(), QStringLiteral("Организация 1"));
@@ -116,7 +117,7 @@ TEST_F(HeadOverviewWindow, SummedSectionShowsTheGridAndPrintsAsTheCollegesFigure
 
     auto db = folder.open();
     const std::vector<entry::ConsolidatedPage> pages =
-        entry::readConsolidatedPages(*db, Head, data::ReportDatabase::FormId);
+        entry::readConsolidatedPages(*db, TestHead, data::ReportDatabase::FormId);
     const std::unique_ptr<reports::Report> report = output::consolidatedReport(QStringLiteral("Колледж"), pages);
     EXPECT_GE(report->pageCount(), static_cast<int>(pages.size()));
     EXPECT_TRUE(report->pageHeaderText(0).startsWith(QStringLiteral("Колледж — сводные данные")));

@@ -36,10 +36,11 @@ using namespace zorv;
 using namespace zorv::app;
 using zorv::test::ProgramFolder;
 
+using zorv::test::TestBranch;
+using zorv::test::TestHead;
+
 namespace {
 
-constexpr qlonglong Head = 1;
-constexpr qlonglong Branch = 2;
 constexpr qlonglong EmptyBranch = 3;
 
 class MainWindowCommands : public ::testing::Test
@@ -48,9 +49,9 @@ protected:
     void SetUp() override
     {
         auto db = folder.open();
-        test::insertFilledOrganisation(*db, Head, Head);
-        test::insertFilledOrganisation(*db, Branch, Head);
-        test::insertOrganisation(*db, EmptyBranch, Head);
+        test::insertFilledOrganisation(*db, TestHead, TestHead);
+        test::insertFilledOrganisation(*db, TestBranch, TestHead);
+        test::insertOrganisation(*db, EmptyBranch, TestHead);
         window = std::make_unique<MainWindow>(folder.path());
         window->show();
         window->activateWindow();
@@ -100,15 +101,15 @@ protected:
 
 TEST_F(MainWindowCommands, ControlShowsFindingsAndACleanRunHidesThem)
 {
-    choose(Branch);
-    test::setValue(*window->connection(), Branch, 1, 1, 3, 1); // fixed assets total below its parts
+    choose(TestBranch);
+    test::setValue(*window->connection(), TestBranch, 1, 1, 3, 1); // fixed assets total below its parts
     window->commands().controlAction->trigger();
     EXPECT_TRUE(window->protocolPanel()->isVisible());
     EXPECT_TRUE(messages.messages().isEmpty());
 
-    test::insertFilledOrganisation(*window->connection(), 4, Head);
-    window->connection()->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {Branch});
-    test::writeRows(*window->connection(), Branch, test::consistentForm());
+    test::insertFilledOrganisation(*window->connection(), 4, TestHead);
+    window->connection()->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {TestBranch});
+    test::writeRows(*window->connection(), TestBranch, test::consistentForm());
     window->commands().controlAction->trigger();
     EXPECT_FALSE(window->protocolPanel()->isVisible());
     ASSERT_EQ(messages.messages().size(), 1);
@@ -119,8 +120,8 @@ TEST_F(MainWindowCommands, ControlShowsFindingsAndACleanRunHidesThem)
 
 TEST_F(MainWindowCommands, ControlWithoutDataKeepsThePanel)
 {
-    choose(Branch);
-    test::setValue(*window->connection(), Branch, 1, 1, 3, 1);
+    choose(TestBranch);
+    test::setValue(*window->connection(), TestBranch, 1, 1, 3, 1);
     window->commands().controlAction->trigger();
     ASSERT_TRUE(window->protocolPanel()->isVisible());
 
@@ -149,7 +150,7 @@ TEST_F(MainWindowCommands, BranchDataFileIsRefusedWithoutDataAndWrittenWithIt)
         QStringLiteral("Данные для головной образовательной организации не формируются.")));
 
     messages.clear();
-    choose(Branch);
+    choose(TestBranch);
     answerChooser(true);
     window->commands().makeBranchDataFileAction->trigger();
     EXPECT_TRUE(chooserSeen);
@@ -169,8 +170,8 @@ TEST_F(MainWindowCommands, BranchDataFileIsRefusedWithoutDataAndWrittenWithIt)
 // Another program changes the figures while the folder chooser is open: the check runs again before writing.
 TEST_F(MainWindowCommands, BranchDataFileChecksAgainAfterTheFolderIsChosen)
 {
-    choose(Branch);
-    answerChooser(true, [this] { test::setValue(*folder.open(), Branch, 1, 1, 3, 1); });
+    choose(TestBranch);
+    answerChooser(true, [this] { test::setValue(*folder.open(), TestBranch, 1, 1, 3, 1); });
     window->commands().makeBranchDataFileAction->trigger();
     ASSERT_TRUE(chooserSeen);
     ASSERT_EQ(messages.messages().size(), 1);
@@ -200,7 +201,7 @@ TEST_F(MainWindowCommands, BackupOpensTheChooserAtOnceAndCancelWritesNothing)
     EXPECT_EQ(zip::entryNames(QDir(copy).filePath(QStringLiteral("DBZORV.zip"))),
               QStringList{QStringLiteral("DBZORV.mdb")});
     EXPECT_NE(window->connection(), nullptr);
-    EXPECT_EQ(window->currentOrganisation()->id, Head);
+    EXPECT_EQ(window->currentOrganisation()->id, TestHead);
 }
 
 TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
@@ -209,14 +210,14 @@ TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
     window->commands().makeBackupAction->trigger();
     const QString archive = folder.file(QStringLiteral("Copy/DBZORV.zip"));
     ASSERT_TRUE(QFile::exists(archive));
-    window->connection()->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {Branch});
+    window->connection()->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {TestBranch});
     messages.clear();
     const Message confirmation{QStringLiteral("Сообщение"),
                                QStringLiteral("Текущие данные будут заменены данными резервной копии. Продолжить?"),
                                MessageIcon::Question};
     const auto branchRows = [&] {
         return window->connection()
-            ->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {Branch})
+            ->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {TestBranch})
             .toInt();
     };
 
@@ -243,7 +244,8 @@ TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
     EXPECT_EQ(messages.fileFilters(), QStringList{QStringLiteral("Архив ZIP (dbzorv.zip)")});
     ASSERT_NE(window->connection(), nullptr);
     EXPECT_GT(
-        window->connection()->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {Branch}).toInt(), 0);
+        window->connection()->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {TestBranch}).toInt(),
+        0);
 
     // Cancelling the file dialog does nothing.
     messages.clear();
@@ -255,12 +257,12 @@ TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
 // whatever "Temp.txt" remembers from the last close.
 TEST_F(MainWindowCommands, TheChosenOrganisationStaysCurrentAfterBackupAndRestore)
 {
-    data::rememberOrganisation(folder.path(), Head);
+    data::rememberOrganisation(folder.path(), TestHead);
     OrganisationChooser* chooser = window->organisationChooser();
     chooser->setFocus();
     QTest::keyClick(chooser, Qt::Key_Down);
     const qlonglong chosen = window->currentOrganisation()->id;
-    ASSERT_NE(chosen, Head);
+    ASSERT_NE(chosen, TestHead);
 
     answerChooser(true);
     window->commands().makeBackupAction->trigger();
@@ -380,7 +382,7 @@ TEST_F(MainWindowCommands, CommandKeysWorkFromTheGrid)
 TEST_F(MainWindowCommands, OutputFileOfTheHeadOrganisation)
 {
     window->connection()->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = ?"), {EmptyBranch});
-    choose(Head);
+    choose(TestHead);
     answerChooser(true);
     window->commands().makeOutputFileAction->trigger();
     ASSERT_TRUE(chooserSeen);
@@ -397,7 +399,7 @@ TEST_F(MainWindowCommands, OutputFileOfTheHeadOrganisation)
 
 TEST_F(MainWindowCommands, RequisitesOpenForTheCurrentOrganisation)
 {
-    choose(Branch);
+    choose(TestBranch);
     bool opened = false;
     QTimer::singleShot(0, [&opened] {
         if (auto* dialog = qobject_cast<requisites::RequisitesDialog*>(QApplication::activeModalWidget())) {
@@ -409,7 +411,7 @@ TEST_F(MainWindowCommands, RequisitesOpenForTheCurrentOrganisation)
     EXPECT_TRUE(opened);
     EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("2"));
     ASSERT_NE(window->connection(), nullptr);
-    EXPECT_EQ(window->currentOrganisation()->id, Branch);
+    EXPECT_EQ(window->currentOrganisation()->id, TestBranch);
 }
 
 namespace {
@@ -496,8 +498,8 @@ TEST_F(MainWindowCommands, CommandKeysFollowTheirCommandsInEveryState)
         qlonglong organisation; // 0: none to choose
         const char* runs;       // per key of `keys`: 1 the command runs
     } states[] = {
-        {"head", folder, Head, "11111111"},
-        {"branch", folder, Branch, "10111111"},
+        {"head", folder, TestHead, "11111111"},
+        {"branch", folder, TestBranch, "10111111"},
         {"higher-education head", folder, University, "11111111"},
         {"no organisation", withoutOrganisations, 0, "00100111"},
     };

@@ -26,10 +26,10 @@
 using namespace zorv;
 using namespace zorv::app;
 
-namespace {
+using zorv::test::TestBranch;
+using zorv::test::TestHead;
 
-constexpr qlonglong Head = 1;
-constexpr qlonglong Branch = 2;
+namespace {
 
 class MainWindowKeyboard : public ::testing::Test
 {
@@ -37,8 +37,8 @@ protected:
     void SetUp() override
     {
         auto db = folder.open();
-        test::insertFilledOrganisation(*db, Head, Head);
-        test::insertFilledOrganisation(*db, Branch, Head);
+        test::insertFilledOrganisation(*db, TestHead, TestHead);
+        test::insertFilledOrganisation(*db, TestBranch, TestHead);
         window = std::make_unique<MainWindow>(folder.path());
         window->resize(1024, 600);
         window->show();
@@ -150,12 +150,12 @@ TEST_F(MainWindowKeyboard, ChoosingAnOrganisationGivesTheKeyboardToTheCell)
     QTreeWidget* tree = chooser->tree();
     QTreeWidgetItem* branch = nullptr;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (chooser->organisations()[(*it)->data(0, Qt::UserRole + 1).toInt()].id == Branch)
+        if (chooser->organisations()[(*it)->data(0, Qt::UserRole + 1).toInt()].id == TestBranch)
             branch = *it;
     }
     ASSERT_NE(branch, nullptr);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(branch).center());
-    ASSERT_EQ(window->currentOrganisation()->id, Branch);
+    ASSERT_EQ(window->currentOrganisation()->id, TestBranch);
     ASSERT_EQ(QApplication::focusWidget(), grid(0));
     const QModelIndex cell = grid(0)->currentIndex();
     typeAndEnter("42");

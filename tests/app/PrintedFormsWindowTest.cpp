@@ -29,9 +29,9 @@ using namespace zorv;
 using zorv::reports::ReportPreviewDialog;
 using zorv::test::ProgramFolder;
 
-namespace {
+using zorv::test::TestHead;
 
-constexpr qlonglong Head = 1;
+namespace {
 
 class PrintedFormsWindow : public ::testing::Test
 {
@@ -40,7 +40,7 @@ protected:
     {
         {
             auto db = folder.open();
-            test::insertFilledOrganisation(*db, Head, Head);
+            test::insertFilledOrganisation(*db, TestHead, TestHead);
         }
         window = std::make_unique<app::MainWindow>(folder.path());
         window->show();

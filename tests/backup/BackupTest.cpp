@@ -19,6 +19,7 @@
 
 using namespace zorv;
 using namespace zorv::backup;
+using zorv::test::integrityOf;
 using zorv::test::ProgramFolder;
 
 namespace {
@@ -47,11 +48,6 @@ void fill(const ProgramFolder& folder, const QString& name, double value)
     db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, ?)"), {name});
     db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 447, 1, 1, ?)"),
              {value});
-}
-
-QString integrityOf(const QString& programDir)
-{
-    return data::ReportDatabase::open(programDir)->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
 }
 
 // A writer killed in the middle of a transaction: the database file already holds some of its pages, and

@@ -40,11 +40,6 @@ QString stateOf(const QString& programDir)
     return databaseDump(*data::ReportDatabase::open(programDir)).join(QLatin1Char('\n'));
 }
 
-QString integrityOf(const QString& programDir)
-{
-    return data::ReportDatabase::open(programDir)->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-}
-
 QByteArray digestOf(const QString& path)
 {
     return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);

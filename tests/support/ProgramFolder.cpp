@@ -74,6 +74,11 @@ QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
+QString integrityOf(const QString& programDir)
+{
+    return data::ReportDatabase::open(programDir)->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+}
+
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));

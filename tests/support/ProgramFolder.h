@@ -33,8 +33,14 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The IDs the window tests give a head organisation and its branch.
+inline constexpr qlonglong TestHead = 1;
+inline constexpr qlonglong TestBranch = 2;
+
 QString fixturePath(const QString& relative);
 QByteArray readFile(const QString& path);
+// The engine's integrity check of the program folder's database: "ok" for a sound one.
+QString integrityOf(const QString& programDir);
 // Writes bytes as the whole file, making its folder when missing; a failure fails the test.
 void writeBytes(const QString& path, const QByteArray& bytes);
 
