@@ -2,7 +2,7 @@
 # in a target of its own with the project's compile settings, and the others reuse that result. The reusing
 # targets add only definitions the headers never look at (their Qt modules, their own macros), so the compiler
 # accepts the result; -Winvalid-pch (set by CMake) and ZORV_WERROR would fail the build if it did not.
-option(ZORV_PCH "Precompile the Qt headers most sources include (OFF checks that every source includes what it uses)"
+option(ZORV_PCH "Precompile the Qt headers most sources include (OFF, with ZORV_UNITY OFF, checks includes)"
        ON)
 
 set(ZORV_PCH_DIR "${CMAKE_CURRENT_LIST_DIR}/precompiled")

@@ -1,5 +1,5 @@
 // The Qt Core and standard headers that most sources include, compiled once per build (ZORV_PCH).
-// Every source still includes what it uses: a build with ZORV_PCH=OFF checks that.
+// Every source still includes what it uses: a build with ZORV_PCH and ZORV_UNITY OFF checks that.
 #pragma once
 
 #include <QByteArray>

@@ -59,7 +59,7 @@ const QStringList Requisites = {
 
 const QString TemplateVersion = QStringLiteral("1.0");
 
-// The start tags of the Column elements of the value columns GR3 ... GR13, by index into DataRow::values; made on
+// The start tags of the Column elements of the value columns, by index into DataRow::values; made on
 // first use, after the column names are.
 const std::vector<QByteArray>& columnStartTags()
 {
