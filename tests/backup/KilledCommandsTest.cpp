@@ -245,11 +245,16 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
     QTemporaryDir target;
     const QString archive = QDir(target.path()).filePath(backup::BackupArchiveName);
     const CommandRun run{{QStringLiteral("backup"), target.path()}, {}, {}};
-    // The first run leaves the archive that every killed run must keep or replace whole.
-    const microseconds runTime = timeOf(folder.path(), run);
+    // The first runs leave the archive that every killed run must keep or replace whole. The shortest of three
+    // is the run's time: one slowed by a busy machine would put most kills past the end of the others.
+    const microseconds runTime =
+        std::min({timeOf(folder.path(), run), timeOf(folder.path(), run), timeOf(folder.path(), run)});
 
     std::mt19937 random(ScheduleSeed);
     std::uniform_int_distribution<long> moment(0, runTime.count() * 6 / 5);
+    // The archive is written at the end of a run, a short part of it where opening the database takes long (the
+    // sanitizers): kills past the first ones fall in the second half of the run.
+    std::uniform_int_distribution<long> lateMoment(runTime.count() / 2, runTime.count() * 11 / 10);
     QString archived = stateOf(folder.path());
     // The archive is written under a name of its own and renamed at the end: a run killed while writing it
     // leaves that half-written file beside the archive, one for each such kill.
@@ -260,7 +265,7 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
                                            "VALUES (1, 447, 1, 1, ?)"),
                             {kill});
         const QString live = stateOf(folder.path());
-        killAfter(folder.path(), run, microseconds(moment(random)));
+        killAfter(folder.path(), run, microseconds(kill < KillsPerCommand ? moment(random) : lateMoment(random)));
 
         EXPECT_EQ(stateOf(folder.path()), live);
         EXPECT_EQ(integrityOf(folder.path()), QStringLiteral("ok"));
