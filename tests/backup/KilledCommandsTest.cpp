@@ -252,9 +252,9 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
 
     std::mt19937 random(ScheduleSeed);
     std::uniform_int_distribution<long> moment(0, runTime.count() * 6 / 5);
-    // The archive is written at the end of a run, a short part of it where opening the database takes long (the
-    // sanitizers): kills past the first ones fall in the second half of the run.
-    std::uniform_int_distribution<long> lateMoment(runTime.count() / 2, runTime.count() * 11 / 10);
+    // The archive is written near the end of a run, in about a hundredth of it where opening the database takes
+    // long (the sanitizers): kills past the first ones fall in the last third of the run.
+    std::uniform_int_distribution<long> lateMoment(runTime.count() * 2 / 3, runTime.count());
     QString archived = stateOf(folder.path());
     // The archive is written under a name of its own and renamed at the end: a run killed while writing it
     // leaves that half-written file beside the archive, one for each such kill.
