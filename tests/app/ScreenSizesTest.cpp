@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -65,15 +66,23 @@ protected:
     static void checkWhileOpen(const char* name, const std::function<void()>& command)
     {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
+        // A progress window may come first while the work behind the command runs (a slow machine): the window
+        // checked is the one that stays open for the clerk.
+        std::function<void()> check;
+        check = [&] {
             QWidget* modal = QApplication::activeModalWidget();
+            if (qobject_cast<QProgressDialog*>(modal)) {
+                QTimer::singleShot(20, check);
+                return;
+            }
             if (!modal)
                 return;
             seen = true;
             QTest::qWait(50);
             expectAllInsideTheScreen(name);
             modal->close();
-        });
+        };
+        QTimer::singleShot(0, check);
         command();
         EXPECT_TRUE(seen) << name;
     }
