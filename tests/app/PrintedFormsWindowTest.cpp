@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -53,7 +54,13 @@ protected:
     bool runInPreview(QAction* command, const std::function<void(ReportPreviewDialog&)>& inPreview)
     {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
+        // The progress window of a slow preparation may come first: wait past it for the preview.
+        std::function<void()> check;
+        check = [&] {
+            if (qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+                QTimer::singleShot(20, check);
+                return;
+            }
             auto* preview = qobject_cast<ReportPreviewDialog*>(QApplication::activeModalWidget());
             if (!preview)
                 return;
@@ -61,7 +68,8 @@ protected:
             inPreview(*preview);
             preview->findChild<QAction*>(QStringLiteral("closeButton"))->trigger();
             closedWithoutReport = preview->report() == nullptr && !preview->isVisible();
-        });
+        };
+        QTimer::singleShot(0, check);
         command->trigger();
         QApplication::processEvents();
         return seen;
