@@ -201,12 +201,17 @@ bool Statement::hasColumn(const QString& name) const
     return false;
 }
 
-QVariant Statement::value(int column) const
+void Statement::requireColumn(int column) const
 {
     if (!m_hasRow)
         fail(QStringLiteral("нет текущей записи"));
     if (column < 0 || column >= columnCount())
         fail(QStringLiteral("нет поля с номером %1").arg(column));
+}
+
+QVariant Statement::value(int column) const
+{
+    requireColumn(column);
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
         return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, column)));
@@ -230,10 +235,7 @@ QVariant Statement::value(const QString& name) const
 
 std::optional<double> Statement::number(int column) const
 {
-    if (!m_hasRow)
-        fail(QStringLiteral("нет текущей записи"));
-    if (column < 0 || column >= columnCount())
-        fail(QStringLiteral("нет поля с номером %1").arg(column));
+    requireColumn(column);
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
         return static_cast<double>(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, column)));

@@ -55,6 +55,8 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& what) const;
+    // Fails unless a row is current and it has the column.
+    void requireColumn(int column) const;
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
