@@ -1,7 +1,6 @@
 #include "entry/BuildingModel.h"
 
 #include "data/Connection.h"
-#include "data/Transaction.h"
 #include "data/ValueColumns.h"
 #include "entry/CodeLists.h"
 #include "entry/KeyRules.h"
@@ -245,49 +244,30 @@ void BuildingModel::storeValue(const QModelIndex& index, double value)
     storeValues({{index.row(), index.column(), value}});
 }
 
-QList<CellChange> BuildingModel::storeValues(const QList<CellWrite>& writes)
+std::optional<CellChange> BuildingModel::writeCell(data::Connection& db, const CellWrite& write)
 {
-    const QList<CellChange> changes = writeValues(writes);
-    if (!changes.isEmpty())
-        emit cellsEdited(changes);
-    return changes;
+    const Building& building = m_rows.at(write.row);
+    if (write.column < Gr3 || write.column > Gr8 || building.values[write.column - Gr3] == write.value)
+        return std::nullopt;
+    const int n = valueColumnOf(write.column);
+    const int updated =
+        updateStoredValue(db, m_organisation, m_formId, BuildingsSection, m_buildingRow, building.kind, n, write.value);
+    if (updated == 0)
+        throw Error(QStringLiteral("Значение не записано: здания нет в базе данных"));
+    return CellChange{m_buildingRow, n, building.values[write.column - Gr3], write.value, building.kind};
 }
 
-QList<CellChange> BuildingModel::writeValues(const QList<CellWrite>& writes)
+void BuildingModel::showCell(const CellWrite& write)
 {
-    if (!m_db)
-        return {};
-    // The database takes all the values first; the buildings shown follow only once it has committed them.
-    QList<CellChange> changes;
-    QList<CellWrite> changed;
-    {
-        data::Transaction transaction(*m_db);
-        for (const CellWrite& write : writes) {
-            const Building& building = m_rows.at(write.row);
-            if (write.column < Gr3 || write.column > Gr8 || building.values[write.column - Gr3] == write.value)
-                continue;
-            const int n = valueColumnOf(write.column);
-            const int updated = updateStoredValue(*m_db, m_organisation, m_formId, BuildingsSection, m_buildingRow,
-                                                  building.kind, n, write.value);
-            if (updated == 0)
-                throw Error(QStringLiteral("Значение не записано: здания нет в базе данных"));
-            changes.append({m_buildingRow, n, building.values[write.column - Gr3], write.value, building.kind});
-            changed.append(write);
-        }
-        transaction.commit();
-    }
-    if (changed.isEmpty())
-        return changes;
-    int first = rowCount();
-    int last = -1;
-    for (const CellWrite& write : changed) {
-        m_rows[write.row].values[write.column - Gr3] = write.value;
-        first = std::min(first, write.row);
-        last = std::max(last, write.row);
-    }
-    emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+    m_rows[write.row].values[write.column - Gr3] = write.value;
+}
+
+void BuildingModel::tellWritten(int firstRow, int lastRow, const QList<CellChange>& changes, bool edited)
+{
+    emit dataChanged(index(firstRow, 0), index(lastRow, ColumnCount - 1));
     emit valueStored();
-    return changes;
+    if (edited)
+        emit cellsEdited(changes);
 }
 
 std::optional<GridCell> BuildingModel::cellOf(const CellChange& change) const

@@ -73,7 +73,6 @@ public:
     void storeCode(const QModelIndex& index, int key) override;
     const CodeList* codesOfColumn(int column) const override;
 
-    QList<CellChange> storeValues(const QList<CellWrite>& writes) override;
     std::optional<GridCell> cellOf(const CellChange& change) const override;
 
     int rows() const override { return rowCount(); }
@@ -106,7 +105,10 @@ private:
 
     void reload();
     void storeValue(const QModelIndex& index, double value);
-    QList<CellChange> writeValues(const QList<CellWrite>& writes) override;
+    data::Connection* blockDatabase() const override { return m_db; }
+    std::optional<CellChange> writeCell(data::Connection& db, const CellWrite& write) override;
+    void showCell(const CellWrite& write) override;
+    void tellWritten(int firstRow, int lastRow, const QList<CellChange>& changes, bool edited) override;
 
     data::Connection* m_db = nullptr;
     qlonglong m_organisation = 0;

@@ -1,6 +1,15 @@
 #include "entry/CellBlockStore.h"
 
+#include "data/Transaction.h"
+
+#include <algorithm>
+
 namespace zorv::entry {
+
+QList<CellChange> CellBlockStore::storeValues(const QList<CellWrite>& writes)
+{
+    return writeValues(writes, true);
+}
 
 void CellBlockStore::restoreChanges(const QList<CellChange>& changes, bool before)
 {
@@ -9,7 +18,38 @@ void CellBlockStore::restoreChanges(const QList<CellChange>& changes, bool befor
         if (const std::optional<GridCell> cell = cellOf(change))
             writes.append({cell->row, cell->column, before ? change.before : change.after});
     }
-    writeValues(writes);
+    writeValues(writes, false);
+}
+
+QList<CellChange> CellBlockStore::writeValues(const QList<CellWrite>& writes, bool edited)
+{
+    data::Connection* db = blockDatabase();
+    if (!db)
+        return {};
+    // The database takes all the values first; the cells shown follow only once it has committed them.
+    QList<CellChange> changes;
+    QList<CellWrite> changed;
+    {
+        data::Transaction transaction(*db);
+        for (const CellWrite& write : writes) {
+            if (const std::optional<CellChange> change = writeCell(*db, write)) {
+                changes.append(*change);
+                changed.append(write);
+            }
+        }
+        transaction.commit();
+    }
+    if (changed.isEmpty())
+        return changes;
+    int first = changed.first().row;
+    int last = first;
+    for (const CellWrite& write : changed) {
+        showCell(write);
+        first = std::min(first, write.row);
+        last = std::max(last, write.row);
+    }
+    tellWritten(first, last, changes, edited);
+    return changes;
 }
 
 } // namespace zorv::entry

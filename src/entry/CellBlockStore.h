@@ -5,6 +5,10 @@
 
 #include <optional>
 
+namespace zorv::data {
+class Connection;
+}
+
 namespace zorv::entry {
 
 // A cell of a grid model: its row and column.
@@ -23,7 +27,7 @@ public:
     // Stores the values in one transaction, by the path a typed value takes: all of them or, when the database
     // refuses one, none (Error is thrown). Returns the cells whose value changed, with their earlier values, and
     // tells them as an edit (the model's cellsEdited).
-    virtual QList<CellChange> storeValues(const QList<CellWrite>& writes) = 0;
+    QList<CellChange> storeValues(const QList<CellWrite>& writes);
     // Stores the earlier (`before`) or the later values of changes again, in one transaction and not as an edit;
     // the cells this model does not show are left alone. Throws Error when the database refuses.
     void restoreChanges(const QList<CellChange>& changes, bool before);
@@ -31,8 +35,18 @@ public:
     virtual std::optional<GridCell> cellOf(const CellChange& change) const = 0;
 
 protected:
-    // Writes the values in one transaction and shows them once it has committed; returns the changed cells.
-    virtual QList<CellChange> writeValues(const QList<CellWrite>& writes) = 0;
+    // The database the values go to; none while the model shows no organisation.
+    virtual data::Connection* blockDatabase() const = 0;
+    // Writes one cell's value inside the open transaction; nothing when the cell takes no value or holds it
+    // already. Throws Error when the database has no row for it.
+    virtual std::optional<CellChange> writeCell(data::Connection& db, const CellWrite& write) = 0;
+    // Puts a committed value into the rows the model shows.
+    virtual void showCell(const CellWrite& write) = 0;
+    // Tells the views that the rows firstRow … lastRow changed, and the changes as an edit when `edited`.
+    virtual void tellWritten(int firstRow, int lastRow, const QList<CellChange>& changes, bool edited) = 0;
+
+private:
+    QList<CellChange> writeValues(const QList<CellWrite>& writes, bool edited);
 };
 
 } // namespace zorv::entry

@@ -1,7 +1,6 @@
 #include "entry/SectionDataModel.h"
 
 #include "data/Connection.h"
-#include "data/Transaction.h"
 #include "data/ValueColumns.h"
 #include "entry/NumberPicture.h"
 #include "entry/StoredValue.h"
@@ -244,14 +243,6 @@ void SectionDataModel::storeValue(const QModelIndex& index, double value)
     storeValues({{index.row(), index.column(), value}});
 }
 
-QList<CellChange> SectionDataModel::storeValues(const QList<CellWrite>& writes)
-{
-    const QList<CellChange> changes = writeValues(writes);
-    if (!changes.isEmpty())
-        emit cellsEdited(changes);
-    return changes;
-}
-
 std::optional<GridCell> SectionDataModel::cellOf(const CellChange& change) const
 {
     const int row = rowOf(change.rowNumber);
@@ -261,43 +252,32 @@ std::optional<GridCell> SectionDataModel::cellOf(const CellChange& change) const
     return GridCell{row, column};
 }
 
-QList<CellChange> SectionDataModel::writeValues(const QList<CellWrite>& writes)
+std::optional<CellChange> SectionDataModel::writeCell(data::Connection& db, const CellWrite& write)
 {
-    if (!m_db)
-        return {};
-    // The database takes all the values first; the rows shown follow only once it has committed them.
-    QList<CellChange> changes;
-    QList<CellWrite> changed;
-    {
-        data::Transaction transaction(*m_db);
-        for (const CellWrite& write : writes) {
-            const DataRow& row = m_rows.at(write.row);
-            const int n = m_grid.columns.at(write.column).valueColumn();
-            if (n == 0 || row.values[n - data::FirstValueColumn] == write.value)
-                continue;
-            const int updated =
-                updateStoredValue(*m_db, m_organisation, m_formId, m_section, row.idRow, row.dicVal, n, write.value);
-            if (updated == 0)
-                throw Error(QStringLiteral("Значение не записано: строки %1 раздела %2 нет в базе данных")
-                                .arg(row.idRow)
-                                .arg(m_section));
-            changes.append({row.idRow, n, row.values[n - data::FirstValueColumn], write.value});
-            changed.append(write);
-        }
-        transaction.commit();
-    }
-    if (changed.isEmpty())
-        return changes;
-    int first = rowCount();
-    int last = -1;
-    for (const CellWrite& write : changed) {
-        m_rows[write.row].values[m_grid.columns[write.column].valueColumn() - data::FirstValueColumn] = write.value;
-        first = std::min(first, write.row);
-        last = std::max(last, write.row);
-    }
-    emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    const DataRow& row = m_rows.at(write.row);
+    const int n = m_grid.columns.at(write.column).valueColumn();
+    if (n == 0 || row.values[n - data::FirstValueColumn] == write.value)
+        return std::nullopt;
+    const int updated =
+        updateStoredValue(db, m_organisation, m_formId, m_section, row.idRow, row.dicVal, n, write.value);
+    if (updated == 0)
+        throw Error(QStringLiteral("Значение не записано: строки %1 раздела %2 нет в базе данных")
+                        .arg(row.idRow)
+                        .arg(m_section));
+    return CellChange{row.idRow, n, row.values[n - data::FirstValueColumn], write.value};
+}
+
+void SectionDataModel::showCell(const CellWrite& write)
+{
+    m_rows[write.row].values[m_grid.columns[write.column].valueColumn() - data::FirstValueColumn] = write.value;
+}
+
+void SectionDataModel::tellWritten(int firstRow, int lastRow, const QList<CellChange>& changes, bool edited)
+{
+    emit dataChanged(index(firstRow, 0), index(lastRow, columnCount() - 1));
     emit valueStored();
-    return changes;
+    if (edited)
+        emit cellsEdited(changes);
 }
 
 void SectionDataModel::setMarks(const QList<CellMark>& marks)

@@ -43,7 +43,6 @@ public:
     // The model column of the value column n (GRn), -1 when the grid has none.
     int columnOf(int valueColumn) const;
 
-    QList<CellChange> storeValues(const QList<CellWrite>& writes) override;
     std::optional<GridCell> cellOf(const CellChange& change) const override;
 
     int rows() const override { return rowCount(); }
@@ -85,7 +84,10 @@ private:
     CellState stateOf(const QModelIndex& index) const;
     QString fieldText(const QModelIndex& index) const;
     void storeValue(const QModelIndex& index, double value);
-    QList<CellChange> writeValues(const QList<CellWrite>& writes) override;
+    data::Connection* blockDatabase() const override { return m_db; }
+    std::optional<CellChange> writeCell(data::Connection& db, const CellWrite& write) override;
+    void showCell(const CellWrite& write) override;
+    void tellWritten(int firstRow, int lastRow, const QList<CellChange>& changes, bool edited) override;
 
     GridTemplate m_grid;
     int m_section;
