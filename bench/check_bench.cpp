@@ -1,6 +1,7 @@
 // zorvctl check of a collector's folder: 1 000 output files of a head organisation with five branches, every
 // form filled, checked on all processor cores and, for comparison, one after the other.
 
+#include "RunBenchmarks.h"
 #include "output/DataFileCheck.h"
 #include "output/OutputXml.h"
 #include "platform/Settings.h"
@@ -95,8 +96,5 @@ BENCHMARK(BM_CheckFolderOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zorv::bench::runBenchmarks(argc, argv);
 }

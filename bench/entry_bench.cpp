@@ -3,6 +3,7 @@
 // A spreadsheet's block of 20 rows × 10 columns pasted into the main grid of section 1.3 (its 15 rows take
 // 150 values, the other 50 cells are counted outside), stored and drawn, and the paste undone.
 
+#include "RunBenchmarks.h"
 #include "data/ReportDatabase.h"
 #include "entry/ClipboardBlock.h"
 #include "entry/SectionDataModel.h"
@@ -129,11 +130,7 @@ BENCHMARK(pasteBlockAndUndo)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    zorv::bench::drawOffscreenUnlessNamed();
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zorv::bench::runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // the readiness check before it, and the archive step beside the system's zip given the same document bytes.
 
 #include "Ratio.h"
+#include "RunBenchmarks.h"
 #include "output/OutputXml.h"
 #include "output/ReadinessChecks.h"
 #include "platform/Settings.h"
@@ -186,8 +187,5 @@ BENCHMARK(BM_ArchiveWithZipCommand)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zorv::bench::runBenchmarks(argc, argv);
 }

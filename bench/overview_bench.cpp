@@ -1,6 +1,7 @@
 // The head organisation's overview and one section summed over the college, for a head organisation with 30
 // filled branches: what the clerk waits for when the overview opens and when a summed section opens.
 
+#include "RunBenchmarks.h"
 #include "data/ReportDatabase.h"
 #include "entry/ConsolidatedPages.h"
 #include "output/HeadOverview.h"
@@ -74,8 +75,5 @@ BENCHMARK(BM_AllSummedSections)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zorv::bench::runBenchmarks(argc, argv);
 }

@@ -8,6 +8,7 @@
 //
 // Hostile files: the time to refuse each, and the peak memory of a child process that does nothing else.
 
+#include "RunBenchmarks.h"
 #include "data/TableColumns.h"
 #include "output/BranchDataFile.h"
 #include "output/OutputXml.h"
@@ -297,8 +298,5 @@ BENCHMARK(BM_ReadLargestAcceptedDocument)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zorv::bench::runBenchmarks(argc, argv);
 }

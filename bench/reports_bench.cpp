@@ -3,6 +3,7 @@
 // preview.
 
 #include "Ratio.h"
+#include "RunBenchmarks.h"
 #include "TestConfig.h"
 #include "printed_forms/PrintedForms.h"
 #include "reports/Report.h"
@@ -214,11 +215,7 @@ BENCHMARK(BlankToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    zorv::bench::drawOffscreenUnlessNamed();
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zorv::bench::runBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // whole process of its own (startup_process) with its peak memory.
 
 #include "Ratio.h"
+#include "RunBenchmarks.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "platform/RecordingMessageService.h"
@@ -126,11 +127,7 @@ BENCHMARK(StartProcessAgainstBareWindow)->Unit(benchmark::kMillisecond)->MinTime
 
 int main(int argc, char** argv)
 {
-    // The processes started inherit the platform: offscreen unless one is named (xcb under a real X server).
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    zorv::bench::drawOffscreenUnlessNamed();
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return zorv::bench::runBenchmarks(argc, argv);
 }
