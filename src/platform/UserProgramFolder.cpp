@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseFileNames.h"
 #include "platform/Error.h"
+#include "platform/MessageService.h"
 #include "platform/ProgramVersion.h"
 #include "platform/Settings.h"
 #include "platform/SystemErrorText.h"
@@ -213,6 +214,20 @@ QString continueInUserProgramFolder(char** argv)
     const QByteArray target = QFile::encodeName(QDir(userFolder).filePath(executable.fileName()));
     ::execv(target.constData(), argv);
     return QStringLiteral("Не удалось запустить %1: %2").arg(QFile::decodeName(target), systemErrorText(errno));
+}
+
+std::optional<QString> startingProgramFolder(const QString& notContinued)
+{
+    if (!notContinued.isEmpty()) {
+        showMessage(captions::Error, notContinued, MessageIcon::Error);
+        return std::nullopt;
+    }
+    try {
+        return ownProgramFolder();
+    } catch (const Error& error) {
+        showMessage(captions::Error, error.message(), MessageIcon::Error);
+        return std::nullopt;
+    }
 }
 
 } // namespace zorv

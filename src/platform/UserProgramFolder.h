@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zorv {
 
 // The program folder as installed for every user of the machine carries this file. It is shared and
@@ -39,5 +41,10 @@ QString programFolderOf(const QString& executableLink);
 // The program folder of this process: never the current directory. Throws zorv::Error when it cannot be
 // told.
 QString ownProgramFolder();
+// The program folder a desktop program starts in, once its message service is set: nothing, after telling the
+// clerk why, when the start cannot go on (`notContinued`, what continueInUserProgramFolder returned) or the
+// folder of the running executable cannot be told (never the current directory: the updater replaces files in
+// it).
+std::optional<QString> startingProgramFolder(const QString& notContinued);
 
 } // namespace zorv

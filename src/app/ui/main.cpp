@@ -1,5 +1,4 @@
 #include "app/ui/ProgramStart.h"
-#include "platform/Error.h"
 #include "platform/UserProgramFolder.h"
 #include "platform/ui/DialogMessageService.h"
 
@@ -12,19 +11,10 @@ int main(int argc, char** argv)
     zorv::app::setUpApplication();
     zorv::DialogMessageService dialogs;
     zorv::setMessageService(&dialogs);
-    if (!notContinued.isEmpty()) {
-        zorv::showMessage(zorv::captions::Error, notContinued, zorv::MessageIcon::Error);
+    const std::optional<QString> programDir = zorv::startingProgramFolder(notContinued);
+    if (!programDir)
         return 1;
-    }
-
-    QString programDir;
-    try {
-        programDir = zorv::ownProgramFolder();
-    } catch (const zorv::Error& error) {
-        zorv::showMessage(zorv::captions::Error, error.message(), zorv::MessageIcon::Error);
-        return 1;
-    }
-    const std::unique_ptr<QWidget> window = zorv::app::createFirstWindow(programDir);
+    const std::unique_ptr<QWidget> window = zorv::app::createFirstWindow(*programDir);
     if (!window)
         return 0;
     zorv::app::showFirstWindow(*window);

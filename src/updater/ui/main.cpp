@@ -1,4 +1,3 @@
-#include "platform/Error.h"
 #include "platform/ProgramLocale.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QtTranslations.h"
@@ -19,20 +18,11 @@ int main(int argc, char** argv)
     zorv::installQtRussianTranslations();
     zorv::DialogMessageService dialogs;
     zorv::setMessageService(&dialogs);
-    if (!notContinued.isEmpty()) {
-        zorv::showMessage(zorv::captions::Error, notContinued, zorv::MessageIcon::Error);
-        return 1;
-    }
-
     // The folder of the running executable, never the current directory: the updater replaces files there.
-    QString programDir;
-    try {
-        programDir = zorv::ownProgramFolder();
-    } catch (const zorv::Error& error) {
-        zorv::showMessage(zorv::captions::Error, error.message(), zorv::MessageIcon::Error);
+    const std::optional<QString> programDir = zorv::startingProgramFolder(notContinued);
+    if (!programDir)
         return 1;
-    }
-    zorv::updater::UpdaterWindow window(programDir);
+    zorv::updater::UpdaterWindow window(*programDir);
     window.show();
     return application.exec();
 }
