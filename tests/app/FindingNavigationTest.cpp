@@ -1,12 +1,15 @@
 // From a control finding to its cell: double-clicking a protocol row leads to the page and cell, and the cells
 // concerned carry marks while the protocol shows, following the clerk's edits.
 
+#include "app/FindingMarks.h"
 #include "app/ui/MainWindow.h"
 #include "control/ControlRun.h"
 #include "control/ui/ProtocolPanel.h"
+#include "data/ReportDatabase.h"
 #include "entry/BuildingModel.h"
 #include "entry/SectionDataModel.h"
 #include "entry/ui/BuildingsPage.h"
+#include "entry/ui/EntryPage.h"
 #include "entry/ui/GridView.h"
 #include "entry/ui/SectionGrid.h"
 #include "entry/ui/SectionPage.h"
@@ -171,5 +174,54 @@ TEST_F(FindingNavigation, MarksShowWhileTheProtocolShowsAndFollowEdits)
     }
     ASSERT_TRUE(window->protocolPanel()->isHidden());
     EXPECT_TRUE(markAt(model, indexOf(3, 4)).isEmpty());
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+// Each page is built when the clerk first reaches it: reached after the control, every page shows the
+// organisation's values and the findings' marks as a page built beforehand and loaded does.
+TEST_F(FindingNavigation, PagesFirstReachedAfterTheControlShowTheirValuesAndMarks)
+{
+    const auto modelsOf = [](entry::EntryPage* page) {
+        QList<const QAbstractItemModel*> models;
+        if (auto* buildings = qobject_cast<entry::BuildingsPage*>(page))
+            models.append(buildings->buildings());
+        if (auto* section = qobject_cast<entry::SectionPage*>(page)) {
+            models.append(section->mainGrid()->model());
+            if (section->appendixGrid())
+                models.append(section->appendixGrid()->model());
+        }
+        return models;
+    };
+    auto db = folder.open();
+    QTabWidget beforehand;
+    const QList<entry::EntryPage*> built = entry::buildEntryPages(*db, data::ReportDatabase::FormId, &beforehand);
+    ASSERT_EQ(built.size(), window->pages()->count());
+    int marked = 0;
+    for (int index = 0; index < window->pages()->count(); ++index) {
+        SCOPED_TRACE(index);
+        window->pages()->setCurrentIndex(index);
+        entry::EntryPage* expected = built[index];
+        expected->load(*db, TestHead, data::ReportDatabase::FormId);
+        expected->setMarks(marksOfSection(findings, expected->section()));
+        const QList<const QAbstractItemModel*> want = modelsOf(expected);
+        const QList<const QAbstractItemModel*> got = modelsOf(window->page(index));
+        ASSERT_EQ(got.size(), want.size());
+        ASSERT_FALSE(want.isEmpty());
+        for (qsizetype part = 0; part < want.size(); ++part) {
+            ASSERT_EQ(got[part]->rowCount(), want[part]->rowCount());
+            ASSERT_EQ(got[part]->columnCount(), want[part]->columnCount());
+            for (int row = 0; row < want[part]->rowCount(); ++row) {
+                for (int column = 0; column < want[part]->columnCount(); ++column) {
+                    const QModelIndex cell = want[part]->index(row, column);
+                    for (const int role : {int(Qt::DisplayRole), int(entry::MarkRole)}) {
+                        EXPECT_EQ(got[part]->index(row, column).data(role), cell.data(role))
+                            << part << " " << row << " " << column << " " << role;
+                    }
+                    marked += cell.data(entry::MarkRole).toString().isEmpty() ? 0 : 1;
+                }
+            }
+        }
+    }
+    EXPECT_GE(marked, 4);
     EXPECT_TRUE(messages.messages().isEmpty());
 }

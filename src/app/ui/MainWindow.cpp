@@ -79,8 +79,10 @@ MainWindow::MainWindow(const QString& programDir, std::unique_ptr<data::Connecti
 MainWindow::~MainWindow()
 {
     // The pages hold models over the connection: they go first.
-    for (entry::EntryPage* page : m_entryPages)
-        page->unload();
+    for (entry::EntryPage* page : m_entryPages) {
+        if (page)
+            page->unload();
+    }
 }
 
 void MainWindow::buildLayout()
@@ -349,30 +351,40 @@ void MainWindow::focusCurrentCell()
 
 void MainWindow::buildPages()
 {
-    // Built once; a window that opened without its database builds them on the first good reconnection.
-    if (!m_db || !m_entryPages.isEmpty())
+    // Planned once; a window that opened without its database plans them on the first good reconnection.
+    if (!m_db || !m_pagePlans.isEmpty())
         return;
     try {
-        m_entryPages = entry::buildEntryPages(*m_db, data::ReportDatabase::FormId, m_pages);
+        m_pagePlans = entry::planEntryPages(*m_db, data::ReportDatabase::FormId);
     } catch (const Error& error) {
         showMessage(captions::Error, error.message(), MessageIcon::Error);
     }
+    m_entryPages = QList<entry::EntryPage*>(m_pagePlans.size(), nullptr);
     const QSignalBlocker blocker(m_pages);
-    for (entry::EntryPage* page : m_entryPages) {
+    for (const entry::EntryPagePlan& plan : m_pagePlans) {
         // A page taller than the room left beside the protocol scrolls as a whole.
         auto* scroller = new QScrollArea(m_pages);
-        scroller->setObjectName(QStringLiteral("pageScroller") + QString::number(page->section()));
+        scroller->setObjectName(QStringLiteral("pageScroller") + QString::number(plan.section));
         scroller->setFrameShape(QFrame::NoFrame);
         scroller->setWidgetResizable(true);
-        scroller->setWidget(page);
-        m_pages->addTab(scroller, page->caption());
-        connect(page, &entry::EntryPage::valueStored, this, [this] { followEditWithMarks(); });
-        connect(page, &entry::EntryPage::cellsEdited, this,
-                [this, page](qlonglong organisation, int part, const QList<entry::CellChange>& changes) {
-                    recordEdit(CellEdit{organisation, page->section(), part, changes});
-                });
-        page->setWindowActions({m_commands.undoAction, m_commands.redoAction});
+        m_pages->addTab(scroller, entry::pageCaption(plan.shortName));
     }
+}
+
+entry::EntryPage* MainWindow::buildPage(int index)
+{
+    // Building every page at the start would make the clerk wait for pages not yet looked at.
+    auto* scroller = static_cast<QScrollArea*>(m_pages->widget(index));
+    entry::EntryPage* page = entry::buildEntryPage(m_pagePlans[index], m_pages);
+    connect(page, &entry::EntryPage::valueStored, this, [this] { followEditWithMarks(); });
+    connect(page, &entry::EntryPage::cellsEdited, this,
+            [this, page](qlonglong organisation, int part, const QList<entry::CellChange>& changes) {
+                recordEdit(CellEdit{organisation, page->section(), part, changes});
+            });
+    page->setWindowActions({m_commands.undoAction, m_commands.redoAction});
+    page->setMarks(shownMarks(page->section()));
+    scroller->setWidget(page);
+    return page;
 }
 
 void MainWindow::reconnect()
@@ -393,8 +405,10 @@ void MainWindow::reconnect()
 
 void MainWindow::disconnectDb()
 {
-    for (entry::EntryPage* page : m_entryPages)
-        page->unload();
+    for (entry::EntryPage* page : m_entryPages) {
+        if (page)
+            page->unload();
+    }
     m_db.reset();
 }
 
@@ -403,9 +417,13 @@ const Organisation* MainWindow::currentOrganisation() const
     return m_chooser->currentOrganisation();
 }
 
-entry::EntryPage* MainWindow::page(int index) const
+entry::EntryPage* MainWindow::page(int index)
 {
-    return index >= 0 && index < m_entryPages.size() ? m_entryPages[index] : nullptr;
+    if (index < 0 || index >= m_entryPages.size())
+        return nullptr;
+    if (!m_entryPages[index])
+        m_entryPages[index] = buildPage(index);
+    return m_entryPages[index];
 }
 
 void MainWindow::applyAccess(const WorkingAccess& access)
@@ -437,12 +455,20 @@ void MainWindow::organisationChanged()
     applyMarks();
 }
 
-void MainWindow::applyMarks()
+QList<entry::CellMark> MainWindow::shownMarks(int section) const
 {
     const Organisation* organisation = currentOrganisation();
-    const bool shown = organisation && organisation->id == m_findingsOrganisation && !m_markedFindings.empty();
-    for (entry::EntryPage* page : m_entryPages)
-        page->setMarks(shown ? marksOfSection(m_markedFindings, page->section()) : QList<entry::CellMark>{});
+    if (!organisation || organisation->id != m_findingsOrganisation || m_markedFindings.empty())
+        return {};
+    return marksOfSection(m_markedFindings, section);
+}
+
+void MainWindow::applyMarks()
+{
+    for (entry::EntryPage* page : m_entryPages) {
+        if (page)
+            page->setMarks(shownMarks(page->section()));
+    }
 }
 
 void MainWindow::followEditWithMarks()

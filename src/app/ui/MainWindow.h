@@ -5,6 +5,7 @@
 #include "control/ProtocolTable.h"
 #include "data/Connection.h"
 #include "entry/CellChange.h"
+#include "entry/ui/EntryPage.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -17,9 +18,6 @@ class QSplitter;
 class QTabWidget;
 class QUndoStack;
 
-namespace zorv::entry {
-class EntryPage;
-}
 namespace zorv::control {
 class ProtocolPanel;
 }
@@ -69,7 +67,8 @@ public:
     const CommandBar& commands() const { return m_commands; }
     // The undo history of the cell edits of the current organisation.
     QUndoStack* editHistory() const { return m_history; }
-    entry::EntryPage* page(int index) const;
+    // The section page at the index, built when first asked for (the page in view at the latest).
+    entry::EntryPage* page(int index);
 
     // Command handlers.
     void runControl();
@@ -100,7 +99,11 @@ private:
     // The chooser's organisation changed, by the drop-down, the wheel, the arrow keys or a typed letter:
     // the cell being typed goes to the organisation it was typed for, then everything follows the new one.
     void organisationChanged();
+    // Puts a tab for every section page; each page is built when first needed (page()).
     void buildPages();
+    entry::EntryPage* buildPage(int index);
+    // The marks shown on a section's cells (none while the findings are not shown).
+    QList<entry::CellMark> shownMarks(int section) const;
     // Gives the keyboard to the current cell of the page in view.
     void focusCurrentCell();
     // The marks of the control findings on the pages: shown while the protocol panel shows the findings of
@@ -144,6 +147,8 @@ private:
     // The protocol panel's share of the splitter's height, as the clerk last left it.
     double m_protocolShare = 0.35;
     control::ProtocolPanel* m_protocolPanel = nullptr;
+    QList<entry::EntryPagePlan> m_pagePlans;
+    // The section pages by index; null until built.
     QList<entry::EntryPage*> m_entryPages;
     // The findings of the last control command (for the protocol rows) and the same findings as the edits
     // since then leave them (for the marks); both of organisation m_findingsOrganisation.

@@ -13,9 +13,9 @@ void EntryPage::restoreCells(int, const QList<CellChange>&, bool) {}
 
 void EntryPage::setWindowActions(const QList<QAction*>&) {}
 
-QString EntryPage::caption() const
+QString pageCaption(const QString& shortName)
 {
-    return QStringLiteral("Раздел ") + m_shortName;
+    return QStringLiteral("Раздел ") + shortName;
 }
 
 } // namespace zorv::entry

@@ -2,10 +2,13 @@
 
 #include "entry/CellChange.h"
 #include "entry/CellMarks.h"
+#include "entry/SectionTemplate.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QAction;
 
@@ -14,6 +17,9 @@ class Connection;
 }
 
 namespace zorv::entry {
+
+// A page's caption in the page control: "Раздел " followed by the section's short name.
+QString pageCaption(const QString& shortName);
 
 // One page of the main window's page control: a page generated from the form template or the fixed
 // buildings page. The page's tag is its section number.
@@ -27,8 +33,8 @@ public:
     int section() const { return m_section; }
     // NAME_SHORT of the section, for example "1.3".
     const QString& shortName() const { return m_shortName; }
-    // The page's caption in the page control: "Раздел " followed by the short name.
-    QString caption() const;
+    // The page's caption in the page control (pageCaption).
+    QString caption() const { return pageCaption(m_shortName); }
 
     // Creates the organisation's missing rows of the section and shows its data, at the first cell; after an
     // unload, data of the same organisation show where the clerk was (current cell and scroll position).
@@ -63,8 +69,20 @@ private:
     QString m_shortName;
 };
 
-// Builds the generated page of every section that the template marks with ID_TYPE 2 and the fixed
-// buildings page (section 2), in section order: the page at index s - 1 is section s.
+// A page of the page control before it is built: its tab and what building it takes.
+struct EntryPagePlan
+{
+    int section = 0;
+    QString shortName;
+    // The template of a generated page; none for the fixed buildings page.
+    std::optional<SectionTemplate> generated;
+};
+
+// The generated page of every section that the template marks with ID_TYPE 2 and the fixed buildings page
+// (section 2), in section order: the page at index s - 1 is section s. Error when a section has no page.
+QList<EntryPagePlan> planEntryPages(data::Connection& db, int formId);
+EntryPage* buildEntryPage(const EntryPagePlan& plan, QWidget* parent);
+// Every page of planEntryPages, built.
 QList<EntryPage*> buildEntryPages(data::Connection& db, int formId, QWidget* parent);
 
 } // namespace zorv::entry

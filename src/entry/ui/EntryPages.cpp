@@ -11,30 +11,40 @@ namespace zorv::entry {
 
 using data::BuildingsSection;
 
-QList<EntryPage*> buildEntryPages(data::Connection& db, int formId, QWidget* parent)
+QList<EntryPagePlan> planEntryPages(data::Connection& db, int formId)
 {
-    const QList<SectionTemplate> sections = readSectionTemplates(db, formId);
     QString buildingsName = sectionShortName(db, formId, BuildingsSection);
     if (buildingsName.isEmpty())
         buildingsName = QStringLiteral("1.2");
-
-    QMap<int, EntryPage*> pages;
-    pages.insert(BuildingsSection, new BuildingsPage(buildingsName, parent));
-    for (const SectionTemplate& section : sections) {
-        if (!pages.contains(section.section))
-            pages.insert(section.section, new SectionPage(section, parent));
+    QMap<int, EntryPagePlan> plans;
+    plans.insert(BuildingsSection, EntryPagePlan{BuildingsSection, buildingsName, std::nullopt});
+    for (SectionTemplate& section : readSectionTemplates(db, formId)) {
+        if (!plans.contains(section.section))
+            plans.insert(section.section, EntryPagePlan{section.section, section.shortName, std::move(section)});
     }
     // The page at position s - 1 must be section s: the page tag is the section number everywhere.
-    QList<EntryPage*> ordered;
-    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
-        if (it.key() != ordered.size() + 1) {
-            const int missing = static_cast<int>(ordered.size()) + 1;
-            qDeleteAll(pages);
-            throw Error(QStringLiteral("Шаблон формы: нет страницы раздела %1").arg(missing));
-        }
-        ordered.append(it.value());
+    QList<EntryPagePlan> ordered;
+    for (auto it = plans.begin(); it != plans.end(); ++it) {
+        if (it.key() != ordered.size() + 1)
+            throw Error(QStringLiteral("Шаблон формы: нет страницы раздела %1").arg(ordered.size() + 1));
+        ordered.append(std::move(it.value()));
     }
     return ordered;
+}
+
+EntryPage* buildEntryPage(const EntryPagePlan& plan, QWidget* parent)
+{
+    if (plan.generated)
+        return new SectionPage(*plan.generated, parent);
+    return new BuildingsPage(plan.shortName, parent);
+}
+
+QList<EntryPage*> buildEntryPages(data::Connection& db, int formId, QWidget* parent)
+{
+    QList<EntryPage*> pages;
+    for (const EntryPagePlan& plan : planEntryPages(db, formId))
+        pages.append(buildEntryPage(plan, parent));
+    return pages;
 }
 
 } // namespace zorv::entry

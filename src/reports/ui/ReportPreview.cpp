@@ -72,7 +72,6 @@ QString exportReportAs(const Report& report, const QString& caption, const QStri
 
 ReportPreview::ReportPreview(QWidget* parent)
     : QWidget(parent)
-    , m_printer(QPrinter::HighResolution)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -197,15 +196,17 @@ bool ReportPreview::print()
     finishLayout();
     if (!m_report || m_report->pageCount() == 0)
         return false;
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     // The dialog shows the sheet of the first page; every page then sets its own.
-    m_printer.setPageLayout(m_report->pageLayout(0));
-    m_printer.setPrintRange(QPrinter::AllPages);
-    QPrintDialog dialog(&m_printer, this);
+    m_printer->setPageLayout(m_report->pageLayout(0));
+    m_printer->setPrintRange(QPrinter::AllPages);
+    QPrintDialog dialog(m_printer.get(), this);
     dialog.setMinMax(1, m_report->pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return printChosenPages(*m_report, m_printer, m_pages->currentPage());
+    return printChosenPages(*m_report, *m_printer, m_pages->currentPage());
 }
 
 void ReportPreview::scrollByWheel(const QPoint& angleDelta)

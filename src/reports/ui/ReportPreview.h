@@ -81,7 +81,8 @@ private:
     // One step of the layout, or every step left; the whole report is shown once laid out.
     void runLayout(bool toTheEnd);
 
-    QPrinter m_printer;
+    // Made at the first print (making one loads the print system) and kept, with the clerk's choices, for the next.
+    std::unique_ptr<QPrinter> m_printer;
     ReportPageView* m_pages = nullptr;
     std::unique_ptr<Report> m_report;
     std::unique_ptr<StepwiseLayout> m_layout; // while the report is being laid out
