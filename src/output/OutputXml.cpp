@@ -168,6 +168,7 @@ public:
         if (!m_onRow)
             return std::nullopt;
         OrganisationRows result{m_rows.value(0).toLongLong(), {}};
+        result.rows.reserve(m_lastCount); // organisations mostly have the same rows
         const bool ofFamily = m_rows.number(5).value_or(0) != 0;
         do {
             const QVariant section = m_rows.value(1);
@@ -180,6 +181,7 @@ public:
             result.rows << row;
             m_onRow = m_rows.next();
         } while (m_onRow && m_rows.value(0).toLongLong() == result.id);
+        m_lastCount = result.rows.size();
         return result;
     }
 
@@ -195,6 +197,7 @@ private:
 
     data::Statement m_rows;
     bool m_onRow;
+    qsizetype m_lastCount = 0;
     data::ConsolidatedHash m_consolidated;
 };
 
