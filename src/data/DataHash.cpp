@@ -5,9 +5,12 @@
 #include "data/ValueColumns.h"
 #include "platform/NumberText.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QCryptographicHash>
 
 #include <array>
+#include <cmath>
 
 namespace zorv::data {
 
@@ -51,6 +54,49 @@ void appendHashRow(QByteArray& text, std::span<const std::optional<double>> valu
 QString hashOfText(const QByteArray& text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+void ConsolidatedHash::add(qlonglong organisationId, const QVariant& section, const QVariant& row, const QVariant& kind,
+                           std::span<const std::optional<double>, ValueColumnCount> values)
+{
+    const auto whole = [](const QVariant& key) { return key.typeId() == QMetaType::LongLong; };
+    if (organisationId < m_lastOrganisation || !whole(section) || !whole(row) || !whole(kind))
+        m_summable = false;
+    m_lastOrganisation = organisationId;
+    if (!m_summable)
+        return;
+    std::array<double, ValueColumnCount>& sums =
+        m_sums[std::tuple(section.toLongLong(), row.toLongLong(), kind.toLongLong())];
+    for (int column = 0; column < ValueColumnCount; ++column) {
+        if (!values[column]) {
+            m_summable = false;
+            return;
+        }
+        sums[column] += *values[column];
+    }
+}
+
+std::optional<QString> ConsolidatedHash::digest() const
+{
+    if (!m_summable || !sumsAsTheEngine())
+        return std::nullopt;
+    QByteArray text;
+    std::array<std::optional<double>, ValueColumnCount> row;
+    for (const auto& [key, sums] : m_sums) {
+        for (int column = 0; column < ValueColumnCount; ++column) {
+            // The engine gives a sum that is no number as NULL.
+            if (std::isnan(sums[column]))
+                return std::nullopt;
+            row[column] = sums[column];
+        }
+        appendHashRow(text, row);
+    }
+    return hashOfText(text);
+}
+
+bool ConsolidatedHash::sumsAsTheEngine()
+{
+    return sqlite3_libversion_number() < 3043000;
 }
 
 QString GetHash(data::Connection& db, qlonglong inst, bool typeReport)

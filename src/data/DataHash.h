@@ -1,12 +1,18 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "data/ValueColumns.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
+#include <array>
+#include <limits>
+#include <map>
 #include <optional>
 #include <span>
+#include <tuple>
 
 namespace zorv::data {
 
@@ -26,5 +32,33 @@ QString dataHash(data::Connection& db, qlonglong inst, bool typeReport);
 // of each value column with NULL as 0, and the data hash of a hash text so built.
 void appendHashRow(QByteArray& text, std::span<const std::optional<double>> values);
 QString hashOfText(const QByteArray& text);
+
+// The consolidated data hash (dataHash(db, head, true)) worked out from rows a reader has at hand, for the output
+// file, which reads every organisation's rows anyway: no second pass of the engine over the whole table with a
+// grouping. The engine reads the rows for its grouping through the table's key, organisation by organisation, and
+// adds a group's values in plain double arithmetic in that order, an order that shows in the last digits of a sum
+// of fractions (1E15 - 1E15 + 0,3 is 0,3, 0,3 + 1E15 - 1E15 is 0,25); the sums here are taken in the same order.
+class ConsolidatedHash
+{
+public:
+    // A filled row of an organisation whose PARENT_ID is the head (the head's own rows when it is its own parent),
+    // with its key as read. Organisations come by ascending ID.
+    void add(qlonglong organisationId, const QVariant& section, const QVariant& row, const QVariant& kind,
+             std::span<const std::optional<double>, ValueColumnCount> values);
+
+    // The digest; nothing when it cannot be worked out here to the byte (organisations out of order, a key that
+    // is no whole number, which the engine groups and orders by rules of its own, a value or sum that is no
+    // finite number, or an engine that sums otherwise): then the engine's grouping gives it.
+    std::optional<QString> digest() const;
+
+    // Whether the engine sums as this class does: in plain double arithmetic. Engines from 3.43 on add a
+    // compensation term, which changes their last digits; the digest is then left to the engine.
+    static bool sumsAsTheEngine();
+
+private:
+    std::map<std::tuple<qint64, qint64, qint64>, std::array<double, ValueColumnCount>> m_sums;
+    qlonglong m_lastOrganisation = std::numeric_limits<qlonglong>::min();
+    bool m_summable = true;
+};
 
 } // namespace zorv::data

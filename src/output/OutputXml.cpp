@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -88,11 +89,16 @@ struct DataRow
     std::array<std::optional<double>, data::ValueColumnCount> values; // the value columns, from the first
 };
 
-// The rows of an organisation with data, in key order, read once for its hash and its data.
+// The rows of an organisation, in key order, read once for its hash and its data.
 struct OrganisationRows
 {
     qlonglong id;
     QList<DataRow> rows;
+
+    bool hasData() const
+    {
+        return std::any_of(rows.cbegin(), rows.cend(), [](const DataRow& row) { return row.filled; });
+    }
 };
 
 // The form template's sections and, for each, the fields of its value columns in column order.
@@ -125,37 +131,74 @@ FormLayout readLayout(data::Connection& db)
     return layout;
 }
 
-// Reads the rows of organisations, every row in the order of the data hash's rows (the key), with the hash's
-// condition for a filled row evaluated by the engine as the hash's own query does.
+// Reads the rows of organisations, each organisation's in the order of the data hash's rows (the key), with the
+// hash's condition for a filled row evaluated by the engine as the hash's own query does.
 class RowReader
 {
 public:
-    explicit RowReader(data::Connection& db)
-        : m_rows(db.prepare(QStringLiteral("SELECT ID_SECTION, ID_ROW, Dic_Val, ") + data::filledRowCondition() +
-                            QStringLiteral(", ") + data::valueColumnList() +
-                            QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? "
-                                           "ORDER BY ID_SECTION, ID_ROW, Dic_Val")))
+    // The rows of every organisation of T_INSTITUTION by ascending ID, in one pass over the table (the
+    // organisations in the outer loop keep the order without a sort); the filled rows of the head's family
+    // (PARENT_ID the head, as the engine compares them) go to its consolidated hash.
+    static RowReader everyOrganisation(data::Connection& db, qlonglong headId)
     {
+        data::Statement rows = db.prepare(
+            QStringLiteral("SELECT D.ID, D.ID_SECTION, D.ID_ROW, D.Dic_Val, ") +
+            data::filledRowCondition(QStringLiteral("D")) + QStringLiteral(", I.PARENT_ID = ?, ") +
+            data::valueColumnList(u"D.%1") +
+            QStringLiteral(" FROM T_INSTITUTION AS I CROSS JOIN T_DATA AS D WHERE D.ID = I.ID AND D.ID_FORM = ? "
+                           "ORDER BY I.ID, D.ID_SECTION, D.ID_ROW, D.Dic_Val"));
+        rows.bindAll({headId, FormId});
+        return RowReader(std::move(rows));
     }
 
-    OrganisationRows read(qlonglong organisationId)
+    // The rows of one organisation.
+    static RowReader oneOrganisation(data::Connection& db, qlonglong organisationId)
     {
-        m_rows.reset();
-        m_rows.bindAll({organisationId, FormId});
-        OrganisationRows result{organisationId, {}};
-        while (m_rows.next()) {
-            DataRow row{
-                m_rows.value(0).toInt(), m_rows.value(1), m_rows.value(2), m_rows.number(3).value_or(0) != 0, {}};
+        data::Statement rows = db.prepare(
+            QStringLiteral("SELECT ID, ID_SECTION, ID_ROW, Dic_Val, ") + data::filledRowCondition() +
+            QStringLiteral(", NULL, ") + data::valueColumnList() +
+            QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? ORDER BY ID_SECTION, ID_ROW, Dic_Val"));
+        rows.bindAll({organisationId, FormId});
+        return RowReader(std::move(rows));
+    }
+
+    // The next organisation that has rows; nothing after the last.
+    std::optional<OrganisationRows> next()
+    {
+        if (!m_onRow)
+            return std::nullopt;
+        OrganisationRows result{m_rows.value(0).toLongLong(), {}};
+        result.rows.reserve(m_lastCount); // organisations mostly have the same rows
+        const bool ofFamily = m_rows.number(5).value_or(0) != 0;
+        do {
+            const QVariant section = m_rows.value(1);
+            DataRow row{section.toInt(), m_rows.value(2), m_rows.value(3), m_rows.number(4).value_or(0) != 0, {}};
             // Value columns are floating-point numbers; the engine may hand a whole one back as an integer.
             for (int column = 0; column < data::ValueColumnCount; ++column)
-                row.values[column] = m_rows.number(4 + column);
+                row.values[column] = m_rows.number(6 + column);
+            if (ofFamily && row.filled)
+                m_consolidated.add(result.id, section, row.row, row.kind, row.values);
             result.rows << row;
-        }
+            m_onRow = m_rows.next();
+        } while (m_onRow && m_rows.value(0).toLongLong() == result.id);
+        m_lastCount = result.rows.size();
         return result;
     }
 
+    // The head's consolidated hash from the rows read so far; nothing when the engine's grouping must give it.
+    std::optional<QString> consolidatedHash() const { return m_consolidated.digest(); }
+
 private:
+    explicit RowReader(data::Statement rows)
+        : m_rows(std::move(rows))
+        , m_onRow(m_rows.next())
+    {
+    }
+
     data::Statement m_rows;
+    bool m_onRow;
+    qsizetype m_lastCount = 0;
+    data::ConsolidatedHash m_consolidated;
 };
 
 // The data hash of the organisation, from its rows as read: the same text as data::dataHash reads.
@@ -314,23 +357,29 @@ QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong h
 {
     // Two stages of a step per organisation: its rows read and hashed, then written.
     const StepProgress reading = stageOf(progress, 0, 2);
-    const QList<qlonglong> ids = data::organisationsWithData(db);
+    const int organisations = db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toInt();
     if (reading)
-        reading(0, int(ids.size()));
-    QList<Institution> institutions;
-    if (headWithoutData && !ids.contains(headId))
-        institutions << Institution{headId, QString()};
+        reading(0, organisations);
     std::vector<OrganisationRows> withData;
-    withData.reserve(ids.size());
-    RowReader reader(db);
-    for (const qlonglong id : ids) {
-        withData.push_back(reader.read(id));
-        institutions << Institution{id, dataHashOf(withData.back())};
+    RowReader reader = RowReader::everyOrganisation(db, headId);
+    int read = 0;
+    while (std::optional<OrganisationRows> organisation = reader.next()) {
+        if (organisation->hasData())
+            withData.push_back(std::move(*organisation));
         if (reading)
-            reading(int(withData.size()), int(ids.size()));
+            reading(std::min(++read, organisations), organisations);
     }
-    return DocumentBuilder(db).build(name, data::dataHash(db, headId, true), institutions, withData, now,
-                                     stageOf(progress, 1, 2));
+
+    QList<Institution> institutions;
+    const bool headHasData =
+        std::any_of(withData.cbegin(), withData.cend(), [headId](const OrganisationRows& o) { return o.id == headId; });
+    if (headWithoutData && !headHasData)
+        institutions << Institution{headId, QString()};
+    for (const OrganisationRows& organisation : withData)
+        institutions << Institution{organisation.id, dataHashOf(organisation)};
+    const std::optional<QString> consolidated = reader.consolidatedHash();
+    return DocumentBuilder(db).build(name, consolidated ? *consolidated : data::dataHash(db, headId, true),
+                                     institutions, withData, now, stageOf(progress, 1, 2));
 }
 
 QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const QDateTime& now)
@@ -338,7 +387,7 @@ QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const 
     std::vector<OrganisationRows> withData;
     QList<Institution> institutions;
     if (control::hasControlData(db, organisationId)) {
-        withData.push_back(RowReader(db).read(organisationId));
+        withData.push_back(RowReader::oneOrganisation(db, organisationId).next().value());
         institutions << Institution{organisationId, std::nullopt};
     }
     return DocumentBuilder(db).build(BranchFileName, std::nullopt, institutions, withData, now);

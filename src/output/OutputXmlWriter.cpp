@@ -58,8 +58,14 @@ void OutputXmlWriter::closeStartTag()
 
 void OutputXmlWriter::newLine(qsizetype depth)
 {
-    m_bytes.append('\n');
-    m_bytes.append(depth * 2, ' ');
+    // A line break and the indentation from one run of blanks: appending a count of one character inserts.
+    static const QByteArray indented = '\n' + QByteArray(64, ' ');
+    if (1 + depth * 2 <= indented.size()) {
+        m_bytes.append(indented.constData(), 1 + depth * 2);
+    } else {
+        m_bytes.append('\n');
+        m_bytes.append(depth * 2, ' ');
+    }
 }
 
 void OutputXmlWriter::appendEscaped(QStringView text, bool inAttribute)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 using namespace zorv;
 using namespace zorv::test;
 using data::GetHash;
@@ -92,4 +95,41 @@ TEST_F(DataHash, ValueTextsRunTogetherWithoutSeparators)
 TEST(DataHashDigest, IsUpperCaseHexOfTheTextAsBytes)
 {
     EXPECT_EQ(MD5(QStringLiteral("12,5000000000")), QStringLiteral("5CB2ECE48B8E7E060C9402AD12A990D8"));
+}
+
+// The consolidated sums of rows at hand are taken organisation by organisation, as the engine's grouping takes them:
+// 1E15 - 1E15 + 0,3 is 0,3 where 0,3 + 1E15 - 1E15 would be 0,25. Organisations out of order, or a key the engine
+// orders by rules of its own, leave the digest to the engine.
+TEST(ConsolidatedHash, SumsOrganisationByOrganisation)
+{
+    using Values = std::array<std::optional<double>, data::ValueColumnCount>;
+    const auto values = [](double gr3, double gr4) {
+        Values all;
+        all.fill(0.0);
+        all[0] = gr3;
+        all[1] = gr4;
+        return all;
+    };
+    const QVariant one(qlonglong(1));
+    const QVariant none(qlonglong(0));
+    const auto threeBranches = [&](data::ConsolidatedHash& hash) {
+        hash.add(1001, one, one, none, values(1e15, 0));
+        hash.add(1002, one, one, none, values(-1e15, 2e15));
+        hash.add(1003, one, one, none, values(0.3, 0));
+    };
+    data::ConsolidatedHash hash;
+    threeBranches(hash);
+    if (data::ConsolidatedHash::sumsAsTheEngine()) {
+        EXPECT_EQ(hash.digest(), MD5(QStringLiteral("0,32E15") + QString(9, QLatin1Char('0'))));
+    }
+
+    data::ConsolidatedHash outOfOrder;
+    threeBranches(outOfOrder);
+    outOfOrder.add(1002, one, QVariant(2), none, values(1, 0));
+    EXPECT_EQ(outOfOrder.digest(), std::nullopt);
+
+    data::ConsolidatedHash fractionalKey;
+    threeBranches(fractionalKey);
+    fractionalKey.add(1004, one, QVariant(2.5), none, values(1, 0));
+    EXPECT_EQ(fractionalKey.digest(), std::nullopt);
 }

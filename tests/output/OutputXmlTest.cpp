@@ -16,6 +16,10 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace zorv;
@@ -132,6 +136,87 @@ TEST_F(OutputFile, EachInstitutionsHashIsTheDataHashOfItsFilledRows)
     const XmlElement& section1 = report.children[2].children[0].children[0];
     ASSERT_EQ(section1.children.size(), 3);
     EXPECT_EQ(section1.children[1].children[1].text, QStringLiteral("-5"));
+}
+
+// The head's consolidated hash is summed from the rows the document reads anyway: it is the engine's grouping over
+// the whole table to the byte, also where the order of the additions shows in the digits (a sum of 1E15, -1E15
+// and 0,3 is 0,3 or 0,25) and where a key is one the engine orders by rules of its own.
+TEST_F(OutputFile, ConsolidatedHashIsTheEnginesGroupingOfTheFamily)
+{
+    const auto bigAndSmall = [this](qlonglong big, qlonglong minusBig, qlonglong small) {
+        putRow(*db, big, 1, 1, 0, {1e15});
+        putRow(*db, minusBig, 1, 1, 0, {-1e15, 2e15});
+        putRow(*db, small, 1, 1, 0, {0.3});
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases{
+        {"no filled row", [] {}},
+        {"zero sums, negative and fractional values, rows summing to nothing",
+         [this] {
+             putRow(*db, 1001, 1, 1, 0, {5, 2.5, 0.1});
+             putRow(*db, 1002, 1, 1, 0, {-5, 1, 0.2, 1e-7});
+             putRow(*db, 1002, 1, 2, 0, {5, -5});
+             putRow(*db, 1001, 3, 13, 0, {0.25});
+             putRow(*db, 1002, 3, 13, 0, {-0.25, 1});
+         }},
+        {"sections outside the template and building kinds",
+         [this] {
+             putRow(*db, 1002, 18, 1, 0, {1});
+             putRow(*db, 1001, 2, 1, 3, {1987, 1});
+             putRow(*db, 1002, 2, 1, 5, {1990, 2});
+             putRow(*db, 1002, 2, 1, 3, {1, 0.5});
+         }},
+        {"added in the order of the table, not of the organisations", [&] { bigAndSmall(1003, 1001, 1002); }},
+        {"a row entered again comes last",
+         [&] {
+             bigAndSmall(1001, 1002, 1003);
+             putRow(*db, 1001, 1, 1, 0, {1e15});
+         }},
+        {"a head that is not its own parent",
+         [&] {
+             bigAndSmall(1001, 1002, 1003);
+             db->exec(QStringLiteral("UPDATE T_INSTITUTION SET PARENT_ID = NULL WHERE ID = 1001"));
+         }},
+        {"another family with the same keys",
+         [&] {
+             addOrganisation(*db, 2001, 2001, QStringLiteral("Другая головная"), QStringLiteral("7701234567"));
+             putRow(*db, 2001, 1, 1, 0, {1e15});
+             bigAndSmall(1003, 1001, 1002);
+         }},
+        {"a building kind that is no whole number",
+         [this] {
+             putRow(*db, 1001, 1, 1, 0, {1, 0.1});
+             db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) "
+                                     "VALUES (1002, ?, 2, 1, 2.5, 7), (1002, ?, 2, 1, 'к', 8)"),
+                      {data::CurrentForm.id, data::CurrentForm.id});
+         }},
+    };
+    for (const auto& [what, rows] : cases) {
+        SCOPED_TRACE(what);
+        db->exec(QStringLiteral("DELETE FROM T_DATA"));
+        db->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID > 2000"));
+        db->exec(QStringLiteral("UPDATE T_INSTITUTION SET PARENT_ID = 1001"));
+        rows();
+        const XmlElement report = parseXmlDocument(output::outputDocument(*db, QStringLiteral("x"), 1001, true, Now));
+        EXPECT_EQ(text(report.children[0], QStringLiteral("Hash")), data::dataHash(*db, 1001, true));
+    }
+}
+
+// Many organisations entered in no order, their sums of order-sensitive values grouped by the engine in a sort that
+// runs out of memory and merges runs from disk.
+TEST_F(OutputFile, ConsolidatedHashOfManyBranchesIsTheEnginesGrouping)
+{
+    db->exec(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 60) "
+                            "INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) SELECT 3000 + k, 1001, 'Филиал' FROM n"));
+    db->exec(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 60 * 30 - 1) "
+                            "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5) "
+                            "SELECT 3001 + (k * 37) % 60, ?, 3, 1 + k / 60, 0, "
+                            "CASE k % 3 WHEN 0 THEN 1e15 WHEN 1 THEN -1e15 ELSE 0.3 + k / 100.0 END, 2e15, k / 7.0 "
+                            "FROM n"),
+             {data::CurrentForm.id});
+    db->exec(QStringLiteral("PRAGMA cache_size = 10"));
+    const XmlElement report = parseXmlDocument(output::outputDocument(*db, QStringLiteral("x"), 1001, false, Now));
+    EXPECT_EQ(report.children[1].children.size(), 60);
+    EXPECT_EQ(text(report.children[0], QStringLiteral("Hash")), data::dataHash(*db, 1001, true));
 }
 
 TEST_F(OutputFile, WrittenTwiceOnOneDayReplacesTheEntry)
