@@ -126,7 +126,7 @@ PageRuns::End PageRuns::endOf(QTextDocument& document, int first, int end, doubl
             continue; // the row above runs onto the page
         const auto record = std::lower_bound(m_band.elementsBefore.begin() + first + 1,
                                              m_band.elementsBefore.begin() + end,
-                                             m_band.elementsBefore.at(first) + opening - headerRows);
+                                             m_band.elementsBefore.at(first) + opening - headerRows - hidden);
         if (record != m_band.elementsBefore.begin() + end && rowOf(int(record - m_band.elementsBefore.begin())) == opening)
             return {page, int(record - m_band.elementsBefore.begin()), true};
     }

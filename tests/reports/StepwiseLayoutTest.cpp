@@ -112,6 +112,10 @@ TEST(StepwiseLayout, RunsOfPagesAreThePagesOfTheWholeTable)
         auto inRuns = filledProtocol(rows);
         inRuns->setRecordsPerRun(recordsPerRun);
         StepwiseLayout layout(std::move(inRuns));
+        int steps = 1;
+        while (!layout.step())
+            ++steps;
+        EXPECT_GE(steps, 3 * (rows.rows.size() / recordsPerRun)); // three steps a run, no run lengthened
         const std::unique_ptr<Report> laidOut = layout.takeReport();
 
         ASSERT_GT(whole->pageCount(), 10);
