@@ -1,6 +1,7 @@
 #include "reports/PageRuns.h"
 
 #include "reports/DocumentTables.h"
+#include "reports/RowPagination.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
@@ -19,7 +20,8 @@ std::optional<PageRuns> PageRuns::of(const QString& html, const QList<TemplateEx
         return std::nullopt;
     const TemplateExpander::ExpandedBand& band = bands.front();
     const qsizetype bandStart = band.recordStarts.front();
-    static const QRegularExpression bodyTag(QStringLiteral(R"(<body\b[^>]*>)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bodyTag(QStringLiteral(R"(<body\b[^>]*>)"),
+                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tableTag(QStringLiteral(R"(<table\b[^>]*>)"),
                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression anyTag(QStringLiteral(R"(<(/?)(\w+)\b[^>]*?(/?)>)"));
@@ -36,7 +38,7 @@ std::optional<PageRuns> PageRuns::of(const QString& html, const QList<TemplateEx
     if (!header.match(head).hasMatch() || head.contains(QLatin1String("<table"), Qt::CaseInsensitive))
         return std::nullopt;
     // The table stands in the body itself: every element before it in the body is closed.
-    static const QStringList voidTags{QStringLiteral("br"),  QStringLiteral("img"),  QStringLiteral("hr"),
+    static const QStringList voidTags{QStringLiteral("br"),   QStringLiteral("img"),  QStringLiteral("hr"),
                                       QStringLiteral("meta"), QStringLiteral("link"), QStringLiteral("col"),
                                       QStringLiteral("input")};
     QStringList open;
@@ -54,7 +56,8 @@ std::optional<PageRuns> PageRuns::of(const QString& html, const QList<TemplateEx
     }
     if (!open.isEmpty())
         return std::nullopt;
-    return PageRuns(html, band, html.left(body.capturedEnd()) + html.mid(table.capturedStart(), bandStart - table.capturedStart()));
+    return PageRuns(html, band,
+                    html.left(body.capturedEnd()) + html.mid(table.capturedStart(), bandStart - table.capturedStart()));
 }
 
 PageRuns::PageRuns(const QString& html, const TemplateExpander::ExpandedBand& band, const QString& opening)
@@ -83,20 +86,10 @@ void PageRuns::fillFirstPage(QTextDocument& document, double pageHeight)
         return;
     const int filler = table->format().headerRowCount();
     table->insertRows(filler, 1);
-    // The padding that puts the text of the first record one pixel below the page's end, as the rows are
-    // moved to the next page (see RowPagination): the layout then starts it at the top of the next page.
     const double extra = pageHeight - rowExtent(document, table, filler + 1).top + 1;
     QTextCursor batch(&document);
     batch.beginEditBlock();
-    for (int column = 0; column < table->columns(); ++column) {
-        QTextTableCell cell = table->cellAt(filler, column);
-        QTextTableCellFormat format = cell.format().toTableCellFormat();
-        const double padding = format.hasProperty(QTextFormat::TableCellBottomPadding)
-                                   ? format.bottomPadding()
-                                   : table->format().cellPadding();
-        format.setBottomPadding(padding + extra);
-        cell.setFormat(format);
-    }
+    padRow(table, filler, extra);
     batch.endEditBlock();
 }
 
@@ -124,10 +117,11 @@ PageRuns::End PageRuns::endOf(QTextDocument& document, int first, int end, doubl
             continue;
         if (pageOf(rowExtent(document, table, opening - 1).bottom - 1, pageHeight) >= page)
             continue; // the row above runs onto the page
-        const auto record = std::lower_bound(m_band.elementsBefore.begin() + first + 1,
-                                             m_band.elementsBefore.begin() + end,
-                                             m_band.elementsBefore.at(first) + opening - headerRows - hidden);
-        if (record != m_band.elementsBefore.begin() + end && rowOf(int(record - m_band.elementsBefore.begin())) == opening)
+        const auto record =
+            std::lower_bound(m_band.elementsBefore.begin() + first + 1, m_band.elementsBefore.begin() + end,
+                             m_band.elementsBefore.at(first) + opening - headerRows - hidden);
+        if (record != m_band.elementsBefore.begin() + end &&
+            rowOf(int(record - m_band.elementsBefore.begin())) == opening)
             return {page, int(record - m_band.elementsBefore.begin()), true};
     }
     return {};

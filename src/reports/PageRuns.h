@@ -40,8 +40,8 @@ public:
     // Where a run laid out on pages ends.
     struct End
     {
-        int pages = 0;   // the pages of its document up to the first not settled; 0 when none is settled yet
-        int next = 0;    // the record the next run starts with
+        int pages = 0;    // the pages of its document up to the first not settled; 0 when none is settled yet
+        int next = 0;     // the record the next run starts with
         bool fits = true; // false when the document does not hold the table rows expected
     };
     // The run of the records from `first` up to `end` (not the last), laid out on pages of `pageHeight`.

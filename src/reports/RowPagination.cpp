@@ -15,25 +15,6 @@ namespace {
 // The padding added below a row, kept on its cells so that it can be taken back.
 constexpr int AddedPadding = QTextFormat::UserProperty + 1;
 
-// Sets the padding added below the cells that end in `row` (0 takes it back).
-void padRow(QTextTable* table, int row, qreal extra)
-{
-    for (int column = 0; column < table->columns(); ++column) {
-        QTextTableCell cell = table->cellAt(row, column);
-        if (!startsInColumn(table, cell, row, column) || !endsInRow(table, cell, row, column))
-            continue;
-        QTextTableCellFormat format = cell.format().toTableCellFormat();
-        const qreal added = format.doubleProperty(AddedPadding);
-        if (added == 0 && extra == 0)
-            continue;
-        const qreal padding = format.hasProperty(QTextFormat::TableCellBottomPadding) ? format.bottomPadding()
-                                                                                      : table->format().cellPadding();
-        format.setBottomPadding(padding - added + extra);
-        format.setProperty(AddedPadding, extra);
-        cell.setFormat(format);
-    }
-}
-
 // A row of one cell across the whole table: a heading of the rows below it.
 bool isHeading(QTextTable* table, int row)
 {
@@ -151,6 +132,24 @@ QList<Move> planMoves(const QList<UnpagedTable>& tables, const QList<qreal>& ope
 }
 
 } // namespace
+
+void padRow(QTextTable* table, int row, double extra)
+{
+    for (int column = 0; column < table->columns(); ++column) {
+        QTextTableCell cell = table->cellAt(row, column);
+        if (!startsInColumn(table, cell, row, column) || !endsInRow(table, cell, row, column))
+            continue;
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        const qreal added = format.doubleProperty(AddedPadding);
+        if (added == 0 && extra == 0)
+            continue;
+        const qreal padding = format.hasProperty(QTextFormat::TableCellBottomPadding) ? format.bottomPadding()
+                                                                                      : table->format().cellPadding();
+        format.setBottomPadding(padding - added + extra);
+        format.setProperty(AddedPadding, extra);
+        cell.setFormat(format);
+    }
+}
 
 void keepTableRowsOnOnePage(QTextDocument& document, const QSizeF& pageSize)
 {
