@@ -14,10 +14,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
 
 using namespace zorv;
 using namespace zorv::reports;
@@ -102,6 +106,38 @@ void ProtocolLayoutRatio(benchmark::State& state)
         state, [&] { protocolReport(many); }, [&] { protocolReport(quarter); }, 4);
 }
 BENCHMARK(ProtocolLayoutRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double threadCpuMs()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
+// The longest step of the preview's layout of 2 000 findings, the head's included: the window is not painted
+// during a step. Its time and, steadier on a loaded machine, its CPU time.
+void ProtocolLongestStep(benchmark::State& state)
+{
+    const ReportDataSet rows = protocol(2000);
+    qint64 longest = 0;
+    double longestCpu = 0;
+    int steps = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        StepwiseLayout layout(filledProtocol(rows));
+        for (bool done = false; !done; ++steps) {
+            timer.start();
+            const double cpu = threadCpuMs();
+            done = layout.step();
+            longestCpu = std::max(longestCpu, threadCpuMs() - cpu);
+            longest = std::max(longest, timer.nsecsElapsed());
+        }
+    }
+    state.counters["longest_step_ms"] = double(longest) / 1e6;
+    state.counters["longest_step_cpu_ms"] = longestCpu;
+    state.counters["steps"] = double(steps) / double(state.iterations());
+}
+BENCHMARK(ProtocolLongestStep)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 constexpr qlonglong Organisation = 1;
 constexpr int Buildings = 12;

@@ -42,7 +42,7 @@ QList<Shrink> wrappedFigures(QTextDocument& document)
         for (int row = 0; row < table->rows(); ++row) {
             for (int column = 0; column < table->columns(); ++column) {
                 const QTextTableCell cell = table->cellAt(row, column);
-                if (cell.row() != row || cell.column() != column)
+                if (!startsAt(table, cell, row, column))
                     continue;
                 for (QTextBlock block = document.findBlock(cell.firstPosition());
                      block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {

@@ -4,6 +4,7 @@
 #include "reports/BarcodeObjects.h"
 #include "reports/Code39.h"
 #include "reports/FigureFitting.h"
+#include "reports/PageRuns.h"
 #include "reports/PlainText.h"
 #include "reports/RowPagination.h"
 #include "reports/TemplateExpander.h"
@@ -23,6 +24,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace zorv::reports {
 
@@ -77,15 +79,21 @@ Error cannotWrite(const QString& path, const QString& reason)
 
 } // namespace
 
-// A prepare() in steps: each part of the template is filled and laid out, its figures fitted and its table
-// rows kept on their pages, one step each; the page headers follow once the pages are counted.
+// A prepare() in steps: each part of the template is filled; each of its runs (or the whole part) is laid
+// out, its figures fitted and its table rows kept on their pages, one step each; the page headers follow
+// once the pages are counted.
 struct Report::Preparation
 {
     QString header;
     QList<TemplatePart> parts;
     qsizetype part = 0; // the part in hand
-    int stage = 0;      // of the part in hand
+    int stage = 0;      // of the document in hand
+    QString html;       // the part in hand, filled; null until it is
+    std::optional<PageRuns> runs;
+    int first = 0; // the records of the run in hand
+    int end = 0;
     std::unique_ptr<QTextDocument> document;
+    std::vector<Run> laidOutRuns; // of the part in hand
     std::vector<Part> laidOut;
     QStringList unresolved;
     int pages = 0;
@@ -193,21 +201,33 @@ bool Report::prepareStep()
             const TemplatePart& part = state.parts.at(state.part);
             switch (state.stage++) {
             case 0:
-                state.document = layOut(part.html, part.pageLayout, state.unresolved);
+                if (state.html.isNull()) {
+                    TemplateExpander expander(m_variables, m_dataSets);
+                    state.html = expander.expand(part.html);
+                    for (const QString& name : expander.unresolvedNames())
+                        appendOnce(state.unresolved, name);
+                    for (const QString& name : barcodesIn(state.html)) {
+                        if (!m_barcodes.contains(name.toLower()))
+                            appendOnce(state.unresolved, QStringLiteral("barcode:") + name);
+                    }
+                    if (m_recordsPerRun > 0)
+                        state.runs = PageRuns::of(state.html, expander.bands());
+                    state.first = 0;
+                    state.end = state.runs ? std::min(m_recordsPerRun, state.runs->records()) : 0;
+                }
+                state.document =
+                    layOut(state.runs ? state.runs->html(state.first, state.end) : state.html, part.pageLayout);
+                if (state.runs && PageRuns::hiddenPages(state.first) > 0)
+                    PageRuns::fillFirstPage(*state.document, part.pageLayout.paintRectPixels(LayoutDpi).height());
                 return false;
             case 1:
                 shrinkWrappedFigures(*state.document);
                 return false;
-            default: {
+            default:
                 keepTableRowsOnOnePage(*state.document, part.pageLayout.paintRectPixels(LayoutDpi).size());
-                const int count = state.document->pageCount();
-                state.laidOut.push_back({part.pageLayout, std::move(state.document), state.pages});
-                state.pages += count;
-                ++state.part;
-                state.stage = 0;
+                endRun();
                 if (state.part < state.parts.size())
                     return false;
-            }
             }
         }
         m_parts = std::move(state.laidOut);
@@ -220,6 +240,58 @@ bool Report::prepareStep()
         m_preparation.reset();
         throw;
     }
+}
+
+void Report::endRun()
+{
+    Preparation& state = *m_preparation;
+    const TemplatePart& part = state.parts.at(state.part);
+    state.stage = 0;
+    const auto fallBackToWhole = [&state] {
+        state.runs.reset();
+        state.laidOutRuns.clear();
+        state.first = 0;
+    };
+    if (state.runs) {
+        // Runs whose columns differ are not pages of one table: the part is laid out whole.
+        if (!state.laidOutRuns.empty() &&
+            firstRowColumns(*state.document) != firstRowColumns(*state.laidOutRuns.front().document)) {
+            fallBackToWhole();
+            return;
+        }
+        if (state.end < state.runs->records()) {
+            const PageRuns::End end = state.runs->endOf(*state.document, state.first, state.end,
+                                                        part.pageLayout.paintRectPixels(LayoutDpi).height());
+            if (!end.fits) {
+                fallBackToWhole();
+            } else if (end.pages == 0) { // no settled page yet: a longer run
+                state.end = std::min(state.first + 2 * (state.end - state.first), state.runs->records());
+            } else {
+                const int hidden = PageRuns::hiddenPages(state.first);
+                state.laidOutRuns.push_back({std::move(state.document), hidden, end.pages - hidden});
+                state.first = end.next;
+                state.end = std::min(state.first + m_recordsPerRun, state.runs->records());
+            }
+            return;
+        }
+    }
+    const int hidden = state.runs ? PageRuns::hiddenPages(state.first) : 0;
+    const int pages = state.document->pageCount() - hidden;
+    state.laidOutRuns.push_back({std::move(state.document), hidden, pages});
+    Part laidOut;
+    laidOut.pageLayout = part.pageLayout;
+    laidOut.runs = std::move(state.laidOutRuns);
+    laidOut.firstPage = state.pages;
+    for (const Run& run : laidOut.runs)
+        laidOut.pages += run.pages;
+    if (laidOut.runs.size() > 1)
+        laidOut.filledHtml = state.html;
+    state.pages += laidOut.pages;
+    state.laidOut.push_back(std::move(laidOut));
+    state.laidOutRuns.clear();
+    state.runs.reset();
+    state.html = QString();
+    ++state.part;
 }
 
 std::unique_ptr<Report> Report::withFirstRecords(int records) const
@@ -278,7 +350,7 @@ void Report::layOutPageHeaders(const QString& headerHtml)
 
 void Report::drawPageWithHeader(QPainter& painter, int page) const
 {
-    const Part& part = partOf(page);
+    const auto [document, pageInDocument] = pageDocument(page);
     if (page < int(m_pageHeaders.size())) {
         QTextDocument& header = *m_pageHeaders[page];
         painter.save();
@@ -287,18 +359,24 @@ void Report::drawPageWithHeader(QPainter& painter, int page) const
         painter.restore();
     }
     painter.save();
-    drawPage(painter, *part.document, page - part.firstPage);
+    drawPage(painter, *document, pageInDocument);
     painter.restore();
 }
 
-std::unique_ptr<QTextDocument> Report::layOut(const QString& partHtml, const QPageLayout& pageLayout,
-                                              QStringList& unresolved)
+std::pair<QTextDocument*, int> Report::pageDocument(int page) const
 {
-    TemplateExpander expander(m_variables, m_dataSets);
-    const QString html = expander.expand(partHtml);
-    for (const QString& name : expander.unresolvedNames())
-        appendOnce(unresolved, name);
+    const Part& part = partOf(page);
+    int pageInPart = page - part.firstPage;
+    for (const Run& run : part.runs) {
+        if (pageInPart < run.pages)
+            return {run.document.get(), run.firstPage + pageInPart};
+        pageInPart -= run.pages;
+    }
+    throw Error(QStringLiteral("В отчете нет страницы %1.").arg(page + 1));
+}
 
+std::unique_ptr<QTextDocument> Report::layOut(const QString& html, const QPageLayout& pageLayout)
+{
     auto document = newDocument();
     // Laid out at the page's width without page ends: the rows are put on pages once the figures are fitted.
     document->setTextWidth(pageLayout.paintRectPixels(LayoutDpi).width());
@@ -309,9 +387,7 @@ std::unique_ptr<QTextDocument> Report::layOut(const QString& partHtml, const QPa
     for (const QString& name : barcodesIn(html)) {
         document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("barcode:") + name), placeholder);
         const auto text = m_barcodes.constFind(name.toLower());
-        if (text == m_barcodes.cend())
-            appendOnce(unresolved, QStringLiteral("barcode:") + name);
-        else
+        if (text != m_barcodes.cend())
             barcodes->setDrawing(name, code39Drawing(*text, !m_barcodesWithoutCaption.contains(name.toLower())));
     }
     document->setHtml(html);
@@ -339,7 +415,7 @@ const Report::Part& Report::partOf(int page) const
 {
     const std::vector<Part>& parts = preparedParts();
     for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
-        if (page >= part->firstPage && page < part->firstPage + part->document->pageCount())
+        if (page >= part->firstPage && page < part->firstPage + part->pages)
             return *part;
     }
     throw Error(QStringLiteral("В отчете нет страницы %1.").arg(page + 1));
@@ -348,7 +424,7 @@ const Report::Part& Report::partOf(int page) const
 int Report::pageCount() const
 {
     const std::vector<Part>& parts = preparedParts();
-    return parts.empty() ? 0 : parts.back().firstPage + parts.back().document->pageCount();
+    return parts.empty() ? 0 : parts.back().firstPage + parts.back().pages;
 }
 
 QPageLayout Report::pageLayout(int page) const
@@ -358,7 +434,7 @@ QPageLayout Report::pageLayout(int page) const
 
 const QTextDocument* Report::document(int part) const
 {
-    return part >= 0 && part < int(m_parts.size()) ? m_parts[part].document.get() : nullptr;
+    return part >= 0 && part < int(m_parts.size()) ? m_parts[part].runs.front().document.get() : nullptr;
 }
 
 bool Report::print(QPagedPaintDevice* device, int fromPage, int toPage) const
@@ -410,8 +486,8 @@ QStringList Report::tableRowAt(int page, QPointF sheetFraction) const
     if (page < 0 || page >= pageCount())
         return {};
     const Part& part = partOf(page);
-    QTextDocument& document = *part.document;
-    const int pageInPart = page - part.firstPage;
+    const auto [laidOut, pageInPart] = pageDocument(page);
+    QTextDocument& document = *laidOut;
     // The same geometry as the drawn pages: the body of the sheet at the layout resolution.
     const QRect sheet = part.pageLayout.fullRectPixels(LayoutDpi);
     const QRect body = part.pageLayout.paintRectPixels(LayoutDpi);
@@ -457,7 +533,14 @@ QString Report::plainText() const
         const QString header = pageHeaderText(part.firstPage);
         if (!header.isEmpty())
             text += header + QLatin1Char('\n');
-        text += documentPlainText(*part.document, barcodeText);
+        if (part.filledHtml.isEmpty()) {
+            text += documentPlainText(*part.runs.front().document, barcodeText);
+            continue;
+        }
+        // The runs of a long table overlap by a page and repeat its header: the text is the whole's.
+        QTextDocument whole;
+        whole.setHtml(part.filledHtml);
+        text += documentPlainText(whole, barcodeText);
     }
     return text;
 }

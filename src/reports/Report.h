@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -66,6 +67,10 @@ public:
     // prepareStep() until it returns true. The pages of the last prepare() stay until the last step.
     void startPreparing();
     bool prepareStep();
+    // How many records a run of pages of a long table starts with (see PageRuns); 0 lays every part out
+    // whole. About five pages of the control protocol by default: long enough that the page the next run
+    // lays out again costs little, short enough for a step that leaves a window painted.
+    void setRecordsPerRun(int records) { m_recordsPerRun = records; }
     // A copy of the filled report, not prepared, whose data sets hold only their first `records` records.
     std::unique_ptr<Report> withFirstRecords(int records) const;
     // The number of records of the largest data set.
@@ -78,7 +83,8 @@ public:
     int pageCount() const;
     // The sheet and margins of a page (from 0).
     QPageLayout pageLayout(int page) const;
-    // The laid-out document of a part of the template (from 0); null when there is none.
+    // The laid-out document of a part of the template (from 0), of its first run of pages when a long table
+    // is laid out a few pages at a time; null when there is none.
     const QTextDocument* document(int part = 0) const;
 
     // Draws the pages on a printer or a PDF writer, each page on a sheet of its own layout (set on the device
@@ -106,19 +112,36 @@ private:
     void exportPdf(const QString& path) const;
     void exportText(const QString& path) const;
     void exportRtf(const QString& path) const;
+    // A document and how many of its pages are the report's: a long table is laid out in runs of a few
+    // pages (see PageRuns), each a document of its own.
+    struct Run
+    {
+        std::unique_ptr<QTextDocument> document;
+        int firstPage = 0; // of the document
+        int pages = 0;
+    };
     struct Part
     {
+        Part() = default;
+        Part(Part&&) noexcept = default; // moved, never copied, when the parts grow
+        Part& operator=(Part&&) noexcept = default;
+
         QPageLayout pageLayout;
-        std::unique_ptr<QTextDocument> document;
+        std::vector<Run> runs;
         int firstPage = 0;
+        int pages = 0;
+        QString filledHtml; // when laid out in more than one run: the whole text, read for the plain text
     };
     // The part that holds a page; throws when prepare() has not run or the page does not exist.
     const Part& partOf(int page) const;
     const std::vector<Part>& preparedParts() const;
-    // Fills one part of the template and lays it out at the width of the body of `pageLayout`, without page
-    // ends; adds the names nothing answered. Its figures are fitted and its rows put on pages after.
-    std::unique_ptr<QTextDocument> layOut(const QString& partHtml, const QPageLayout& pageLayout,
-                                          QStringList& unresolved);
+    // Lays out a filled part (or a run of it) at the width of the body of `pageLayout`, without page ends.
+    // Its figures are fitted and its rows put on pages after.
+    std::unique_ptr<QTextDocument> layOut(const QString& html, const QPageLayout& pageLayout);
+    // Ends the document in hand of a prepare() in steps: the next run of its part, or the part laid out.
+    void endRun();
+    // The document that holds a page (from 0) and the page's number in it.
+    std::pair<QTextDocument*, int> pageDocument(int page) const;
     std::unique_ptr<QTextDocument> newDocument();
     // Lays out the page header of every page once the pages are counted.
     void layOutPageHeaders(const QString& headerHtml);
@@ -132,6 +155,7 @@ private:
     QHash<QString, QString> m_barcodes;     // keyed by lower-case name
     QSet<QString> m_barcodesWithoutCaption; // lower-case names
     QStringList m_unresolved;
+    int m_recordsPerRun = 120;
     QImage m_layoutDevice;
     std::vector<Part> m_parts;                                 // empty until prepare()
     std::vector<std::unique_ptr<QTextDocument>> m_pageHeaders; // one per page, or none

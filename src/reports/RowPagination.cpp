@@ -3,89 +3,22 @@
 #include "reports/DocumentTables.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 
-#include <cmath>
-
 namespace zorv::reports {
 
 namespace {
 
-// Where the cell found at (row, column) starts and ends, told by its neighbours in the table's grid: asking
-// a cell for its row or column searches the document each time.
-bool startsInColumn(QTextTable* table, const QTextTableCell& cell, int row, int column)
-{
-    return column == 0 || table->cellAt(row, column - 1) != cell;
-}
-
-bool startsAt(QTextTable* table, const QTextTableCell& cell, int row, int column)
-{
-    return startsInColumn(table, cell, row, column) && (row == 0 || table->cellAt(row - 1, column) != cell);
-}
-
-bool endsInRow(QTextTable* table, const QTextTableCell& cell, int row, int column)
-{
-    return row + 1 >= table->rows() || table->cellAt(row + 1, column) != cell;
-}
-
-struct Extent
-{
-    qreal top = 0;
-    qreal bottom = 0;
-};
-
-// From the top of the first text to the bottom of the last text of the row's cells.
-Extent rowExtent(QTextDocument& document, QTextTable* table, int row)
-{
-    QAbstractTextDocumentLayout* layout = document.documentLayout();
-    Extent extent{1e12, -1e12};
-    for (int column = 0; column < table->columns(); ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        if (!startsAt(table, cell, row, column))
-            continue;
-        const QRectF first = layout->blockBoundingRect(document.findBlock(cell.firstPosition()));
-        const QRectF last = layout->blockBoundingRect(document.findBlock(cell.lastPosition()));
-        extent.top = std::min(extent.top, first.top());
-        extent.bottom = std::max(extent.bottom, last.bottom());
-    }
-    return extent;
-}
-
 // The padding added below a row, kept on its cells so that it can be taken back.
 constexpr int AddedPadding = QTextFormat::UserProperty + 1;
-
-// Sets the padding added below the cells that end in `row` (0 takes it back).
-void padRow(QTextTable* table, int row, qreal extra)
-{
-    for (int column = 0; column < table->columns(); ++column) {
-        QTextTableCell cell = table->cellAt(row, column);
-        if (!startsInColumn(table, cell, row, column) || !endsInRow(table, cell, row, column))
-            continue;
-        QTextTableCellFormat format = cell.format().toTableCellFormat();
-        const qreal added = format.doubleProperty(AddedPadding);
-        if (added == 0 && extra == 0)
-            continue;
-        const qreal padding = format.hasProperty(QTextFormat::TableCellBottomPadding) ? format.bottomPadding()
-                                                                                      : table->format().cellPadding();
-        format.setBottomPadding(padding - added + extra);
-        format.setProperty(AddedPadding, extra);
-        cell.setFormat(format);
-    }
-}
 
 // A row of one cell across the whole table: a heading of the rows below it.
 bool isHeading(QTextTable* table, int row)
 {
     return table->columns() > 1 && table->cellAt(row, 0).columnSpan() == table->columns();
-}
-
-int pageOf(qreal y, qreal pageHeight)
-{
-    return int(std::floor(y / pageHeight));
 }
 
 // Finds the first row that runs over a page end, or a heading left alone at the end of a page, and moves it
@@ -199,6 +132,24 @@ QList<Move> planMoves(const QList<UnpagedTable>& tables, const QList<qreal>& ope
 }
 
 } // namespace
+
+void padRow(QTextTable* table, int row, double extra)
+{
+    for (int column = 0; column < table->columns(); ++column) {
+        QTextTableCell cell = table->cellAt(row, column);
+        if (!startsInColumn(table, cell, row, column) || !endsInRow(table, cell, row, column))
+            continue;
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        const qreal added = format.doubleProperty(AddedPadding);
+        if (added == 0 && extra == 0)
+            continue;
+        const qreal padding = format.hasProperty(QTextFormat::TableCellBottomPadding) ? format.bottomPadding()
+                                                                                      : table->format().cellPadding();
+        format.setBottomPadding(padding - added + extra);
+        format.setProperty(AddedPadding, extra);
+        cell.setFormat(format);
+    }
+}
 
 void keepTableRowsOnOnePage(QTextDocument& document, const QSizeF& pageSize)
 {

@@ -92,6 +92,7 @@ TemplateExpander::TemplateExpander(const QHash<QString, QString>& variables, con
 QString TemplateExpander::expand(const QString& html)
 {
     m_unresolved.clear();
+    m_bands.clear();
     QString result;
     result.reserve(html.size() * 2);
 
@@ -109,7 +110,7 @@ QString TemplateExpander::expand(const QString& html)
         const QString between = html.mid(position, start.capturedStart() - position);
         const QString setName = start.captured(2);
         if (band && (band->dataSet.compare(setName, Qt::CaseInsensitive) != 0 || !between.trimmed().isEmpty())) {
-            result += expandBand(*band);
+            expandBand(*band, result);
             band.reset();
         }
         if (!band) {
@@ -117,7 +118,8 @@ QString TemplateExpander::expand(const QString& html)
             band = Band{setName, {}, {}};
         }
 
-        BandElement element{html.mid(start.capturedStart(), end - start.capturedStart()), -1};
+        BandElement element{html.mid(start.capturedStart(), end - start.capturedStart()), -1,
+                            start.captured(1).compare(QLatin1String("tr"), Qt::CaseInsensitive) == 0};
         const auto group = groupPattern().match(start.captured(0));
         if (group.hasMatch()) {
             const QStringList columns = splitColumns(group.captured(1));
@@ -131,21 +133,26 @@ QString TemplateExpander::expand(const QString& html)
         position = end;
     }
     if (band)
-        result += expandBand(*band);
+        expandBand(*band, result);
     result += substitute(html.mid(position), nullptr, -1);
     return result;
 }
 
-QString TemplateExpander::expandBand(const Band& band)
+void TemplateExpander::expandBand(const Band& band, QString& result)
 {
     const ReportDataSet* set = findDataSet(band.dataSet);
     if (!set) {
         unresolved(band.dataSet);
-        return {};
+        return;
     }
-    QString result;
+    ExpandedBand expanded;
+    for (const BandElement& element : band.elements)
+        expanded.tableRows = expanded.tableRows && element.tableRow;
+    int elements = 0;
     QStringList previousKeys;
     for (int row = 0; row < set->rows.size(); ++row) {
+        expanded.recordStarts.append(result.size());
+        expanded.elementsBefore.append(elements);
         // The outermost group whose key changed; it and every group inside it get a new header.
         QStringList keys;
         QString key;
@@ -159,12 +166,16 @@ QString TemplateExpander::expandBand(const Band& band)
                 ++changed;
         }
         for (const BandElement& element : band.elements) {
-            if (element.groupLevel < 0 || element.groupLevel >= changed)
+            if (element.groupLevel < 0 || element.groupLevel >= changed) {
                 result += substitute(element.text, set, row);
+                ++elements;
+            }
         }
         previousKeys = keys;
     }
-    return result;
+    expanded.recordStarts.append(result.size());
+    expanded.elementsBefore.append(elements);
+    m_bands.append(expanded);
 }
 
 QString TemplateExpander::groupKey(const ReportDataSet& set, const QStringList& columns, int row)

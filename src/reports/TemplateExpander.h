@@ -30,11 +30,24 @@ public:
 
     const QStringList& unresolvedNames() const { return m_unresolved; }
 
+    // Where the records of a band of the last expand() lie in its text.
+    struct ExpandedBand
+    {
+        // Where each record's elements (its group headers and its own) start; the last entry is the band's end.
+        QList<qsizetype> recordStarts;
+        // How many elements were written before each record; the last entry is how many the band wrote.
+        QList<int> elementsBefore;
+        bool tableRows = true; // every element of the band is a <tr>
+    };
+    // The bands of the last expand() whose data set was found, in the order of the text.
+    const QList<ExpandedBand>& bands() const { return m_bands; }
+
 private:
     struct BandElement
     {
         QString text;
         int groupLevel = -1; // -1: a record element
+        bool tableRow = false;
     };
     struct Band
     {
@@ -43,7 +56,8 @@ private:
         QList<QStringList> groupColumns; // per level, outermost first
     };
 
-    QString expandBand(const Band& band);
+    // Appends the band to `result`, noting where its records start.
+    void expandBand(const Band& band, QString& result);
     QString substitute(const QString& text, const ReportDataSet* current, int row);
     QString fieldText(const QString& set, const QString& column, const ReportDataSet* current, int row);
     QString variableText(const QString& name);
@@ -54,6 +68,7 @@ private:
     QHash<QString, QString> m_variables; // keys in lower case
     QList<ReportDataSet> m_dataSets;
     QStringList m_unresolved;
+    QList<ExpandedBand> m_bands;
 };
 
 // The text a value shows in a report, before escaping: empty for null, numbers as in the program's files.

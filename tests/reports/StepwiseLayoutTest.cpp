@@ -98,3 +98,33 @@ TEST(StepwiseLayout, ShortReportOrOneCountingItsPagesIsLaidOutWhole)
     ASSERT_GT(whole->pageCount(), 2);
     EXPECT_EQ(whole->pageHeaderText(0), QStringLiteral("1 из %1").arg(whole->pageCount()));
 }
+
+// A long table is laid out a few pages at a time, each run of pages a document of its own: the pages, their
+// text and the rows under the pointer are those of the table laid out whole, for runs of several lengths.
+TEST(StepwiseLayout, RunsOfPagesAreThePagesOfTheWholeTable)
+{
+    for (const auto& [section, recordsPerRun] : {std::pair{7, 60}, std::pair{1, 25}}) {
+        SCOPED_TRACE(testing::Message() << section << " " << recordsPerRun);
+        const ReportDataSet rows = protocol(260, section);
+        auto whole = filledProtocol(rows);
+        whole->setRecordsPerRun(0);
+        whole->prepare();
+        auto inRuns = filledProtocol(rows);
+        inRuns->setRecordsPerRun(recordsPerRun);
+        StepwiseLayout layout(std::move(inRuns));
+        int steps = 1;
+        while (!layout.step())
+            ++steps;
+        EXPECT_GE(steps, 3 * (rows.rows.size() / recordsPerRun)); // three steps a run, no run lengthened
+        const std::unique_ptr<Report> laidOut = layout.takeReport();
+
+        ASSERT_GT(whole->pageCount(), 10);
+        ASSERT_EQ(laidOut->pageCount(), whole->pageCount());
+        EXPECT_LT(laidOut->document()->pageCount(), laidOut->pageCount()); // the first run is a document of its own
+        EXPECT_EQ(laidOut->plainText(), whole->plainText());
+        for (int p = 0; p < whole->pageCount(); ++p) {
+            EXPECT_EQ(page(*laidOut, p), page(*whole, p)) << "page " << p + 1;
+            EXPECT_EQ(laidOut->tableRowAt(p, {0.5, 0.12}), whole->tableRowAt(p, {0.5, 0.12})) << "page " << p + 1;
+        }
+    }
+}
