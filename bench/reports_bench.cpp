@@ -4,16 +4,15 @@
 
 #include "Ratio.h"
 #include "RunBenchmarks.h"
-#include "TestConfig.h"
 #include "printed_forms/PrintedForms.h"
 #include "reports/Report.h"
 #include "reports/StepwiseLayout.h"
 #include "reports/ui/ReportPreviewDialog.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
+#include "support/ProtocolFindings.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -31,32 +30,20 @@ namespace {
 // Findings of several organisations, a section heading every seven, texts of one and two lines.
 ReportDataSet protocol(int findings)
 {
-    ReportDataSet set{QStringLiteral("T_Control"),
-                      {QStringLiteral("ID"), QStringLiteral("INSTITUTION"), QStringLiteral("Section"),
-                       QStringLiteral("SectionTitle"), QStringLiteral("Row"), QStringLiteral("err_name"),
-                       QStringLiteral("err_value")},
-                      {}};
-    for (int i = 0; i < findings; ++i) {
-        set.rows.append(
-            {i / 60, QStringLiteral("Колледж %1").arg(i / 60), i / 7, QStringLiteral("Раздел %1").arg(i / 7),
-             QStringLiteral("05"),
-             QStringLiteral("Строка 01 графа 3 = Сумме строк (02+03+07+08+09) графы 3 ").repeated(i % 2 + 1),
-             QStringLiteral("48210,7 = 30112,5+15870,2+1200,0+0+0")});
-    }
-    return set;
-}
-
-std::unique_ptr<Report> filledProtocol(const ReportDataSet& rows)
-{
-    auto report = std::make_unique<Report>();
-    report->loadFromFile(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(QStringLiteral("RezultProverka.fr3")));
-    report->setDataSet(rows);
-    return report;
+    return test::protocolFindings(findings, [](int i) -> QVariantList {
+        return {i / 60,
+                QStringLiteral("Колледж %1").arg(i / 60),
+                i / 7,
+                QStringLiteral("Раздел %1").arg(i / 7),
+                QStringLiteral("05"),
+                QStringLiteral("Строка 01 графа 3 = Сумме строк (02+03+07+08+09) графы 3 ").repeated(i % 2 + 1),
+                QStringLiteral("48210,7 = 30112,5+15870,2+1200,0+0+0")};
+    });
 }
 
 std::unique_ptr<Report> protocolReport(const ReportDataSet& rows)
 {
-    auto report = filledProtocol(rows);
+    auto report = test::protocolReportOf(rows);
     report->prepare();
     return report;
 }
@@ -74,7 +61,7 @@ BENCHMARK(PrepareProtocol)->Arg(30)->Arg(500)->Arg(2000)->Unit(benchmark::kMilli
 // step has given it.
 void protocolFirstPage(const ReportDataSet& rows)
 {
-    StepwiseLayout layout(filledProtocol(rows));
+    StepwiseLayout layout(test::protocolReportOf(rows));
     layout.step();
     benchmark::DoNotOptimize(layout.shown()->renderPage(0, 96));
 }
@@ -124,7 +111,7 @@ void ProtocolLongestStep(benchmark::State& state)
     int steps = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
-        StepwiseLayout layout(filledProtocol(rows));
+        StepwiseLayout layout(test::protocolReportOf(rows));
         for (bool done = false; !done; ++steps) {
             timer.start();
             const double cpu = threadCpuMs();

@@ -2,10 +2,8 @@
 // report laid out in steps is page for page the report laid out at once.
 
 #include "reports/StepwiseLayout.h"
-#include "TestConfig.h"
 #include "reports/Report.h"
-
-#include <QDir>
+#include "support/ProtocolFindings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +14,22 @@ namespace {
 // Findings of several organisations and sections, texts of one to four lines.
 ReportDataSet protocol(int findings, int section)
 {
-    ReportDataSet set{QStringLiteral("T_Control"),
-                      {QStringLiteral("ID"), QStringLiteral("INSTITUTION"), QStringLiteral("Section"),
-                       QStringLiteral("SectionTitle"), QStringLiteral("Row"), QStringLiteral("err_name"),
-                       QStringLiteral("err_value")},
-                      {}};
-    for (int i = 0; i < findings; ++i) {
-        set.rows.append(
-            {i / 90, QStringLiteral("Колледж %1").arg(i / 90), i / section,
-             QStringLiteral("Раздел %1").arg(i / section), QStringLiteral("%1").arg(i % 40, 2, 10, QLatin1Char('0')),
-             QStringLiteral("Строка 01 графа 3 = Сумме строк (02+\u200B03+\u200B07) графы 3 ").repeated(i % 5 + 1),
-             QStringLiteral("48210,7 = 30112,5+\u200B15870,2+\u200B1200,0").repeated(i % 3 + 1)});
-    }
-    return set;
+    return zorv::test::protocolFindings(findings, [section](int i) -> QVariantList {
+        return {i / 90,
+                QStringLiteral("Колледж %1").arg(i / 90),
+                i / section,
+                QStringLiteral("Раздел %1").arg(i / section),
+                QStringLiteral("%1").arg(i % 40, 2, 10, QLatin1Char('0')),
+                QStringLiteral("Строка 01 графа 3 = Сумме строк (02+\u200B03+\u200B07) графы 3 ").repeated(i % 5 + 1),
+                QStringLiteral("48210,7 = 30112,5+\u200B15870,2+\u200B1200,0").repeated(i % 3 + 1)};
+    });
 }
 
 std::unique_ptr<Report> filledProtocol(const ReportDataSet& rows)
 {
-    auto report = std::make_unique<Report>();
-    report->loadFromFile(QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(QStringLiteral("RezultProverka.fr3")));
+    auto report = zorv::test::protocolReportOf(rows);
     report->setVariable(QStringLiteral("Date"), QStringLiteral("15.12.2026 9:30"));
     report->setVariable(QStringLiteral("ErrorCount"), QString::number(rows.rows.size()));
-    report->setDataSet(rows);
     return report;
 }
 
