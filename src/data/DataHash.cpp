@@ -78,7 +78,7 @@ void ConsolidatedHash::add(qlonglong organisationId, const QVariant& section, co
 
 std::optional<QString> ConsolidatedHash::digest() const
 {
-    if (!m_summable || !sumsAsTheEngine())
+    if (!m_summable)
         return std::nullopt;
     QByteArray text;
     std::array<std::optional<double>, ValueColumnCount> row;

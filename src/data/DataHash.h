@@ -58,7 +58,7 @@ public:
 private:
     std::map<std::tuple<qint64, qint64, qint64>, std::array<double, ValueColumnCount>> m_sums;
     qlonglong m_lastOrganisation = std::numeric_limits<qlonglong>::min();
-    bool m_summable = true;
+    bool m_summable = sumsAsTheEngine(); // false: the rows are not summed at all
 };
 
 } // namespace zorv::data
