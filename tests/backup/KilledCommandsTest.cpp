@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -116,6 +121,29 @@ void killAfter(const QString& programDir, const CommandRun& run, microseconds de
     std::this_thread::sleep_for(delay);
     ::kill(pid, SIGKILL);
     waitForZorvctl(pid);
+}
+
+// Starts the run and kills it as soon as a file is created in the folder, or lets it end when it creates none:
+// aimed at a write too short for random moments to find on a busy machine.
+void killOnFileCreatedIn(const QString& programDir, const CommandRun& run, const QString& folder)
+{
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const bool watching = inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE) >= 0;
+    const pid_t pid = spawnZorvctl(programDir, run.args, run.input);
+    pollfd created{watch, POLLIN, 0};
+    int status = 0;
+    bool ended = false;
+    while (watching && !(ended = waitpid(pid, &status, WNOHANG) == pid)) {
+        if (poll(&created, 1, 10) > 0) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+    }
+    ::close(watch);
+    if (!ended)
+        waitForZorvctl(pid);
+    EXPECT_TRUE(watching) << "cannot watch " << folder.toStdString();
 }
 
 // Kills the two runs in turn at random moments across the time a whole run takes, and checks the folder
@@ -252,9 +280,6 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
 
     std::mt19937 random(ScheduleSeed);
     std::uniform_int_distribution<long> moment(0, runTime.count() * 6 / 5);
-    // The archive is written near the end of a run, in about a hundredth of it where opening the database takes
-    // long (the sanitizers): kills past the first ones fall in the last third of the run.
-    std::uniform_int_distribution<long> lateMoment(runTime.count() * 2 / 3, runTime.count());
     QString archived = stateOf(folder.path());
     // The archive is written under a name of its own and renamed at the end: a run killed while writing it
     // leaves that half-written file beside the archive, one for each such kill.
@@ -265,7 +290,12 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
                                            "VALUES (1, 447, 1, 1, ?)"),
                             {kill});
         const QString live = stateOf(folder.path());
-        killAfter(folder.path(), run, microseconds(kill < KillsPerCommand ? moment(random) : lateMoment(random)));
+        // The archive is written in a few milliseconds at the end of a run: past the random moments, each kill
+        // comes the moment the run creates the file it writes the archive into.
+        if (kill < KillsPerCommand)
+            killAfter(folder.path(), run, microseconds(moment(random)));
+        else
+            killOnFileCreatedIn(folder.path(), run, target.path());
 
         EXPECT_EQ(stateOf(folder.path()), live);
         EXPECT_EQ(integrityOf(folder.path()), QStringLiteral("ok"));
