@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/EngineError.h"
+#include "data/EngineKey.h"
 #include "data/ReportDatabase.h"
 #include "data/SqlFunctions.h"
 #include "platform/LockFile.h"
@@ -51,8 +52,10 @@ Connection::Connection(const QString& databasePath, const QString& password, Mod
     // giving up with "busy".
     sqlite3_busy_timeout(m_db, BusyWaitMilliseconds);
     try {
-        const QByteArray key = password.toUtf8();
-        if (sqlite3_key(m_db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+        QByteArray key = engineKey(databasePath, password);
+        const int keyed = sqlite3_key(m_db, key.constData(), static_cast<int>(key.size()));
+        wipe(key);
+        if (keyed != SQLITE_OK)
             throwEngineError(m_db);
         // Installations exchange database files (backups): every engine reads and writes the file format of
         // SQLCipher 3. Later engines need to be told; SQLCipher 3 does not know the setting and passes over it.

@@ -62,8 +62,14 @@ QList<Organisation> readOrganisations(Connection& db)
 
 void rememberOrganisation(const QString& programDir, qlonglong id)
 {
-    QSaveFile file(QDir(programDir).filePath(RememberedOrganisationFileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(id)) < 0 || !file.commit())
+    const QString path = QDir(programDir).filePath(RememberedOrganisationFileName);
+    const QByteArray content = QByteArray::number(id);
+    // The window remembers on every close, mostly the organisation the file already names: such a file is left
+    // as it is, and the program ends without waiting for the disk.
+    if (QFile held(path); held.open(QIODevice::ReadOnly) && held.read(content.size() + 1) == content)
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 || !file.commit())
         throw Error(QStringLiteral("не удалось записать файл %1: %2").arg(file.fileName(), file.errorString()));
 }
 

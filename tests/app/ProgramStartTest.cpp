@@ -2,6 +2,8 @@
 #include "app/ui/AddBranchDialog.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OrganisationChooser.h"
+#include "data/ReportDatabase.h"
+#include "platform/LockFile.h"
 #include "platform/RecordingMessageService.h"
 #include "platform/UpdateInProgress.h"
 #include "support/ProgramFolder.h"
@@ -10,6 +12,9 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace zorv;
 using namespace zorv::app;
@@ -51,6 +56,55 @@ TEST(ProgramStart, AFailureIsShownAndNoWindowIsCreated)
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0].icon, MessageIcon::Error);
     EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral("Не найден файл со списком")));
+}
+
+TEST(ProgramStart, ADatabaseThatWillNotOpenIsShownOnceAndNoWindowIsCreated)
+{
+    const struct
+    {
+        const char* name;
+        void (*spoil)(const ProgramFolder&);
+        const char* text;
+    } cases[] = {
+        {"missing database", [](const ProgramFolder& folder) { QFile::remove(folder.databasePath()); },
+         "Ошибка подключения к БД - не удалось открыть файл базы данных"},
+        {"wrong password",
+         [](const ProgramFolder& folder) {
+             QFile ini(folder.file(QStringLiteral("zorv.ini")));
+             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+             ini.write("[Database]\nPassword=wrong\n");
+         },
+         "Ошибка подключения к БД - файл не является базой данных или пароль базы данных неверен"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedRecordingMessages messages;
+        ProgramFolder folder;
+        c.spoil(folder);
+        EXPECT_EQ(createFirstWindow(folder.path()), nullptr);
+        EXPECT_EQ(messages.messages(),
+                  (QList<Message>{{captions::Error, QString::fromUtf8(c.text), MessageIcon::Warning}}));
+    }
+}
+
+TEST(ProgramStart, AStartDuringARestoreWaitsForItAndOpensTheMainWindow)
+{
+    ScopedRecordingMessages messages;
+    ProgramFolder folder;
+    folder.addDemoOrganisationList();
+    auto restoring = LockFile::tryExclusive(data::ReportDatabase::lockFilePath(folder.path()));
+    ASSERT_NE(restoring, nullptr);
+    std::thread restore([&restoring] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        restoring.reset();
+    });
+    const std::unique_ptr<QWidget> window = createFirstWindow(folder.path());
+    restore.join();
+    auto* main = qobject_cast<MainWindow*>(window.get());
+    ASSERT_NE(main, nullptr);
+    main->show();
+    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_EQ(main->currentOrganisation()->id, 1001);
 }
 
 TEST(ProgramStart, AStartDuringAnUpdatesInstallationSaysSoAndOpensNothing)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace zorv;
 using namespace zorv::app;
 
@@ -66,6 +68,23 @@ TEST(WorkingState, RememberedOrganisation)
     EXPECT_EQ(data::rememberedOrganisation(folder.path()), 1003);
     data::rememberOrganisation(folder.path(), 7);
     EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("7"));
+    // A file that already names the organisation is left as it is; any other content is replaced.
+    const auto fileNumber = [&] {
+        struct stat status
+        {
+        };
+        return ::stat(QFile::encodeName(folder.file(QStringLiteral("Temp.txt"))).constData(), &status) == 0
+                   ? status.st_ino
+                   : ino_t(0);
+    };
+    const ino_t written = fileNumber();
+    data::rememberOrganisation(folder.path(), 7);
+    EXPECT_EQ(fileNumber(), written);
+    for (const QByteArray& held : {QByteArray("7\n"), QByteArray("70"), QByteArray(""), QByteArray("1003")}) {
+        test::writeBytes(folder.file(QStringLiteral("Temp.txt")), held);
+        data::rememberOrganisation(folder.path(), 7);
+        EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("7")) << held.toStdString();
+    }
 
     const QList<Organisation> list{{5, 5, {}, 0, {}}, {1, 5, {}, 1, {}}, {7, 5, {}, 1, {}}};
     EXPECT_EQ(data::initialOrganisationIndex(list, 7), 2);

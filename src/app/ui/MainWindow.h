@@ -44,6 +44,12 @@ public:
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The start-up's open connection, handed over after the window was built and before it is first shown.
+    void takeStartConnection(std::unique_ptr<data::Connection> connection)
+    {
+        m_startConnection = std::move(connection);
+    }
+
     // (Re)connects to the report database and re-reads the organisations; chooses the remembered organisation.
     void reconnect();
     // Reloads the current page for the current organisation.

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <future>
+
 namespace zorv::app {
 
 std::unique_ptr<QWidget> createFirstWindow(const QString& programDir)
@@ -19,12 +21,20 @@ std::unique_ptr<QWidget> createFirstWindow(const QString& programDir)
         showMessage(captions::Notice, zorv::messages::UpdateInProgress, MessageIcon::Warning);
         return nullptr;
     }
-    StartupResult result = runStartup(programDir);
+    // Opening the encrypted database derives its key, which takes about as long as building the main window's
+    // widgets: the start-up runs on a thread of its own meanwhile, and the window, which needs nothing from the
+    // database before it is shown, takes over the connection once the start-up has handed it back.
+    std::future<StartupResult> startup = std::async(std::launch::async, runStartup, programDir);
+    auto mainWindow = std::make_unique<MainWindow>(programDir);
+    StartupResult result = startup.get();
+    if (result.window != FirstWindow::MainWindow)
+        mainWindow.reset();
     if (result.failure)
         messageService().showMessage(*result.failure);
     switch (result.window) {
     case FirstWindow::MainWindow:
-        return std::make_unique<MainWindow>(programDir, std::move(result.connection));
+        mainWindow->takeStartConnection(std::move(result.connection));
+        return mainWindow;
     case FirstWindow::AddBranch:
         return std::make_unique<AddBranchDialog>(programDir);
     case FirstWindow::None:
