@@ -89,18 +89,6 @@ struct DataRow
     std::array<std::optional<double>, data::ValueColumnCount> values; // the value columns, from the first
 };
 
-// The rows of an organisation, in key order, read once for its hash and its data.
-struct OrganisationRows
-{
-    qlonglong id;
-    QList<DataRow> rows;
-
-    bool hasData() const
-    {
-        return std::any_of(rows.cbegin(), rows.cend(), [](const DataRow& row) { return row.filled; });
-    }
-};
-
 // The form template's sections and, for each, the fields of its value columns in column order.
 struct FormLayout
 {
@@ -130,6 +118,104 @@ FormLayout readLayout(data::Connection& db)
     }
     return layout;
 }
+
+// The Data element's children, the Sections of each organisation written as its rows are read (in key order), so
+// that no organisation's rows are kept until the institutions, which come first in the document, are written.
+// Every section of the template is written, with no rows where the organisation has none; rows of sections that
+// the template does not have are not part of the report.
+class SectionsWriter
+{
+public:
+    // `organisations`: how many will be written at most. The document before the Data's children is put in
+    // front of them when it fits in the room kept for it (the requisites of an institution take about 1,5 KB).
+    SectionsWriter(FormLayout layout, int organisations)
+        : m_layout(std::move(layout))
+        , m_xml(OutputXmlWriter::childrenAt(1, 2048 * (qsizetype(organisations) + 1)))
+        , m_toCome(organisations)
+    {
+    }
+
+    void beginOrganisation(qlonglong id)
+    {
+        // Organisations mostly have the same rows: room for those to come at the size of the last one, made at
+        // once, as the buffer's growing piecemeal would copy it again and again.
+        m_xml.reserveAhead(m_lastSize * std::max<qsizetype>(1, m_toCome--));
+        m_start = m_xml.size();
+        m_next = 0;
+        m_sectionOpen = false;
+        m_xml.begin(QStringLiteral("Sections"));
+        m_xml.attribute(QStringLiteral("INSTITUTION_ID"), id);
+    }
+
+    void row(const DataRow& row)
+    {
+        if (m_sectionOpen && m_layout.sections[m_next - 1] != row.section) {
+            m_xml.end();
+            m_sectionOpen = false;
+        }
+        if (!m_sectionOpen) {
+            while (m_next < m_layout.sections.size() && m_layout.sections[m_next] < row.section)
+                emptySection(m_layout.sections[m_next++]);
+            if (m_next == m_layout.sections.size() || m_layout.sections[m_next] != row.section)
+                return;
+            m_xml.begin(QStringLiteral("Section"));
+            m_xml.attribute(QStringLiteral("ID"), row.section);
+            m_columns = m_layout.valueColumns.value(row.section);
+            m_sectionOpen = true;
+            ++m_next;
+        }
+        const std::vector<QByteArray>& startTags = columnStartTags();
+        m_xml.begin(QStringLiteral("Row"));
+        m_xml.attribute(QStringLiteral("ID"), row.row);
+        m_xml.attribute(QStringLiteral("DIC_VAL"), row.kind);
+        for (const int column : std::as_const(m_columns))
+            m_xml.numberElement(startTags[column], ColumnEndTag, row.values[column]);
+        m_xml.end();
+    }
+
+    // Ends the organisation's Sections; what was written for it is dropped unless it is kept.
+    void endOrganisation(bool keep)
+    {
+        if (m_sectionOpen)
+            m_xml.end();
+        if (!keep) {
+            m_xml.end();
+            m_xml.truncate(m_start);
+            return;
+        }
+        while (m_next < m_layout.sections.size())
+            emptySection(m_layout.sections[m_next++]);
+        m_xml.end();
+        m_lastSize = m_xml.size() - m_start;
+    }
+
+    OutputXmlWriter& written() { return m_xml; }
+
+private:
+    void emptySection(int section)
+    {
+        m_xml.begin(QStringLiteral("Section"));
+        m_xml.attribute(QStringLiteral("ID"), section);
+        m_xml.end();
+    }
+
+    const FormLayout m_layout;
+    OutputXmlWriter m_xml;      // the children of Data, a child of Report
+    qsizetype m_toCome;         // organisations not yet begun, at most
+    qsizetype m_start = 0;      // where the organisation's Sections start
+    qsizetype m_lastSize = 0;   // the bytes of the last organisation kept
+    qsizetype m_next = 0;       // the template's next section not yet begun
+    bool m_sectionOpen = false; // the section before m_next is begun and not ended
+    QList<int> m_columns;       // the value columns of the open section
+};
+
+// An organisation whose rows were read.
+struct OrganisationRead
+{
+    qlonglong id;
+    bool hasData; // it has a filled row
+    QString hash; // its data hash, from its filled rows
+};
 
 // Reads the rows of organisations, each organisation's in the order of the data hash's rows (the key), with the
 // hash's condition for a filled row evaluated by the engine as the hash's own query does.
@@ -162,26 +248,35 @@ public:
         return RowReader(std::move(rows));
     }
 
-    // The next organisation that has rows; nothing after the last.
-    std::optional<OrganisationRows> next()
+    // The next organisation that has rows, its rows written to `sections` as Sections left open for the caller
+    // to end; nothing after the last.
+    std::optional<OrganisationRead> next(SectionsWriter& sections)
     {
         if (!m_onRow)
             return std::nullopt;
-        OrganisationRows result{m_rows.value(0).toLongLong(), {}};
-        result.rows.reserve(m_lastCount); // organisations mostly have the same rows
+        OrganisationRead result{m_rows.value(0).toLongLong(), false, {}};
         const bool ofFamily = m_rows.number(5).value_or(0) != 0;
+        m_hashText.truncate(0);
+        sections.beginOrganisation(result.id);
         do {
             const QVariant section = m_rows.value(1);
-            DataRow row{section.toInt(), m_rows.value(2), m_rows.value(3), m_rows.number(4).value_or(0) != 0, {}};
+            m_row.section = section.toInt();
+            m_row.row = m_rows.value(2);
+            m_row.kind = m_rows.value(3);
+            m_row.filled = m_rows.number(4).value_or(0) != 0;
             // Value columns are floating-point numbers; the engine may hand a whole one back as an integer.
             for (int column = 0; column < data::ValueColumnCount; ++column)
-                row.values[column] = m_rows.number(6 + column);
-            if (ofFamily && row.filled)
-                m_consolidated.add(result.id, section, row.row, row.kind, row.values);
-            result.rows << row;
+                m_row.values[column] = m_rows.number(6 + column);
+            if (m_row.filled) {
+                result.hasData = true;
+                data::appendHashRow(m_hashText, m_row.values);
+                if (ofFamily)
+                    m_consolidated.add(result.id, section, m_row.row, m_row.kind, m_row.values);
+            }
+            sections.row(m_row);
             m_onRow = m_rows.next();
         } while (m_onRow && m_rows.value(0).toLongLong() == result.id);
-        m_lastCount = result.rows.size();
+        result.hash = data::hashOfText(m_hashText);
         return result;
     }
 
@@ -197,20 +292,10 @@ private:
 
     data::Statement m_rows;
     bool m_onRow;
-    qsizetype m_lastCount = 0;
+    DataRow m_row{};       // the row read last
+    QByteArray m_hashText; // of the organisation being read
     data::ConsolidatedHash m_consolidated;
 };
-
-// The data hash of the organisation, from its rows as read: the same text as data::dataHash reads.
-QString dataHashOf(const OrganisationRows& organisation)
-{
-    QByteArray text;
-    for (const DataRow& row : organisation.rows) {
-        if (row.filled)
-            data::appendHashRow(text, row.values);
-    }
-    return data::hashOfText(text);
-}
 
 class DocumentBuilder
 {
@@ -221,10 +306,10 @@ public:
     {
     }
 
-    // `progress` is told each organisation whose data are written.
+    // `data` holds the children of the Data element; `progress` is told each institution written.
     QByteArray build(const QString& name, const std::optional<QString>& serviceHash,
-                     const QList<Institution>& institutions, const std::vector<OrganisationRows>& withData,
-                     const QDateTime& now, const StepProgress& progress = {})
+                     const QList<Institution>& institutions, OutputXmlWriter&& data, const QDateTime& now,
+                     const StepProgress& progress = {})
     {
         m_xml.begin(QStringLiteral("Report"));
 
@@ -242,18 +327,16 @@ public:
         if (!institutions.isEmpty()) {
             data::Statement row = m_db.prepare(QStringLiteral("SELECT [") + Requisites.join(QStringLiteral("], [")) +
                                                QStringLiteral("] FROM T_INSTITUTION WHERE ID = ?"));
-            for (const Institution& institution : institutions)
-                writeInstitution(row, institution);
+            for (qsizetype i = 0; i < institutions.size(); ++i) {
+                writeInstitution(row, institutions[i]);
+                if (progress)
+                    progress(int(i + 1), int(institutions.size()));
+            }
         }
         m_xml.end();
 
         m_xml.begin(QStringLiteral("Data"));
-        const FormLayout layout = readLayout(m_db);
-        for (std::size_t i = 0; i < withData.size(); ++i) {
-            writeSections(layout, withData[i]);
-            if (progress)
-                progress(int(i + 1), int(withData.size()));
-        }
+        m_xml.children(std::move(data));
         m_xml.end();
 
         m_xml.end();
@@ -283,33 +366,6 @@ private:
             return stored;
         const QDate date = QDate::fromString(stored.toString().left(10), QStringLiteral("yyyy-MM-dd"));
         return date.isValid() ? QVariant(date) : stored;
-    }
-
-    void writeSections(const FormLayout& layout, const OrganisationRows& organisation)
-    {
-        const QList<DataRow>& rows = organisation.rows;
-        auto next = rows.cbegin();
-        const std::vector<QByteArray>& startTags = columnStartTags();
-        m_xml.begin(QStringLiteral("Sections"));
-        m_xml.attribute(QStringLiteral("INSTITUTION_ID"), organisation.id);
-        for (const int section : layout.sections) {
-            // Rows of sections that the template does not have are not part of the report.
-            while (next != rows.cend() && next->section < section)
-                ++next;
-            m_xml.begin(QStringLiteral("Section"));
-            m_xml.attribute(QStringLiteral("ID"), section);
-            const QList<int> columns = layout.valueColumns.value(section);
-            for (; next != rows.cend() && next->section == section; ++next) {
-                m_xml.begin(QStringLiteral("Row"));
-                m_xml.attribute(QStringLiteral("ID"), next->row);
-                m_xml.attribute(QStringLiteral("DIC_VAL"), next->kind);
-                for (const int column : columns)
-                    m_xml.numberElement(startTags[column], ColumnEndTag, next->values[column]);
-                m_xml.end();
-            }
-            m_xml.end();
-        }
-        m_xml.end();
     }
 
     data::Connection& m_db;
@@ -355,42 +411,46 @@ QString outputFileName(data::Connection& db, qlonglong headId, const QDate& toda
 QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong headId, bool headWithoutData,
                           const QDateTime& now, const StepProgress& progress)
 {
-    // Two stages of a step per organisation: its rows read and hashed, then written.
+    const int organisations =
+        db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION AS I WHERE EXISTS "
+                                 "(SELECT * FROM T_DATA AS D WHERE D.ID = I.ID AND D.ID_FORM = ?)"),
+                  {FormId})
+            .toInt();
+    // Two stages: each organisation's rows read, hashed and written, then each institution written.
     const StepProgress reading = stageOf(progress, 0, 2);
-    const int organisations = db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toInt();
     if (reading)
         reading(0, organisations);
-    std::vector<OrganisationRows> withData;
+    SectionsWriter sections(readLayout(db), organisations);
+    QList<Institution> institutions;
     RowReader reader = RowReader::everyOrganisation(db, headId);
     int read = 0;
-    while (std::optional<OrganisationRows> organisation = reader.next()) {
-        if (organisation->hasData())
-            withData.push_back(std::move(*organisation));
+    while (std::optional<OrganisationRead> organisation = reader.next(sections)) {
+        sections.endOrganisation(organisation->hasData);
+        if (organisation->hasData)
+            institutions << Institution{organisation->id, organisation->hash};
         if (reading)
             reading(std::min(++read, organisations), organisations);
     }
 
-    QList<Institution> institutions;
-    const bool headHasData =
-        std::any_of(withData.cbegin(), withData.cend(), [headId](const OrganisationRows& o) { return o.id == headId; });
+    const bool headHasData = std::any_of(institutions.cbegin(), institutions.cend(),
+                                         [headId](const Institution& institution) { return institution.id == headId; });
     if (headWithoutData && !headHasData)
-        institutions << Institution{headId, QString()};
-    for (const OrganisationRows& organisation : withData)
-        institutions << Institution{organisation.id, dataHashOf(organisation)};
+        institutions.prepend(Institution{headId, QString()});
     const std::optional<QString> consolidated = reader.consolidatedHash();
     return DocumentBuilder(db).build(name, consolidated ? *consolidated : data::dataHash(db, headId, true),
-                                     institutions, withData, now, stageOf(progress, 1, 2));
+                                     institutions, std::move(sections.written()), now, stageOf(progress, 1, 2));
 }
 
 QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const QDateTime& now)
 {
-    std::vector<OrganisationRows> withData;
+    SectionsWriter sections(readLayout(db), 1);
     QList<Institution> institutions;
     if (control::hasControlData(db, organisationId)) {
-        withData.push_back(RowReader::oneOrganisation(db, organisationId).next().value());
+        RowReader::oneOrganisation(db, organisationId).next(sections).value();
+        sections.endOrganisation(true);
         institutions << Institution{organisationId, std::nullopt};
     }
-    return DocumentBuilder(db).build(BranchFileName, std::nullopt, institutions, withData, now);
+    return DocumentBuilder(db).build(BranchFileName, std::nullopt, institutions, std::move(sections.written()), now);
 }
 
 OutputFile createOutputFile(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,

@@ -3,6 +3,8 @@
 #include "platform/NumberText.h"
 #include "platform/Windows1251.h"
 
+#include <algorithm>
+
 namespace zorv::output {
 
 namespace {
@@ -46,6 +48,15 @@ QString fileValueText(const QVariant& value)
 OutputXmlWriter::OutputXmlWriter()
     : m_bytes(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"))
 {
+}
+
+OutputXmlWriter OutputXmlWriter::childrenAt(qsizetype depth, qsizetype front)
+{
+    OutputXmlWriter writer;
+    writer.m_bytes.resize(front); // left as it is: what is put there later is all that is ever read of it
+    writer.m_depth = depth + 1;
+    writer.m_front = front;
+    return writer;
 }
 
 void OutputXmlWriter::closeStartTag()
@@ -116,7 +127,7 @@ void OutputXmlWriter::startElementLine()
     closeStartTag();
     m_afterText = false;
     if (!afterText)
-        newLine(qsizetype(m_open.size()));
+        newLine(m_depth + qsizetype(m_open.size()));
 }
 
 void OutputXmlWriter::begin(const QString& element)
@@ -137,7 +148,7 @@ void OutputXmlWriter::end()
         m_inStartTag = false;
     } else {
         if (!m_afterText)
-            newLine(qsizetype(m_open.size()) - 1);
+            newLine(m_depth + qsizetype(m_open.size()) - 1);
         m_bytes.append("</");
         appendXmlWindows1251(m_bytes, m_open.back());
         m_bytes.append('>');
@@ -186,6 +197,40 @@ void OutputXmlWriter::numberElement(QByteArrayView startTag, QByteArrayView endT
     m_bytes.append('>');
     number::appendFileText(m_bytes, *value);
     m_bytes.append(endTag);
+}
+
+void OutputXmlWriter::children(OutputXmlWriter&& written)
+{
+    while (!written.m_open.empty())
+        written.end();
+    if (written.m_bytes.size() == written.m_front)
+        return;
+    closeStartTag();
+    m_afterText = false;
+    const qsizetype unused = written.m_front - m_bytes.size();
+    if (unused < 0) {
+        m_bytes.append(QByteArrayView(written.m_bytes).sliced(written.m_front));
+    } else {
+        // Room for the end tags to come, then this document put in front of the children; dropping the unused
+        // room before it moves only where the bytes start.
+        written.reserveAhead(256);
+        std::copy(m_bytes.cbegin(), m_bytes.cend(), written.m_bytes.begin() + unused);
+        written.m_bytes.remove(0, unused);
+        m_bytes = std::move(written.m_bytes);
+    }
+    written.m_bytes.clear();
+}
+
+void OutputXmlWriter::truncate(qsizetype size)
+{
+    m_bytes.truncate(std::max(size, m_front));
+}
+
+void OutputXmlWriter::reserveAhead(qsizetype bytes)
+{
+    // reserve reallocates in place where it can; growing by appends copies into a new block every time.
+    if (m_bytes.capacity() - m_bytes.size() < bytes)
+        m_bytes.reserve(std::max(m_bytes.size() + bytes, 2 * m_bytes.capacity()));
 }
 
 QByteArray OutputXmlWriter::document()

@@ -213,3 +213,40 @@ TEST(OutputXmlWriter, NumberElementsWriteTheBytesOfTheGeneralCalls)
     fast.numberElement("<Column", "</Column>", 4.0);
     EXPECT_EQ(fast.document(), general.document());
 }
+
+// Children written apart, with and without room for the document before them and with an element dropped, give
+// the bytes of the same elements written in place.
+TEST(OutputXmlWriter, ChildrenWrittenApartGiveTheBytesOfWritingInPlace)
+{
+    const auto writeChildren = [](OutputXmlWriter& writer, int count) {
+        for (int i = 0; i < count; ++i) {
+            writer.begin(QStringLiteral("Sections"));
+            writer.attribute(QStringLiteral("ID"), i);
+            writer.numberElement("<Column", "</Column>", 2.5);
+            writer.end();
+        }
+    };
+    const auto head = [](OutputXmlWriter& writer) {
+        writer.begin(QStringLiteral("Report"));
+        writer.element(QStringLiteral("Name"), QStringLiteral("Ёж"));
+        writer.begin(QStringLiteral("Data"));
+    };
+    for (const int count : {0, 1, 3}) {
+        for (const qsizetype front : {0, 10, 4096}) {
+            SCOPED_TRACE(testing::Message() << count << " children, room " << front);
+            OutputXmlWriter inPlace;
+            head(inPlace);
+            writeChildren(inPlace, count);
+
+            OutputXmlWriter apart = OutputXmlWriter::childrenAt(1, front);
+            writeChildren(apart, count);
+            const qsizetype before = apart.size();
+            writeChildren(apart, 2); // dropped again
+            apart.truncate(before);
+            OutputXmlWriter document;
+            head(document);
+            document.children(std::move(apart));
+            EXPECT_EQ(document.document(), inPlace.document());
+        }
+    }
+}
