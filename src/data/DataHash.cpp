@@ -47,8 +47,17 @@ QByteArray hashText(data::Connection& db, qlonglong inst, bool typeReport)
 
 void appendHashRow(QByteArray& text, std::span<const std::optional<double>> values)
 {
-    for (const std::optional<double>& value : values)
-        number::appendFileText(text, value.value_or(0));
+    // The row's texts are put together on the stack and appended at once.
+    char row[number::FileTextCapacity * ValueColumnCount];
+    char* p = row;
+    for (const std::optional<double>& value : values) {
+        if (p + number::FileTextCapacity > std::end(row)) {
+            text.append(row, p - row);
+            p = row;
+        }
+        p += number::writeFileText(p, value.value_or(0));
+    }
+    text.append(row, p - row);
 }
 
 QString hashOfText(const QByteArray& text)

@@ -188,15 +188,28 @@ void OutputXmlWriter::text(const QVariant& value)
 
 void OutputXmlWriter::numberElement(QByteArrayView startTag, QByteArrayView endTag, std::optional<double> value)
 {
-    startElementLine();
-    m_bytes.append(startTag);
-    if (!value) {
-        m_bytes.append("/>");
-        return;
+    // Written straight into the room made for the longest such element: a document has millions of them.
+    const qsizetype indentation = m_afterText ? 0 : 1 + 2 * (m_depth + qsizetype(m_open.size()));
+    closeStartTag();
+    m_afterText = false;
+    const qsizetype start = m_bytes.size();
+    m_bytes.resize(start + indentation + startTag.size() + 2 + number::FileTextCapacity + endTag.size());
+    char* const begin = m_bytes.data() + start;
+    char* p = begin;
+    if (indentation > 0) {
+        *p++ = '\n';
+        p = std::fill_n(p, indentation - 1, ' ');
     }
-    m_bytes.append('>');
-    number::appendFileText(m_bytes, *value);
-    m_bytes.append(endTag);
+    p = std::copy_n(startTag.data(), startTag.size(), p);
+    if (value) {
+        *p++ = '>';
+        p += number::writeFileText(p, *value);
+        p = std::copy_n(endTag.data(), endTag.size(), p);
+    } else {
+        *p++ = '/';
+        *p++ = '>';
+    }
+    m_bytes.truncate(start + (p - begin));
 }
 
 void OutputXmlWriter::children(OutputXmlWriter&& written)
