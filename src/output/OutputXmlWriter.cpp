@@ -4,6 +4,8 @@
 #include "platform/Windows1251.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 namespace zorv::output {
 
@@ -166,6 +168,17 @@ void OutputXmlWriter::element(const QString& name, const QVariant& value)
 
 void OutputXmlWriter::attribute(const QString& name, const QVariant& value)
 {
+    // Whole numbers, the keys of every row of a document, are their digits: nothing to convert or escape.
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+        if (!m_inStartTag)
+            return;
+        char digits[24];
+        const char* end = std::to_chars(digits, std::end(digits), value.toLongLong()).ptr;
+        m_bytes.append(' ');
+        appendXmlWindows1251(m_bytes, name);
+        m_bytes.append("=\"").append(digits, end - digits).append('"');
+        return;
+    }
     const QString text = fileValueText(value);
     if (text.isEmpty() || !m_inStartTag)
         return;

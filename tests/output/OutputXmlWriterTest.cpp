@@ -81,6 +81,32 @@ TEST(OutputXmlWriter, DocumentIsWindows1251AndKeepsEveryCharacter)
     EXPECT_EQ(parseXmlDocument(bytes).child(QStringLiteral("NAME"))->text, text);
 }
 
+// Every character a document may hold comes back from it, those of the code page as one byte each, half a
+// surrogate pair as the replacement character.
+TEST(OutputXmlWriter, EveryCharacterComesBackAndThoseOfTheCodePageTakeOneByte)
+{
+    QString every;
+    for (char32_t c = 0x20; c < 0x20000; ++c) {
+        if (c == u'<' || c == u'&' || (c >= 0xd800 && c < 0xe000) || c == 0xfffe || c == 0xffff)
+            continue;
+        every += QString::fromUcs4(&c, 1);
+    }
+    const QString halfPair = QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b");
+    OutputXmlWriter writer;
+    writer.begin(QStringLiteral("Report"));
+    writer.element(QStringLiteral("Every"), every);
+    writer.element(QStringLiteral("Half"), halfPair);
+    writer.end();
+    const QByteArray bytes = writer.document();
+
+    const XmlElement report = parseXmlDocument(bytes);
+    EXPECT_EQ(report.child(QStringLiteral("Every"))->text, every);
+    EXPECT_EQ(report.child(QStringLiteral("Half"))->text, QStringLiteral("a\uFFFDb"));
+    const QByteArray cyrillic = "\xc0\xc1\xc2"; // АБВ
+    EXPECT_TRUE(bytes.contains(cyrillic + "\xc3"));
+    EXPECT_TRUE(bytes.contains("~\x7f&#x80;"));
+}
+
 // The document a general XML writer gives for the same calls (indented by two, encoded afterwards) is the
 // one the exchange partners have always read: the writer must match it byte for byte, markup characters,
 // white space, characters outside the code page and elements left open included.
@@ -108,6 +134,7 @@ TEST(OutputXmlWriter, WritesTheBytesOfAGeneralXmlWriter)
         {Step::Attribute, QStringLiteral("TEXT"), tricky},
         {Step::Begin, QStringLiteral("Row"), {}},
         {Step::Attribute, QStringLiteral("ID"), 1},
+        {Step::Attribute, QStringLiteral("KEY"), qlonglong(-1234567890123)},
         {Step::Begin, QStringLiteral("Column"), {}},
         {Step::Attribute, QStringLiteral("Field"), QStringLiteral("GR3")},
         {Step::Text, {}, 2.5},
