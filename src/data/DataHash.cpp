@@ -45,19 +45,17 @@ QByteArray hashText(data::Connection& db, qlonglong inst, bool typeReport)
 
 } // namespace
 
-void appendHashRow(QByteArray& text, std::span<const std::optional<double>> values)
+HashRowTexts::HashRowTexts(std::span<const std::optional<double>, ValueColumnCount> values)
 {
-    // The row's texts are put together on the stack and appended at once.
-    char row[number::FileTextCapacity * ValueColumnCount];
-    char* p = row;
-    for (const std::optional<double>& value : values) {
-        if (p + number::FileTextCapacity > std::end(row)) {
-            text.append(row, p - row);
-            p = row;
-        }
-        p += number::writeFileText(p, value.value_or(0));
-    }
-    text.append(row, p - row);
+    m_starts[0] = 0;
+    for (int column = 0; column < ValueColumnCount; ++column)
+        m_starts[column + 1] =
+            m_starts[column] + number::writeFileText(m_bytes + m_starts[column], values[column].value_or(0));
+}
+
+void appendHashRow(QByteArray& text, std::span<const std::optional<double>, ValueColumnCount> values)
+{
+    text.append(HashRowTexts(values).row());
 }
 
 QString hashOfText(const QByteArray& text)

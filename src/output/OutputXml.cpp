@@ -147,7 +147,8 @@ public:
         m_xml.attribute(QStringLiteral("INSTITUTION_ID"), id);
     }
 
-    void row(const DataRow& row)
+    // The row, its value columns' texts as made for its hash.
+    void row(const DataRow& row, const data::HashRowTexts& texts)
     {
         if (m_sectionOpen && m_layout.sections[m_next - 1] != row.section) {
             m_xml.end();
@@ -168,8 +169,12 @@ public:
         m_xml.begin(QStringLiteral("Row"));
         m_xml.attribute(QStringLiteral("ID"), row.row);
         m_xml.attribute(QStringLiteral("DIC_VAL"), row.kind);
-        for (const int column : std::as_const(m_columns))
-            m_xml.numberElement(startTags[column], ColumnEndTag, row.values[column]);
+        for (const int column : std::as_const(m_columns)) {
+            if (row.values[column])
+                m_xml.numberTextElement(startTags[column], ColumnEndTag, texts.column(column));
+            else
+                m_xml.numberElement(startTags[column], ColumnEndTag, std::nullopt);
+        }
         m_xml.end();
     }
 
@@ -267,13 +272,14 @@ public:
             // Value columns are floating-point numbers; the engine may hand a whole one back as an integer.
             for (int column = 0; column < data::ValueColumnCount; ++column)
                 m_row.values[column] = m_rows.number(6 + column);
+            const data::HashRowTexts texts(m_row.values);
             if (m_row.filled) {
                 result.hasData = true;
-                data::appendHashRow(m_hashText, m_row.values);
+                m_hashText.append(texts.row());
                 if (ofFamily)
                     m_consolidated.add(result.id, section, m_row.row, m_row.kind, m_row.values);
             }
-            sections.row(m_row);
+            sections.row(m_row, texts);
             m_onRow = m_rows.next();
         } while (m_onRow && m_rows.value(0).toLongLong() == result.id);
         result.hash = data::hashOfText(m_hashText);

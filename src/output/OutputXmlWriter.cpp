@@ -201,28 +201,42 @@ void OutputXmlWriter::text(const QVariant& value)
 
 void OutputXmlWriter::numberElement(QByteArrayView startTag, QByteArrayView endTag, std::optional<double> value)
 {
-    // Written straight into the room made for the longest such element: a document has millions of them.
+    if (!value) {
+        appendNumberElement(startTag, endTag, std::nullopt);
+        return;
+    }
+    char text[number::FileTextCapacity];
+    appendNumberElement(startTag, endTag, QByteArrayView(text, number::writeFileText(text, *value)));
+}
+
+void OutputXmlWriter::numberTextElement(QByteArrayView startTag, QByteArrayView endTag, QByteArrayView fileText)
+{
+    appendNumberElement(startTag, endTag, fileText);
+}
+
+void OutputXmlWriter::appendNumberElement(QByteArrayView startTag, QByteArrayView endTag,
+                                          std::optional<QByteArrayView> text)
+{
+    // Written straight into the room made for it: a document has millions of them.
     const qsizetype indentation = m_afterText ? 0 : 1 + 2 * (m_depth + qsizetype(m_open.size()));
     closeStartTag();
     m_afterText = false;
     const qsizetype start = m_bytes.size();
-    m_bytes.resize(start + indentation + startTag.size() + 2 + number::FileTextCapacity + endTag.size());
-    char* const begin = m_bytes.data() + start;
-    char* p = begin;
+    m_bytes.resize(start + indentation + startTag.size() + (text ? 1 + text->size() + endTag.size() : 2));
+    char* p = m_bytes.data() + start;
     if (indentation > 0) {
         *p++ = '\n';
         p = std::fill_n(p, indentation - 1, ' ');
     }
     p = std::copy_n(startTag.data(), startTag.size(), p);
-    if (value) {
+    if (text) {
         *p++ = '>';
-        p += number::writeFileText(p, *value);
-        p = std::copy_n(endTag.data(), endTag.size(), p);
+        p = std::copy_n(text->data(), text->size(), p);
+        std::copy_n(endTag.data(), endTag.size(), p);
     } else {
         *p++ = '/';
         *p++ = '>';
     }
-    m_bytes.truncate(start + (p - begin));
 }
 
 void OutputXmlWriter::children(OutputXmlWriter&& written)

@@ -41,6 +41,8 @@ public:
     // the closing '>' (`<Column Field="GR3"`) and its end tag (`</Column>`): the same bytes as begin, attribute,
     // text and end give, without the texts in between, for the many value columns of a document.
     void numberElement(QByteArrayView startTag, QByteArrayView endTag, std::optional<double> value);
+    // The same with the number's file text (number::writeFileText) already made.
+    void numberTextElement(QByteArrayView startTag, QByteArrayView endTag, QByteArrayView fileText);
     // The child elements of the element just begun, as a writer made by childrenAt its depth wrote them; that
     // writer is spent afterwards.
     void children(OutputXmlWriter&& written);
@@ -63,6 +65,8 @@ private:
     void startElementLine();
     void newLine(qsizetype depth);
     void appendEscaped(QStringView text, bool inAttribute);
+    // A whole element of a number's text, or without text for none.
+    void appendNumberElement(QByteArrayView startTag, QByteArrayView endTag, std::optional<QByteArrayView> text);
 
     QByteArray m_bytes;
     qsizetype m_depth = 0;       // of the element whose children the writer writes, + 1

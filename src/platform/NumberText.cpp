@@ -122,9 +122,10 @@ void appendFileText(QByteArray& bytes, double value)
 int writeFileText(char* out, double value)
 {
     char* const end = out + FileTextCapacity;
-    if (value != 0 && std::fabs(value) < 1e15 && value == std::trunc(value))
-        return int(std::to_chars(out, end, static_cast<qlonglong>(value)).ptr - out);
-    if (value == 0 || !std::isfinite(value)) {
+    // Whole numbers, zero the commonest of them, are their digits (zero has no sign).
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return int(std::to_chars(out, end, value == 0 ? 0 : static_cast<qlonglong>(value)).ptr - out);
+    if (!std::isfinite(value)) {
         const QByteArray text = fileText(value).toLatin1();
         const qsizetype size = std::min<qsizetype>(text.size(), FileTextCapacity);
         std::copy_n(text.constData(), size, out);
