@@ -222,8 +222,7 @@ struct OrganisationRead
     QString hash; // its data hash, from its filled rows
 };
 
-// Reads the rows of organisations, each organisation's in the order of the data hash's rows (the key), with the
-// hash's condition for a filled row evaluated by the engine as the hash's own query does.
+// Reads the rows of organisations, each organisation's in the order of the data hash's rows (the key).
 class RowReader
 {
 public:
@@ -233,8 +232,7 @@ public:
     static RowReader everyOrganisation(data::Connection& db, qlonglong headId)
     {
         data::Statement rows = db.prepare(
-            QStringLiteral("SELECT D.ID, D.ID_SECTION, D.ID_ROW, D.Dic_Val, ") +
-            data::filledRowCondition(QStringLiteral("D")) + QStringLiteral(", I.PARENT_ID = ?, ") +
+            QStringLiteral("SELECT D.ID, D.ID_SECTION, D.ID_ROW, D.Dic_Val, I.PARENT_ID = ?, ") +
             data::valueColumnList(u"D.%1") +
             QStringLiteral(" FROM T_INSTITUTION AS I CROSS JOIN T_DATA AS D WHERE D.ID = I.ID AND D.ID_FORM = ? "
                            "ORDER BY I.ID, D.ID_SECTION, D.ID_ROW, D.Dic_Val"));
@@ -246,8 +244,7 @@ public:
     static RowReader oneOrganisation(data::Connection& db, qlonglong organisationId)
     {
         data::Statement rows = db.prepare(
-            QStringLiteral("SELECT ID, ID_SECTION, ID_ROW, Dic_Val, ") + data::filledRowCondition() +
-            QStringLiteral(", NULL, ") + data::valueColumnList() +
+            QStringLiteral("SELECT ID, ID_SECTION, ID_ROW, Dic_Val, NULL, ") + data::valueColumnList() +
             QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? ORDER BY ID_SECTION, ID_ROW, Dic_Val"));
         rows.bindAll({organisationId, FormId});
         return RowReader(std::move(rows));
@@ -260,7 +257,7 @@ public:
         if (!m_onRow)
             return std::nullopt;
         OrganisationRead result{m_rows.value(0).toLongLong(), false, {}};
-        const bool ofFamily = m_rows.number(5).value_or(0) != 0;
+        const bool ofFamily = m_rows.number(4).value_or(0) != 0;
         m_hashText.truncate(0);
         sections.beginOrganisation(result.id);
         do {
@@ -268,10 +265,11 @@ public:
             m_row.section = section.toInt();
             m_row.row = m_rows.value(2);
             m_row.kind = m_rows.value(3);
-            m_row.filled = m_rows.number(4).value_or(0) != 0;
             // Value columns are floating-point numbers; the engine may hand a whole one back as an integer.
             for (int column = 0; column < data::ValueColumnCount; ++column)
-                m_row.values[column] = m_rows.number(6 + column);
+                m_row.values[column] = m_rows.number(5 + column);
+            // Decided here as the engine would: its condition in the query costs it a pass over every value.
+            m_row.filled = data::isFilledRow(m_row.values);
             const data::HashRowTexts texts(m_row.values);
             if (m_row.filled) {
                 result.hasData = true;

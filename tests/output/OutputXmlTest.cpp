@@ -127,6 +127,8 @@ TEST_F(OutputFile, EachInstitutionsHashIsTheDataHashOfItsFilledRows)
     putRow(*db, 1001, 18, 1, 0, {1}); // no such section in the template: hashed, not written
     putRow(*db, 1002, 2, 1, 7, {1987, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2.5e20});
     putRow(*db, 1002, 3, 4, 0, {-4});
+    putRow(*db, 1002, 3, 5, 0, {1, 1e16, -1e16}); // nothing, added in column order
+    putRow(*db, 1002, 3, 6, 0, {-1e16, 1e16, 1});
     // After 1003, whose rows are none of them filled, another organisation with data.
     addOrganisation(*db, 1004, 1001, QStringLiteral("Филиал в г. Коврове"), QStringLiteral("3328680962"));
     putRow(*db, 1004, 17, 1, 0, {3});
