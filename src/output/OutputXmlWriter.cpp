@@ -3,6 +3,10 @@
 #include "platform/NumberText.h"
 #include "platform/Windows1251.h"
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <iterator>
@@ -269,8 +273,19 @@ void OutputXmlWriter::truncate(qsizetype size)
 void OutputXmlWriter::reserveAhead(qsizetype bytes)
 {
     // reserve reallocates in place where it can; growing by appends copies into a new block every time.
-    if (m_bytes.capacity() - m_bytes.size() < bytes)
-        m_bytes.reserve(std::max(m_bytes.size() + bytes, 2 * m_bytes.capacity()));
+    if (m_bytes.capacity() - m_bytes.size() >= bytes)
+        return;
+    m_bytes.reserve(std::max(m_bytes.size() + bytes, 2 * m_bytes.capacity()));
+#ifdef MADV_POPULATE_WRITE
+    // The system gives fresh memory a page at a time as it is first written, each page a fault of its own: for
+    // tens of megabytes about a fifth of the document's time. Asked for the pages to come at once, it gives them
+    // in one go (an older system refuses the request, and the pages come as before).
+    constexpr quintptr Page = 4096;
+    const quintptr start = (quintptr(m_bytes.constData() + m_bytes.size()) + Page - 1) & ~(Page - 1);
+    const quintptr end = quintptr(m_bytes.constData() + m_bytes.size() + bytes) & ~(Page - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#endif
 }
 
 QByteArray OutputXmlWriter::document()

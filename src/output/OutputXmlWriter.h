@@ -51,8 +51,9 @@ public:
     // whole elements of a children's writer, where nothing is open.
     qsizetype size() const { return m_bytes.size(); }
     void truncate(qsizetype size);
-    // Makes room for `bytes` more at once, growing the buffer in place where the system can: a document of
-    // tens of megabytes grown by copies pays each copy and the fresh memory it lands in.
+    // Makes room for `bytes` more at once, growing the buffer in place where the system can, and has the system
+    // provide that memory at once: a document of tens of megabytes grown by copies pays each copy and the fresh
+    // memory it lands in, page by page.
     void reserveAhead(qsizetype bytes);
 
     // Closes the elements still open; the writer is spent afterwards.
