@@ -74,12 +74,6 @@ const std::vector<QByteArray>& columnStartTags()
 }
 const QByteArray ColumnEndTag = "</Column>";
 
-struct Institution
-{
-    qlonglong id;
-    std::optional<QString> hash; // no Hash element at all when absent
-};
-
 struct DataRow
 {
     int section;
@@ -301,67 +295,34 @@ private:
     data::ConsolidatedHash m_consolidated;
 };
 
-class DocumentBuilder
+// Writes Institution elements: an organisation's requisites and its hash. Written as each organisation's rows
+// have been read, its row of T_INSTITUTION is still among the engine's pages at hand.
+class InstitutionWriter
 {
 public:
-    explicit DocumentBuilder(data::Connection& db)
-        : m_db(db)
-        , m_columns(data::TableColumns::read(db, QStringLiteral("T_INSTITUTION")))
+    explicit InstitutionWriter(data::Connection& db)
+        : m_columns(data::TableColumns::read(db, QStringLiteral("T_INSTITUTION")))
+        , m_row(db.prepare(QStringLiteral("SELECT [") + Requisites.join(QStringLiteral("], [")) +
+                           QStringLiteral("] FROM T_INSTITUTION WHERE ID = ?")))
     {
     }
 
-    // `data` holds the children of the Data element; `progress` is told each institution written.
-    QByteArray build(const QString& name, const std::optional<QString>& serviceHash,
-                     const QList<Institution>& institutions, OutputXmlWriter&& data, const QDateTime& now,
-                     const StepProgress& progress = {})
+    // No Hash element at all when there is no hash.
+    void write(OutputXmlWriter& xml, qlonglong id, const std::optional<QString>& hash)
     {
-        m_xml.begin(QStringLiteral("Report"));
-
-        m_xml.begin(QStringLiteral("Service"));
-        m_xml.element(QStringLiteral("ReportName"), name);
-        m_xml.element(QStringLiteral("CodeTemplate"), data::CurrentForm.codeTemplate.toString());
-        m_xml.element(QStringLiteral("VersionTemplate"), TemplateVersion);
-        m_xml.element(QStringLiteral("Type_DB"), data::ReportDatabase::installationKind(m_db));
-        m_xml.element(QStringLiteral("Date"), now);
-        if (serviceHash)
-            m_xml.element(QStringLiteral("Hash"), *serviceHash);
-        m_xml.end();
-
-        m_xml.begin(QStringLiteral("Institutions"));
-        if (!institutions.isEmpty()) {
-            data::Statement row = m_db.prepare(QStringLiteral("SELECT [") + Requisites.join(QStringLiteral("], [")) +
-                                               QStringLiteral("] FROM T_INSTITUTION WHERE ID = ?"));
-            for (qsizetype i = 0; i < institutions.size(); ++i) {
-                writeInstitution(row, institutions[i]);
-                if (progress)
-                    progress(int(i + 1), int(institutions.size()));
-            }
-        }
-        m_xml.end();
-
-        m_xml.begin(QStringLiteral("Data"));
-        m_xml.children(std::move(data));
-        m_xml.end();
-
-        m_xml.end();
-        return m_xml.document();
+        m_row.reset();
+        m_row.bind(1, id);
+        if (!m_row.next())
+            throw Error(QStringLiteral("Организация с кодом %1 не найдена в базе данных").arg(id));
+        xml.begin(QStringLiteral("Institution"));
+        for (int i = 0; i < Requisites.size(); ++i)
+            xml.element(Requisites[i], requisiteValue(Requisites[i], m_row.value(i)));
+        if (hash)
+            xml.element(QStringLiteral("Hash"), *hash);
+        xml.end();
     }
 
 private:
-    void writeInstitution(data::Statement& row, const Institution& institution)
-    {
-        row.reset();
-        row.bind(1, institution.id);
-        if (!row.next())
-            throw Error(QStringLiteral("Организация с кодом %1 не найдена в базе данных").arg(institution.id));
-        m_xml.begin(QStringLiteral("Institution"));
-        for (int i = 0; i < Requisites.size(); ++i)
-            m_xml.element(Requisites[i], requisiteValue(Requisites[i], row.value(i)));
-        if (institution.hash)
-            m_xml.element(QStringLiteral("Hash"), *institution.hash);
-        m_xml.end();
-    }
-
     // Dates are kept as text "yyyy-MM-dd"; the file writes them as dates.
     QVariant requisiteValue(const QString& name, const QVariant& stored) const
     {
@@ -372,10 +333,38 @@ private:
         return date.isValid() ? QVariant(date) : stored;
     }
 
-    data::Connection& m_db;
     data::TableColumns m_columns;
-    OutputXmlWriter m_xml;
+    data::Statement m_row;
 };
+
+// The document around its Institutions' and Data's children, written apart.
+QByteArray buildDocument(data::Connection& db, const QString& name, const std::optional<QString>& serviceHash,
+                         OutputXmlWriter&& institutions, OutputXmlWriter&& data, const QDateTime& now)
+{
+    OutputXmlWriter xml;
+    xml.begin(QStringLiteral("Report"));
+
+    xml.begin(QStringLiteral("Service"));
+    xml.element(QStringLiteral("ReportName"), name);
+    xml.element(QStringLiteral("CodeTemplate"), data::CurrentForm.codeTemplate.toString());
+    xml.element(QStringLiteral("VersionTemplate"), TemplateVersion);
+    xml.element(QStringLiteral("Type_DB"), data::ReportDatabase::installationKind(db));
+    xml.element(QStringLiteral("Date"), now);
+    if (serviceHash)
+        xml.element(QStringLiteral("Hash"), *serviceHash);
+    xml.end();
+
+    xml.begin(QStringLiteral("Institutions"));
+    xml.children(std::move(institutions));
+    xml.end();
+
+    xml.begin(QStringLiteral("Data"));
+    xml.children(std::move(data));
+    xml.end();
+
+    xml.end();
+    return xml.document();
+}
 
 // A name part comes from the database; none may turn the file name into a path or an invalid name.
 void requireFileName(const QString& name)
@@ -420,41 +409,52 @@ QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong h
                                  "(SELECT * FROM T_DATA AS D WHERE D.ID = I.ID AND D.ID_FORM = ?)"),
                   {FormId})
             .toInt();
-    // Two stages: each organisation's rows read, hashed and written, then each institution written.
-    const StepProgress reading = stageOf(progress, 0, 2);
-    if (reading)
-        reading(0, organisations);
+    // Two steps an organisation: its rows read, hashed and written, then its institution written.
+    const int steps = 2 * organisations;
+    if (progress)
+        progress(0, steps);
+    int done = 0;
+    const auto step = [&] {
+        if (progress)
+            progress(std::min(++done, steps), steps);
+    };
     SectionsWriter sections(readLayout(db), organisations);
-    QList<Institution> institutions;
+    InstitutionWriter institution(db);
+    OutputXmlWriter institutions = OutputXmlWriter::childrenAt(1);
+    bool headHasData = false;
     RowReader reader = RowReader::everyOrganisation(db, headId);
-    int read = 0;
     while (std::optional<OrganisationRead> organisation = reader.next(sections)) {
         sections.endOrganisation(organisation->hasData);
-        if (organisation->hasData)
-            institutions << Institution{organisation->id, organisation->hash};
-        if (reading)
-            reading(std::min(++read, organisations), organisations);
+        step();
+        if (organisation->hasData) {
+            institution.write(institutions, organisation->id, organisation->hash);
+            headHasData = headHasData || organisation->id == headId;
+        }
+        step();
     }
 
-    const bool headHasData = std::any_of(institutions.cbegin(), institutions.cend(),
-                                         [headId](const Institution& institution) { return institution.id == headId; });
-    if (headWithoutData && !headHasData)
-        institutions.prepend(Institution{headId, QString()});
+    // A head without data of its own comes first, with an empty hash.
+    if (headWithoutData && !headHasData) {
+        OutputXmlWriter withHead = OutputXmlWriter::childrenAt(1);
+        institution.write(withHead, headId, QString());
+        withHead.children(std::move(institutions));
+        institutions = std::move(withHead);
+    }
     const std::optional<QString> consolidated = reader.consolidatedHash();
-    return DocumentBuilder(db).build(name, consolidated ? *consolidated : data::dataHash(db, headId, true),
-                                     institutions, std::move(sections.written()), now, stageOf(progress, 1, 2));
+    return buildDocument(db, name, consolidated ? *consolidated : data::dataHash(db, headId, true),
+                         std::move(institutions), std::move(sections.written()), now);
 }
 
 QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const QDateTime& now)
 {
     SectionsWriter sections(readLayout(db), 1);
-    QList<Institution> institutions;
+    OutputXmlWriter institutions = OutputXmlWriter::childrenAt(1);
     if (control::hasControlData(db, organisationId)) {
         RowReader::oneOrganisation(db, organisationId).next(sections).value();
         sections.endOrganisation(true);
-        institutions << Institution{organisationId, std::nullopt};
+        InstitutionWriter(db).write(institutions, organisationId, std::nullopt);
     }
-    return DocumentBuilder(db).build(BranchFileName, std::nullopt, institutions, std::move(sections.written()), now);
+    return buildDocument(db, BranchFileName, std::nullopt, std::move(institutions), std::move(sections.written()), now);
 }
 
 OutputFile createOutputFile(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,

@@ -43,8 +43,8 @@ public:
     void numberElement(QByteArrayView startTag, QByteArrayView endTag, std::optional<double> value);
     // The same with the number's file text (number::writeFileText) already made.
     void numberTextElement(QByteArrayView startTag, QByteArrayView endTag, QByteArrayView fileText);
-    // The child elements of the element just begun, as a writer made by childrenAt its depth wrote them; that
-    // writer is spent afterwards.
+    // The child elements of the element just begun (for a writer made by childrenAt, more children of its
+    // element), as a writer made by childrenAt that element's depth wrote them; that writer is spent afterwards.
     void children(OutputXmlWriter&& written);
 
     // The bytes written so far, and a way back to that point: drops what was written after it. Only between
