@@ -121,7 +121,7 @@ class SectionsWriter
 {
 public:
     // `organisations`: how many will be written at most. The document before the Data's children is put in
-    // front of them when it fits in the room kept for it (the requisites of an institution take about 1,5 KB).
+    // front of them when it fits in the room kept for it (the requisites of an institution take about 1.4 KB).
     SectionsWriter(FormLayout layout, int organisations)
         : m_layout(std::move(layout))
         , m_xml(OutputXmlWriter::childrenAt(1, 2048 * (qsizetype(organisations) + 1)))

@@ -252,7 +252,7 @@ void OutputXmlWriter::children(OutputXmlWriter&& written)
     closeStartTag();
     m_afterText = false;
     const qsizetype unused = written.m_front - m_bytes.size();
-    if (unused < 0) {
+    if (unused < 0 || m_front > 0) {
         m_bytes.append(QByteArrayView(written.m_bytes).sliced(written.m_front));
     } else {
         // Room for the end tags to come, then this document put in front of the children; dropping the unused
