@@ -17,7 +17,8 @@ namespace zorv::data {
 
 // One open connection to an encrypted report database. Opening keys the file with the password, checks
 // that it can be read, switches on the cascading deletes and holds the lock file beside it; closing (the
-// destructor) releases them. Every failure throws DbError with the engine's own message.
+// destructor) releases them. Every failure throws DbError with the engine's own message. A connection is used
+// by one thread at a time; the engine does not lock it against two at once.
 class Connection
 {
 public:

@@ -45,10 +45,17 @@ QByteArray hashText(data::Connection& db, qlonglong inst, bool typeReport)
 
 } // namespace
 
-void appendHashRow(QByteArray& text, std::span<const std::optional<double>> values)
+HashRowTexts::HashRowTexts(std::span<const std::optional<double>, ValueColumnCount> values)
 {
-    for (const std::optional<double>& value : values)
-        number::appendFileText(text, value.value_or(0));
+    m_starts[0] = 0;
+    for (int column = 0; column < ValueColumnCount; ++column)
+        m_starts[column + 1] =
+            m_starts[column] + number::writeFileText(m_bytes + m_starts[column], values[column].value_or(0));
+}
+
+void appendHashRow(QByteArray& text, std::span<const std::optional<double>, ValueColumnCount> values)
+{
+    text.append(HashRowTexts(values).row());
 }
 
 QString hashOfText(const QByteArray& text)

@@ -2,8 +2,10 @@
 
 #include "data/Connection.h"
 #include "data/ValueColumns.h"
+#include "platform/NumberText.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -30,8 +32,25 @@ QString dataHash(data::Connection& db, qlonglong inst, bool typeReport);
 
 // For a reader that has the rows already (the output file): a filled row's part of the hash text, the number text
 // of each value column with NULL as 0, and the data hash of a hash text so built.
-void appendHashRow(QByteArray& text, std::span<const std::optional<double>> values);
+void appendHashRow(QByteArray& text, std::span<const std::optional<double>, ValueColumnCount> values);
 QString hashOfText(const QByteArray& text);
+
+// A row's part of the hash text made once, for a reader that also writes the value texts elsewhere (the output
+// document): the whole part and the number text of each column in it.
+class HashRowTexts
+{
+public:
+    explicit HashRowTexts(std::span<const std::optional<double>, ValueColumnCount> values);
+    QByteArrayView row() const { return QByteArrayView(m_bytes, m_starts.back()); }
+    QByteArrayView column(int index) const
+    {
+        return QByteArrayView(m_bytes + m_starts[index], m_starts[index + 1] - m_starts[index]);
+    }
+
+private:
+    char m_bytes[number::FileTextCapacity * ValueColumnCount];
+    std::array<int, ValueColumnCount + 1> m_starts;
+};
 
 // The consolidated data hash (dataHash(db, head, true)) worked out from rows a reader has at hand, for the output
 // file, which reads every organisation's rows anyway: no second pass of the engine over the whole table with a

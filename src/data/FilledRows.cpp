@@ -19,6 +19,17 @@ QString filledRowCondition(const QString& alias)
     return QLatin1Char('(') + valueSum(alias) + QStringLiteral(") > 0");
 }
 
+bool isFilledRow(std::span<const std::optional<double>, ValueColumnCount> values)
+{
+    double sum = 0;
+    for (const std::optional<double>& value : values) {
+        if (!value)
+            return false;
+        sum += *value;
+    }
+    return sum > 0; // a sum that is no number (infinities cancelling) the engine gives as NULL: not filled
+}
+
 QString filledGroupCondition(const QString& alias)
 {
     return QStringLiteral("Sum(") + valueSum(alias) + QStringLiteral(") > 0");

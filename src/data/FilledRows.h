@@ -1,9 +1,13 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "data/ValueColumns.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
+#include <span>
 
 namespace zorv::data {
 
@@ -11,6 +15,11 @@ namespace zorv::data {
 // test, the output file, its readiness checks, the data hash, the branch merge and the printed form all select
 // rows by this condition. `alias` is the table's alias in the query.
 QString filledRowCondition(const QString& alias = {});
+
+// The same condition on a row's values as read (nothing for NULL), for a reader that has them at hand: the
+// values added in column order in double arithmetic, as the engine adds the value columns of that type, a NULL
+// making the sum NULL and so the row not filled.
+bool isFilledRow(std::span<const std::optional<double>, ValueColumnCount> values);
 
 // The same condition over a group of rows, for a HAVING clause: the sum of their value columns is positive.
 QString filledGroupCondition(const QString& alias = {});

@@ -74,12 +74,6 @@ const std::vector<QByteArray>& columnStartTags()
 }
 const QByteArray ColumnEndTag = "</Column>";
 
-struct Institution
-{
-    qlonglong id;
-    std::optional<QString> hash; // no Hash element at all when absent
-};
-
 struct DataRow
 {
     int section;
@@ -87,18 +81,6 @@ struct DataRow
     QVariant kind;
     bool filled; // the filled-row condition holds: the row is part of the hash
     std::array<std::optional<double>, data::ValueColumnCount> values; // the value columns, from the first
-};
-
-// The rows of an organisation, in key order, read once for its hash and its data.
-struct OrganisationRows
-{
-    qlonglong id;
-    QList<DataRow> rows;
-
-    bool hasData() const
-    {
-        return std::any_of(rows.cbegin(), rows.cend(), [](const DataRow& row) { return row.filled; });
-    }
 };
 
 // The form template's sections and, for each, the fields of its value columns in column order.
@@ -131,8 +113,110 @@ FormLayout readLayout(data::Connection& db)
     return layout;
 }
 
-// Reads the rows of organisations, each organisation's in the order of the data hash's rows (the key), with the
-// hash's condition for a filled row evaluated by the engine as the hash's own query does.
+// The Data element's children, the Sections of each organisation written as its rows are read (in key order), so
+// that no organisation's rows are kept until the institutions, which come first in the document, are written.
+// Every section of the template is written, with no rows where the organisation has none; rows of sections that
+// the template does not have are not part of the report.
+class SectionsWriter
+{
+public:
+    // `organisations`: how many will be written at most. The document before the Data's children is put in
+    // front of them when it fits in the room kept for it (the requisites of an institution take about 1.4 KB).
+    SectionsWriter(FormLayout layout, int organisations)
+        : m_layout(std::move(layout))
+        , m_xml(OutputXmlWriter::childrenAt(1, 2048 * (qsizetype(organisations) + 1)))
+        , m_toCome(organisations)
+    {
+    }
+
+    void beginOrganisation(qlonglong id)
+    {
+        // Organisations mostly have the same rows: room for those to come at the size of the last one, made at
+        // once, as the buffer's growing piecemeal would copy it again and again.
+        m_xml.reserveAhead(m_lastSize * std::max<qsizetype>(1, m_toCome--));
+        m_start = m_xml.size();
+        m_next = 0;
+        m_sectionOpen = false;
+        m_xml.begin(QStringLiteral("Sections"));
+        m_xml.attribute(QStringLiteral("INSTITUTION_ID"), id);
+    }
+
+    // The row, its value columns' texts as made for its hash.
+    void row(const DataRow& row, const data::HashRowTexts& texts)
+    {
+        if (m_sectionOpen && m_layout.sections[m_next - 1] != row.section) {
+            m_xml.end();
+            m_sectionOpen = false;
+        }
+        if (!m_sectionOpen) {
+            while (m_next < m_layout.sections.size() && m_layout.sections[m_next] < row.section)
+                emptySection(m_layout.sections[m_next++]);
+            if (m_next == m_layout.sections.size() || m_layout.sections[m_next] != row.section)
+                return;
+            m_xml.begin(QStringLiteral("Section"));
+            m_xml.attribute(QStringLiteral("ID"), row.section);
+            m_columns = m_layout.valueColumns.value(row.section);
+            m_sectionOpen = true;
+            ++m_next;
+        }
+        const std::vector<QByteArray>& startTags = columnStartTags();
+        m_xml.begin(QStringLiteral("Row"));
+        m_xml.attribute(QStringLiteral("ID"), row.row);
+        m_xml.attribute(QStringLiteral("DIC_VAL"), row.kind);
+        for (const int column : std::as_const(m_columns)) {
+            if (row.values[column])
+                m_xml.numberTextElement(startTags[column], ColumnEndTag, texts.column(column));
+            else
+                m_xml.numberElement(startTags[column], ColumnEndTag, std::nullopt);
+        }
+        m_xml.end();
+    }
+
+    // Ends the organisation's Sections; what was written for it is dropped unless it is kept.
+    void endOrganisation(bool keep)
+    {
+        if (m_sectionOpen)
+            m_xml.end();
+        if (!keep) {
+            m_xml.end();
+            m_xml.truncate(m_start);
+            return;
+        }
+        while (m_next < m_layout.sections.size())
+            emptySection(m_layout.sections[m_next++]);
+        m_xml.end();
+        m_lastSize = m_xml.size() - m_start;
+    }
+
+    OutputXmlWriter& written() { return m_xml; }
+
+private:
+    void emptySection(int section)
+    {
+        m_xml.begin(QStringLiteral("Section"));
+        m_xml.attribute(QStringLiteral("ID"), section);
+        m_xml.end();
+    }
+
+    const FormLayout m_layout;
+    OutputXmlWriter m_xml;      // the children of Data, a child of Report
+    qsizetype m_toCome;         // organisations not yet begun, at most
+    qsizetype m_start = 0;      // where the organisation's Sections start
+    qsizetype m_lastSize = 0;   // the bytes of the last organisation kept
+    qsizetype m_next = 0;       // the template's next section not yet begun
+    bool m_sectionOpen = false; // the section before m_next is begun and not ended
+    QList<int> m_columns;       // the value columns of the open section
+};
+
+// An organisation whose rows were read.
+struct OrganisationRead
+{
+    qlonglong id;
+    bool hasData; // it has a filled row
+    QString hash; // its data hash, from its filled rows
+};
+
+// Reads the rows of organisations, each organisation's in the order of the data hash's rows (the key).
 class RowReader
 {
 public:
@@ -142,8 +226,7 @@ public:
     static RowReader everyOrganisation(data::Connection& db, qlonglong headId)
     {
         data::Statement rows = db.prepare(
-            QStringLiteral("SELECT D.ID, D.ID_SECTION, D.ID_ROW, D.Dic_Val, ") +
-            data::filledRowCondition(QStringLiteral("D")) + QStringLiteral(", I.PARENT_ID = ?, ") +
+            QStringLiteral("SELECT D.ID, D.ID_SECTION, D.ID_ROW, D.Dic_Val, I.PARENT_ID = ?, ") +
             data::valueColumnList(u"D.%1") +
             QStringLiteral(" FROM T_INSTITUTION AS I CROSS JOIN T_DATA AS D WHERE D.ID = I.ID AND D.ID_FORM = ? "
                            "ORDER BY I.ID, D.ID_SECTION, D.ID_ROW, D.Dic_Val"));
@@ -155,33 +238,43 @@ public:
     static RowReader oneOrganisation(data::Connection& db, qlonglong organisationId)
     {
         data::Statement rows = db.prepare(
-            QStringLiteral("SELECT ID, ID_SECTION, ID_ROW, Dic_Val, ") + data::filledRowCondition() +
-            QStringLiteral(", NULL, ") + data::valueColumnList() +
+            QStringLiteral("SELECT ID, ID_SECTION, ID_ROW, Dic_Val, NULL, ") + data::valueColumnList() +
             QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? ORDER BY ID_SECTION, ID_ROW, Dic_Val"));
         rows.bindAll({organisationId, FormId});
         return RowReader(std::move(rows));
     }
 
-    // The next organisation that has rows; nothing after the last.
-    std::optional<OrganisationRows> next()
+    // The next organisation that has rows, its rows written to `sections` as Sections left open for the caller
+    // to end; nothing after the last.
+    std::optional<OrganisationRead> next(SectionsWriter& sections)
     {
         if (!m_onRow)
             return std::nullopt;
-        OrganisationRows result{m_rows.value(0).toLongLong(), {}};
-        result.rows.reserve(m_lastCount); // organisations mostly have the same rows
-        const bool ofFamily = m_rows.number(5).value_or(0) != 0;
+        OrganisationRead result{m_rows.value(0).toLongLong(), false, {}};
+        const bool ofFamily = m_rows.number(4).value_or(0) != 0;
+        m_hashText.truncate(0);
+        sections.beginOrganisation(result.id);
         do {
             const QVariant section = m_rows.value(1);
-            DataRow row{section.toInt(), m_rows.value(2), m_rows.value(3), m_rows.number(4).value_or(0) != 0, {}};
+            m_row.section = section.toInt();
+            m_row.row = m_rows.value(2);
+            m_row.kind = m_rows.value(3);
             // Value columns are floating-point numbers; the engine may hand a whole one back as an integer.
             for (int column = 0; column < data::ValueColumnCount; ++column)
-                row.values[column] = m_rows.number(6 + column);
-            if (ofFamily && row.filled)
-                m_consolidated.add(result.id, section, row.row, row.kind, row.values);
-            result.rows << row;
+                m_row.values[column] = m_rows.number(5 + column);
+            // Decided here as the engine would: its condition in the query costs it a pass over every value.
+            m_row.filled = data::isFilledRow(m_row.values);
+            const data::HashRowTexts texts(m_row.values);
+            if (m_row.filled) {
+                result.hasData = true;
+                m_hashText.append(texts.row());
+                if (ofFamily)
+                    m_consolidated.add(result.id, section, m_row.row, m_row.kind, m_row.values);
+            }
+            sections.row(m_row, texts);
             m_onRow = m_rows.next();
         } while (m_onRow && m_rows.value(0).toLongLong() == result.id);
-        m_lastCount = result.rows.size();
+        result.hash = data::hashOfText(m_hashText);
         return result;
     }
 
@@ -197,84 +290,39 @@ private:
 
     data::Statement m_rows;
     bool m_onRow;
-    qsizetype m_lastCount = 0;
+    DataRow m_row{};       // the row read last
+    QByteArray m_hashText; // of the organisation being read
     data::ConsolidatedHash m_consolidated;
 };
 
-// The data hash of the organisation, from its rows as read: the same text as data::dataHash reads.
-QString dataHashOf(const OrganisationRows& organisation)
-{
-    QByteArray text;
-    for (const DataRow& row : organisation.rows) {
-        if (row.filled)
-            data::appendHashRow(text, row.values);
-    }
-    return data::hashOfText(text);
-}
-
-class DocumentBuilder
+// Writes Institution elements: an organisation's requisites and its hash. Written as each organisation's rows
+// have been read, its row of T_INSTITUTION is still among the engine's pages at hand.
+class InstitutionWriter
 {
 public:
-    explicit DocumentBuilder(data::Connection& db)
-        : m_db(db)
-        , m_columns(data::TableColumns::read(db, QStringLiteral("T_INSTITUTION")))
+    explicit InstitutionWriter(data::Connection& db)
+        : m_columns(data::TableColumns::read(db, QStringLiteral("T_INSTITUTION")))
+        , m_row(db.prepare(QStringLiteral("SELECT [") + Requisites.join(QStringLiteral("], [")) +
+                           QStringLiteral("] FROM T_INSTITUTION WHERE ID = ?")))
     {
     }
 
-    // `progress` is told each organisation whose data are written.
-    QByteArray build(const QString& name, const std::optional<QString>& serviceHash,
-                     const QList<Institution>& institutions, const std::vector<OrganisationRows>& withData,
-                     const QDateTime& now, const StepProgress& progress = {})
+    // No Hash element at all when there is no hash.
+    void write(OutputXmlWriter& xml, qlonglong id, const std::optional<QString>& hash)
     {
-        m_xml.begin(QStringLiteral("Report"));
-
-        m_xml.begin(QStringLiteral("Service"));
-        m_xml.element(QStringLiteral("ReportName"), name);
-        m_xml.element(QStringLiteral("CodeTemplate"), data::CurrentForm.codeTemplate.toString());
-        m_xml.element(QStringLiteral("VersionTemplate"), TemplateVersion);
-        m_xml.element(QStringLiteral("Type_DB"), data::ReportDatabase::installationKind(m_db));
-        m_xml.element(QStringLiteral("Date"), now);
-        if (serviceHash)
-            m_xml.element(QStringLiteral("Hash"), *serviceHash);
-        m_xml.end();
-
-        m_xml.begin(QStringLiteral("Institutions"));
-        if (!institutions.isEmpty()) {
-            data::Statement row = m_db.prepare(QStringLiteral("SELECT [") + Requisites.join(QStringLiteral("], [")) +
-                                               QStringLiteral("] FROM T_INSTITUTION WHERE ID = ?"));
-            for (const Institution& institution : institutions)
-                writeInstitution(row, institution);
-        }
-        m_xml.end();
-
-        m_xml.begin(QStringLiteral("Data"));
-        const FormLayout layout = readLayout(m_db);
-        for (std::size_t i = 0; i < withData.size(); ++i) {
-            writeSections(layout, withData[i]);
-            if (progress)
-                progress(int(i + 1), int(withData.size()));
-        }
-        m_xml.end();
-
-        m_xml.end();
-        return m_xml.document();
+        m_row.reset();
+        m_row.bind(1, id);
+        if (!m_row.next())
+            throw Error(QStringLiteral("Организация с кодом %1 не найдена в базе данных").arg(id));
+        xml.begin(QStringLiteral("Institution"));
+        for (int i = 0; i < Requisites.size(); ++i)
+            xml.element(Requisites[i], requisiteValue(Requisites[i], m_row.value(i)));
+        if (hash)
+            xml.element(QStringLiteral("Hash"), *hash);
+        xml.end();
     }
 
 private:
-    void writeInstitution(data::Statement& row, const Institution& institution)
-    {
-        row.reset();
-        row.bind(1, institution.id);
-        if (!row.next())
-            throw Error(QStringLiteral("Организация с кодом %1 не найдена в базе данных").arg(institution.id));
-        m_xml.begin(QStringLiteral("Institution"));
-        for (int i = 0; i < Requisites.size(); ++i)
-            m_xml.element(Requisites[i], requisiteValue(Requisites[i], row.value(i)));
-        if (institution.hash)
-            m_xml.element(QStringLiteral("Hash"), *institution.hash);
-        m_xml.end();
-    }
-
     // Dates are kept as text "yyyy-MM-dd"; the file writes them as dates.
     QVariant requisiteValue(const QString& name, const QVariant& stored) const
     {
@@ -285,37 +333,38 @@ private:
         return date.isValid() ? QVariant(date) : stored;
     }
 
-    void writeSections(const FormLayout& layout, const OrganisationRows& organisation)
-    {
-        const QList<DataRow>& rows = organisation.rows;
-        auto next = rows.cbegin();
-        const std::vector<QByteArray>& startTags = columnStartTags();
-        m_xml.begin(QStringLiteral("Sections"));
-        m_xml.attribute(QStringLiteral("INSTITUTION_ID"), organisation.id);
-        for (const int section : layout.sections) {
-            // Rows of sections that the template does not have are not part of the report.
-            while (next != rows.cend() && next->section < section)
-                ++next;
-            m_xml.begin(QStringLiteral("Section"));
-            m_xml.attribute(QStringLiteral("ID"), section);
-            const QList<int> columns = layout.valueColumns.value(section);
-            for (; next != rows.cend() && next->section == section; ++next) {
-                m_xml.begin(QStringLiteral("Row"));
-                m_xml.attribute(QStringLiteral("ID"), next->row);
-                m_xml.attribute(QStringLiteral("DIC_VAL"), next->kind);
-                for (const int column : columns)
-                    m_xml.numberElement(startTags[column], ColumnEndTag, next->values[column]);
-                m_xml.end();
-            }
-            m_xml.end();
-        }
-        m_xml.end();
-    }
-
-    data::Connection& m_db;
     data::TableColumns m_columns;
-    OutputXmlWriter m_xml;
+    data::Statement m_row;
 };
+
+// The document around its Institutions' and Data's children, written apart.
+QByteArray buildDocument(data::Connection& db, const QString& name, const std::optional<QString>& serviceHash,
+                         OutputXmlWriter&& institutions, OutputXmlWriter&& data, const QDateTime& now)
+{
+    OutputXmlWriter xml;
+    xml.begin(QStringLiteral("Report"));
+
+    xml.begin(QStringLiteral("Service"));
+    xml.element(QStringLiteral("ReportName"), name);
+    xml.element(QStringLiteral("CodeTemplate"), data::CurrentForm.codeTemplate.toString());
+    xml.element(QStringLiteral("VersionTemplate"), TemplateVersion);
+    xml.element(QStringLiteral("Type_DB"), data::ReportDatabase::installationKind(db));
+    xml.element(QStringLiteral("Date"), now);
+    if (serviceHash)
+        xml.element(QStringLiteral("Hash"), *serviceHash);
+    xml.end();
+
+    xml.begin(QStringLiteral("Institutions"));
+    xml.children(std::move(institutions));
+    xml.end();
+
+    xml.begin(QStringLiteral("Data"));
+    xml.children(std::move(data));
+    xml.end();
+
+    xml.end();
+    return xml.document();
+}
 
 // A name part comes from the database; none may turn the file name into a path or an invalid name.
 void requireFileName(const QString& name)
@@ -355,42 +404,57 @@ QString outputFileName(data::Connection& db, qlonglong headId, const QDate& toda
 QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong headId, bool headWithoutData,
                           const QDateTime& now, const StepProgress& progress)
 {
-    // Two stages of a step per organisation: its rows read and hashed, then written.
-    const StepProgress reading = stageOf(progress, 0, 2);
-    const int organisations = db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toInt();
-    if (reading)
-        reading(0, organisations);
-    std::vector<OrganisationRows> withData;
+    const int organisations =
+        db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION AS I WHERE EXISTS "
+                                 "(SELECT * FROM T_DATA AS D WHERE D.ID = I.ID AND D.ID_FORM = ?)"),
+                  {FormId})
+            .toInt();
+    // Two steps an organisation: its rows read, hashed and written, then its institution written.
+    const int steps = 2 * organisations;
+    if (progress)
+        progress(0, steps);
+    int done = 0;
+    const auto step = [&] {
+        if (progress)
+            progress(std::min(++done, steps), steps);
+    };
+    SectionsWriter sections(readLayout(db), organisations);
+    InstitutionWriter institution(db);
+    OutputXmlWriter institutions = OutputXmlWriter::childrenAt(1);
+    bool headHasData = false;
     RowReader reader = RowReader::everyOrganisation(db, headId);
-    int read = 0;
-    while (std::optional<OrganisationRows> organisation = reader.next()) {
-        if (organisation->hasData())
-            withData.push_back(std::move(*organisation));
-        if (reading)
-            reading(std::min(++read, organisations), organisations);
+    while (std::optional<OrganisationRead> organisation = reader.next(sections)) {
+        sections.endOrganisation(organisation->hasData);
+        step();
+        if (organisation->hasData) {
+            institution.write(institutions, organisation->id, organisation->hash);
+            headHasData = headHasData || organisation->id == headId;
+        }
+        step();
     }
 
-    QList<Institution> institutions;
-    const bool headHasData =
-        std::any_of(withData.cbegin(), withData.cend(), [headId](const OrganisationRows& o) { return o.id == headId; });
-    if (headWithoutData && !headHasData)
-        institutions << Institution{headId, QString()};
-    for (const OrganisationRows& organisation : withData)
-        institutions << Institution{organisation.id, dataHashOf(organisation)};
+    // A head without data of its own comes first, with an empty hash.
+    if (headWithoutData && !headHasData) {
+        OutputXmlWriter withHead = OutputXmlWriter::childrenAt(1);
+        institution.write(withHead, headId, QString());
+        withHead.children(std::move(institutions));
+        institutions = std::move(withHead);
+    }
     const std::optional<QString> consolidated = reader.consolidatedHash();
-    return DocumentBuilder(db).build(name, consolidated ? *consolidated : data::dataHash(db, headId, true),
-                                     institutions, withData, now, stageOf(progress, 1, 2));
+    return buildDocument(db, name, consolidated ? *consolidated : data::dataHash(db, headId, true),
+                         std::move(institutions), std::move(sections.written()), now);
 }
 
 QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const QDateTime& now)
 {
-    std::vector<OrganisationRows> withData;
-    QList<Institution> institutions;
+    SectionsWriter sections(readLayout(db), 1);
+    OutputXmlWriter institutions = OutputXmlWriter::childrenAt(1);
     if (control::hasControlData(db, organisationId)) {
-        withData.push_back(RowReader::oneOrganisation(db, organisationId).next().value());
-        institutions << Institution{organisationId, std::nullopt};
+        RowReader::oneOrganisation(db, organisationId).next(sections).value();
+        sections.endOrganisation(true);
+        InstitutionWriter(db).write(institutions, organisationId, std::nullopt);
     }
-    return DocumentBuilder(db).build(BranchFileName, std::nullopt, institutions, withData, now);
+    return buildDocument(db, BranchFileName, std::nullopt, std::move(institutions), std::move(sections.written()), now);
 }
 
 OutputFile createOutputFile(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,

@@ -35,7 +35,7 @@ OutputFile createBranchDataFile(data::Connection& db, const QString& folder, qlo
 // Form short name, the edition's year part ("za2018"), the head organisation's INN and the date "yyyyMMdd", joined by
 // "_".
 QString outputFileName(data::Connection& db, qlonglong headId, const QDate& today);
-// `progress` is told the hash of each organisation with data, then its data written.
+// `progress` is told each organisation read, hashed and its data written, then each institution written.
 QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong headId, bool headWithoutData,
                           const QDateTime& now, const StepProgress& progress = {});
 QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const QDateTime& now);

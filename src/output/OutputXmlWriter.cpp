@@ -3,6 +3,14 @@
 #include "platform/NumberText.h"
 #include "platform/Windows1251.h"
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
 namespace zorv::output {
 
 namespace {
@@ -46,6 +54,15 @@ QString fileValueText(const QVariant& value)
 OutputXmlWriter::OutputXmlWriter()
     : m_bytes(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"))
 {
+}
+
+OutputXmlWriter OutputXmlWriter::childrenAt(qsizetype depth, qsizetype front)
+{
+    OutputXmlWriter writer;
+    writer.m_bytes.resize(front); // left as it is: what is put there later is all that is ever read of it
+    writer.m_depth = depth + 1;
+    writer.m_front = front;
+    return writer;
 }
 
 void OutputXmlWriter::closeStartTag()
@@ -116,7 +133,7 @@ void OutputXmlWriter::startElementLine()
     closeStartTag();
     m_afterText = false;
     if (!afterText)
-        newLine(qsizetype(m_open.size()));
+        newLine(m_depth + qsizetype(m_open.size()));
 }
 
 void OutputXmlWriter::begin(const QString& element)
@@ -137,7 +154,7 @@ void OutputXmlWriter::end()
         m_inStartTag = false;
     } else {
         if (!m_afterText)
-            newLine(qsizetype(m_open.size()) - 1);
+            newLine(m_depth + qsizetype(m_open.size()) - 1);
         m_bytes.append("</");
         appendXmlWindows1251(m_bytes, m_open.back());
         m_bytes.append('>');
@@ -155,6 +172,17 @@ void OutputXmlWriter::element(const QString& name, const QVariant& value)
 
 void OutputXmlWriter::attribute(const QString& name, const QVariant& value)
 {
+    // Whole numbers, the keys of every row of a document, are their digits: nothing to convert or escape.
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+        if (!m_inStartTag)
+            return;
+        char digits[24];
+        const char* end = std::to_chars(digits, std::end(digits), value.toLongLong()).ptr;
+        m_bytes.append(' ');
+        appendXmlWindows1251(m_bytes, name);
+        m_bytes.append("=\"").append(digits, end - digits).append('"');
+        return;
+    }
     const QString text = fileValueText(value);
     if (text.isEmpty() || !m_inStartTag)
         return;
@@ -177,15 +205,87 @@ void OutputXmlWriter::text(const QVariant& value)
 
 void OutputXmlWriter::numberElement(QByteArrayView startTag, QByteArrayView endTag, std::optional<double> value)
 {
-    startElementLine();
-    m_bytes.append(startTag);
     if (!value) {
-        m_bytes.append("/>");
+        appendNumberElement(startTag, endTag, std::nullopt);
         return;
     }
-    m_bytes.append('>');
-    number::appendFileText(m_bytes, *value);
-    m_bytes.append(endTag);
+    char text[number::FileTextCapacity];
+    appendNumberElement(startTag, endTag, QByteArrayView(text, number::writeFileText(text, *value)));
+}
+
+void OutputXmlWriter::numberTextElement(QByteArrayView startTag, QByteArrayView endTag, QByteArrayView fileText)
+{
+    appendNumberElement(startTag, endTag, fileText);
+}
+
+void OutputXmlWriter::appendNumberElement(QByteArrayView startTag, QByteArrayView endTag,
+                                          std::optional<QByteArrayView> text)
+{
+    // Written straight into the room made for it: a document has millions of them.
+    const qsizetype indentation = m_afterText ? 0 : 1 + 2 * (m_depth + qsizetype(m_open.size()));
+    closeStartTag();
+    m_afterText = false;
+    const qsizetype start = m_bytes.size();
+    m_bytes.resize(start + indentation + startTag.size() + (text ? 1 + text->size() + endTag.size() : 2));
+    char* p = m_bytes.data() + start;
+    if (indentation > 0) {
+        *p++ = '\n';
+        p = std::fill_n(p, indentation - 1, ' ');
+    }
+    p = std::copy_n(startTag.data(), startTag.size(), p);
+    if (text) {
+        *p++ = '>';
+        p = std::copy_n(text->data(), text->size(), p);
+        std::copy_n(endTag.data(), endTag.size(), p);
+    } else {
+        *p++ = '/';
+        *p++ = '>';
+    }
+}
+
+void OutputXmlWriter::children(OutputXmlWriter&& written)
+{
+    while (!written.m_open.empty())
+        written.end();
+    if (written.m_bytes.size() == written.m_front)
+        return;
+    closeStartTag();
+    m_afterText = false;
+    const qsizetype unused = written.m_front - m_bytes.size();
+    if (unused < 0 || m_front > 0) {
+        m_bytes.append(QByteArrayView(written.m_bytes).sliced(written.m_front));
+    } else {
+        // Room for the end tags to come, then this document put in front of the children; dropping the unused
+        // room before it moves only where the bytes start.
+        written.reserveAhead(256);
+        std::copy(m_bytes.cbegin(), m_bytes.cend(), written.m_bytes.begin() + unused);
+        written.m_bytes.remove(0, unused);
+        m_bytes = std::move(written.m_bytes);
+    }
+    written.m_bytes.clear();
+}
+
+void OutputXmlWriter::truncate(qsizetype size)
+{
+    m_bytes.truncate(std::max(size, m_front));
+}
+
+void OutputXmlWriter::reserveAhead(qsizetype bytes)
+{
+    // reserve reallocates in place where it can; growing by appends copies into a new block every time.
+    if (m_bytes.capacity() - m_bytes.size() >= bytes)
+        return;
+    m_bytes.reserve(std::max(m_bytes.size() + bytes, 2 * m_bytes.capacity()));
+#ifdef MADV_POPULATE_WRITE
+    // The system gives fresh memory a page at a time as it is first written, each page a fault of its own: for
+    // tens of megabytes about a fifth of the document's time. Asked for the pages to come at once, it gives them
+    // in one go (an older system refuses the request, and the pages come as before).
+    constexpr quintptr Page = 4096;
+    const quintptr start = (quintptr(m_bytes.constData() + m_bytes.size()) + Page - 1) & ~(Page - 1);
+    const quintptr end = quintptr(m_bytes.constData() + m_bytes.size() + bytes) & ~(Page - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#endif
 }
 
 QByteArray OutputXmlWriter::document()

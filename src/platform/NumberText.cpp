@@ -115,13 +115,68 @@ QString fileText(double value)
 
 void appendFileText(QByteArray& bytes, double value)
 {
-    if (value != 0 && std::fabs(value) < 1e15 && value == std::trunc(value)) {
-        char digits[24];
-        const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<qlonglong>(value));
-        bytes.append(digits, written.ptr - digits);
-        return;
+    char text[FileTextCapacity];
+    bytes.append(text, writeFileText(text, value));
+}
+
+int writeFileText(char* out, double value)
+{
+    char* const end = out + FileTextCapacity;
+    // Whole numbers, zero the commonest of them, are their digits (zero has no sign).
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return int(std::to_chars(out, end, value == 0 ? 0 : static_cast<qlonglong>(value)).ptr - out);
+    if (!std::isfinite(value)) {
+        const QByteArray text = fileText(value).toLatin1();
+        const qsizetype size = std::min<qsizetype>(text.size(), FileTextCapacity);
+        std::copy_n(text.constData(), size, out);
+        return int(size);
     }
-    bytes.append(fileText(value).toLatin1());
+    // The digits of fileText, from the same conversion without the UTF-16 string: d.dddddddddddddde±XX.
+    const QByteArray scientific = QByteArray::number(std::fabs(value), 'e', 14);
+    const qsizetype e = scientific.indexOf('e');
+    char digits[16];
+    int count = 0;
+    digits[count++] = scientific[0];
+    for (qsizetype i = 2; i < e && count < int(sizeof digits); ++i)
+        digits[count++] = scientific[i];
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    const char* exponentText = scientific.constData() + e + 1;
+    const bool negativeExponent = *exponentText == '-';
+    if (*exponentText == '-' || *exponentText == '+')
+        ++exponentText;
+    int exponent = 0;
+    std::from_chars(exponentText, scientific.constData() + scientific.size(), exponent);
+    if (negativeExponent)
+        exponent = -exponent;
+
+    char* p = out;
+    if (value < 0)
+        *p++ = '-';
+    if (exponent < -5 || exponent >= 15) {
+        *p++ = digits[0];
+        if (count > 1) {
+            *p++ = ',';
+            p = std::copy_n(digits + 1, count - 1, p);
+        }
+        *p++ = 'E';
+        if (exponent < 0)
+            *p++ = '-';
+        p = std::to_chars(p, end, std::abs(exponent)).ptr;
+    } else if (exponent < 0) {
+        *p++ = '0';
+        *p++ = ',';
+        p = std::fill_n(p, -exponent - 1, '0');
+        p = std::copy_n(digits, count, p);
+    } else if (count <= exponent + 1) {
+        p = std::copy_n(digits, count, p);
+        p = std::fill_n(p, exponent + 1 - count, '0');
+    } else {
+        p = std::copy_n(digits, exponent + 1, p);
+        *p++ = ',';
+        p = std::copy_n(digits + exponent + 1, count - exponent - 1, p);
+    }
+    return int(p - out);
 }
 
 QString printedText(double value)

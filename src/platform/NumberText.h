@@ -16,9 +16,12 @@ namespace zorv::number {
 // written as mantissa, "E", "-" only for a negative exponent, and the exponent without leading zeros:
 // 1E-7, 2,5E20. The grids show a value this way where its column has no picture.
 QString fileText(double value);
-// The file text appended to bytes: every character of it is ASCII. Whole numbers, most of what a document holds,
-// go without a string in between.
+// The file text appended to bytes: every character of it is ASCII.
 void appendFileText(QByteArray& bytes, double value);
+// The file text written to `out`, which has room for FileTextCapacity bytes; gives the number of bytes written.
+// Finite numbers go without a string in between, for the many values of an output document and its hashes.
+inline constexpr int FileTextCapacity = 32;
+int writeFileText(char* out, double value);
 
 // Printed text: the cells of the printed form. The digits of the file text, always written out in full:
 // 0,0000001, 100000000000000000000.

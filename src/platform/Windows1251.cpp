@@ -29,22 +29,35 @@ const QHash<char16_t, char>& upperHalf()
 void appendXmlWindows1251(QByteArray& bytes, QStringView xml)
 {
     const QHash<char16_t, char>& table = upperHalf();
-    for (qsizetype i = 0; i < xml.size(); ++i) {
+    qsizetype i = 0;
+    while (i < xml.size()) {
+        // The characters of the code page, one byte each, written straight into the room made for them.
+        const qsizetype start = bytes.size();
+        bytes.resize(start + xml.size() - i);
+        char* const begin = bytes.data() + start;
+        char* p = begin;
+        for (; i < xml.size(); ++i) {
+            const char16_t c = xml[i].unicode();
+            if (c < 0x80) {
+                *p++ = static_cast<char>(c);
+            } else if (const auto found = table.constFind(c); found != table.constEnd()) {
+                *p++ = *found;
+            } else {
+                break;
+            }
+        }
+        bytes.truncate(start + (p - begin));
+        if (i == xml.size())
+            break;
+        // Any other character as a reference.
         const char16_t c = xml[i].unicode();
-        if (c < 0x80) {
-            bytes.append(static_cast<char>(c));
-            continue;
-        }
-        if (const auto found = table.constFind(c); found != table.constEnd()) {
-            bytes.append(*found);
-            continue;
-        }
         char32_t codePoint = c;
         if (QChar::isHighSurrogate(c) && i + 1 < xml.size() && xml[i + 1].isLowSurrogate())
             codePoint = QChar::surrogateToUcs4(c, xml[++i].unicode());
         else if (QChar::isSurrogate(c))
             codePoint = QChar::ReplacementCharacter; // half a pair is no character at all
         bytes.append("&#x").append(QByteArray::number(static_cast<uint>(codePoint), 16).toUpper()).append(';');
+        ++i;
     }
 }
 

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
+#include <optional>
+#include <vector>
+
 using namespace zorv;
 using namespace zorv::data;
 
@@ -62,6 +67,46 @@ TEST(FilledRows, ARowWithAPositiveSumIsFilled)
         db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA AS D WHERE ") + filledRowCondition(QStringLiteral("D")))
             .toInt(),
         1);
+}
+
+// The condition on values read decides as the engine's condition on the stored row, also where the order of the
+// additions shows (1E16 + 1 - 1E16 is nothing, -1E16 + 1E16 + 1 is 1) and at the edges of the doubles.
+TEST(FilledRows, ValuesReadAreFilledAsTheEngineDecides)
+{
+    const double huge = std::numeric_limits<double>::max();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<double>> rows = {
+        {},
+        {0.5},
+        {2, -2},
+        {0.1, 0.2, -0.3},
+        {0.3, -0.1, -0.2},
+        {1e16, 1, -1e16},
+        {-1e16, 1e16, 1},
+        {1, 1e16, -1e16},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1e-300},
+        {-1e-300},
+        {huge, huge},
+        {huge, huge, -huge},
+        {infinity, -infinity, 1},
+        {-0.0, 0.0},
+        {4503599627370497, 0.5, -4503599627370497},
+    };
+    test::ProgramFolder folder;
+    const auto db = folder.open();
+    test::insertOrganisation(*db, 10, 10);
+    for (const std::vector<double>& values : rows) {
+        SCOPED_TRACE(testing::PrintToString(values));
+        db->exec(QStringLiteral("DELETE FROM T_DATA"));
+        test::writeRows(*db, 10, {{1, 1, values}});
+        Statement row = db->prepare(QStringLiteral("SELECT ") + filledRowCondition() + QStringLiteral(", ") +
+                                    valueColumnList() + QStringLiteral(" FROM T_DATA"));
+        ASSERT_TRUE(row.next());
+        std::array<std::optional<double>, ValueColumnCount> read;
+        for (int column = 0; column < ValueColumnCount; ++column)
+            read[column] = row.number(1 + column);
+        EXPECT_EQ(isFilledRow(read), row.number(0).value_or(0) != 0);
+    }
 }
 
 TEST(FormEdition, EveryPartNamesTheYearAndTheDatabaseHoldsItsTemplate)

@@ -127,13 +127,23 @@ TEST_F(OutputFile, EachInstitutionsHashIsTheDataHashOfItsFilledRows)
     putRow(*db, 1001, 18, 1, 0, {1}); // no such section in the template: hashed, not written
     putRow(*db, 1002, 2, 1, 7, {1987, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2.5e20});
     putRow(*db, 1002, 3, 4, 0, {-4});
+    putRow(*db, 1002, 3, 5, 0, {1, 1e16, -1e16}); // nothing, added in column order
+    putRow(*db, 1002, 3, 6, 0, {-1e16, 1e16, 1});
+    // After 1003, whose rows are none of them filled, another organisation with data.
+    addOrganisation(*db, 1004, 1001, QStringLiteral("Филиал в г. Коврове"), QStringLiteral("3328680962"));
+    putRow(*db, 1004, 17, 1, 0, {3});
 
     const XmlElement report = parseXmlDocument(output::outputDocument(*db, QStringLiteral("x"), 1001, false, Now));
     const XmlElement& institutions = report.children[1];
-    ASSERT_EQ(institutions.children.size(), 2);
+    ASSERT_EQ(institutions.children.size(), 3);
     EXPECT_EQ(text(institutions.children[0], QStringLiteral("Hash")), data::dataHash(*db, 1001, false));
     EXPECT_EQ(text(institutions.children[1], QStringLiteral("Hash")), data::dataHash(*db, 1002, false));
-    const XmlElement& section1 = report.children[2].children[0].children[0];
+    EXPECT_EQ(text(institutions.children[2], QStringLiteral("ID")), QStringLiteral("1004"));
+    EXPECT_EQ(text(institutions.children[2], QStringLiteral("Hash")), data::dataHash(*db, 1004, false));
+    const XmlElement& data = report.children[2];
+    ASSERT_EQ(data.children.size(), 3);
+    EXPECT_EQ(data.children[2].attribute(QStringLiteral("INSTITUTION_ID")), QStringLiteral("1004"));
+    const XmlElement& section1 = data.children[0].children[0];
     ASSERT_EQ(section1.children.size(), 3);
     EXPECT_EQ(section1.children[1].children[1].text, QStringLiteral("-5"));
 }

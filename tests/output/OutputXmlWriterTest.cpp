@@ -81,6 +81,32 @@ TEST(OutputXmlWriter, DocumentIsWindows1251AndKeepsEveryCharacter)
     EXPECT_EQ(parseXmlDocument(bytes).child(QStringLiteral("NAME"))->text, text);
 }
 
+// Every character a document may hold comes back from it, those of the code page as one byte each, half a
+// surrogate pair as the replacement character.
+TEST(OutputXmlWriter, EveryCharacterComesBackAndThoseOfTheCodePageTakeOneByte)
+{
+    QString every;
+    for (char32_t c = 0x20; c < 0x20000; ++c) {
+        if (c == u'<' || c == u'&' || (c >= 0xd800 && c < 0xe000) || c == 0xfffe || c == 0xffff)
+            continue;
+        every += QString::fromUcs4(&c, 1);
+    }
+    const QString halfPair = QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b");
+    OutputXmlWriter writer;
+    writer.begin(QStringLiteral("Report"));
+    writer.element(QStringLiteral("Every"), every);
+    writer.element(QStringLiteral("Half"), halfPair);
+    writer.end();
+    const QByteArray bytes = writer.document();
+
+    const XmlElement report = parseXmlDocument(bytes);
+    EXPECT_EQ(report.child(QStringLiteral("Every"))->text, every);
+    EXPECT_EQ(report.child(QStringLiteral("Half"))->text, QStringLiteral("a\uFFFDb"));
+    const QByteArray cyrillic = "\xc0\xc1\xc2"; // АБВ
+    EXPECT_TRUE(bytes.contains(cyrillic + "\xc3"));
+    EXPECT_TRUE(bytes.contains("~\x7f&#x80;"));
+}
+
 // The document a general XML writer gives for the same calls (indented by two, encoded afterwards) is the
 // one the exchange partners have always read: the writer must match it byte for byte, markup characters,
 // white space, characters outside the code page and elements left open included.
@@ -108,6 +134,7 @@ TEST(OutputXmlWriter, WritesTheBytesOfAGeneralXmlWriter)
         {Step::Attribute, QStringLiteral("TEXT"), tricky},
         {Step::Begin, QStringLiteral("Row"), {}},
         {Step::Attribute, QStringLiteral("ID"), 1},
+        {Step::Attribute, QStringLiteral("KEY"), qlonglong(-1234567890123)},
         {Step::Begin, QStringLiteral("Column"), {}},
         {Step::Attribute, QStringLiteral("Field"), QStringLiteral("GR3")},
         {Step::Text, {}, 2.5},
@@ -212,4 +239,41 @@ TEST(OutputXmlWriter, NumberElementsWriteTheBytesOfTheGeneralCalls)
     general.end();
     fast.numberElement("<Column", "</Column>", 4.0);
     EXPECT_EQ(fast.document(), general.document());
+}
+
+// Children written apart, with and without room for the document before them and with an element dropped, give
+// the bytes of the same elements written in place.
+TEST(OutputXmlWriter, ChildrenWrittenApartGiveTheBytesOfWritingInPlace)
+{
+    const auto writeChildren = [](OutputXmlWriter& writer, int count) {
+        for (int i = 0; i < count; ++i) {
+            writer.begin(QStringLiteral("Sections"));
+            writer.attribute(QStringLiteral("ID"), i);
+            writer.numberElement("<Column", "</Column>", 2.5);
+            writer.end();
+        }
+    };
+    const auto head = [](OutputXmlWriter& writer) {
+        writer.begin(QStringLiteral("Report"));
+        writer.element(QStringLiteral("Name"), QStringLiteral("Ёж"));
+        writer.begin(QStringLiteral("Data"));
+    };
+    for (const int count : {0, 1, 3}) {
+        for (const qsizetype front : {0, 10, 4096}) {
+            SCOPED_TRACE(testing::Message() << count << " children, room " << front);
+            OutputXmlWriter inPlace;
+            head(inPlace);
+            writeChildren(inPlace, count);
+
+            OutputXmlWriter apart = OutputXmlWriter::childrenAt(1, front);
+            writeChildren(apart, count);
+            const qsizetype before = apart.size();
+            writeChildren(apart, 2); // dropped again
+            apart.truncate(before);
+            OutputXmlWriter document;
+            head(document);
+            document.children(std::move(apart));
+            EXPECT_EQ(document.document(), inPlace.document());
+        }
+    }
 }

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iomanip>
+#include <limits>
+#include <random>
+#include <vector>
 
 using namespace zorv;
 
@@ -43,6 +48,47 @@ TEST(NumberText, FileAndPrintedTextsShowFifteenDigitsWithComma)
     // What the program writes into a file it reads back as the same value.
     for (const double value : {2.5, -1234567.8, 1e-7, 2.5e20, 0.0000123, 1e15})
         EXPECT_EQ(number::parseFileText(number::fileText(value)), value) << value;
+}
+
+// The file text written as bytes, as the output document and the hashes take it, is the file text to the byte:
+// exact halves at the fifteenth digit, carries into another exponent, the bounds of the written-out form, the
+// extremes of the doubles, and many numbers of every magnitude and of the decimals people type.
+TEST(NumberText, FileTextAsBytesIsTheFileText)
+{
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  2.5,
+                                  -1234567.125,
+                                  123456789012344.5,
+                                  123456789012345.5,
+                                  -123456789012344.5,
+                                  0.5,
+                                  9.9999999999999995,
+                                  999999999999999.9,
+                                  1e15,
+                                  1e15 + 2,
+                                  0.00001,
+                                  0.0000099999999999999995,
+                                  0.000001,
+                                  1e-7,
+                                  1e100,
+                                  1e-100,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(447);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(std::ldexp(double(random() >> 11), int(random() % 160) - 130) * (i % 2 ? 1 : -1));
+        values.push_back(double(std::int64_t(random() % 2000000000) - 1000000000) / std::pow(10.0, i % 8));
+    }
+    for (const double value : values) {
+        char text[number::FileTextCapacity];
+        const int size = number::writeFileText(text, value);
+        ASSERT_EQ(QByteArray(text, size), number::fileText(value).toLatin1()) << std::setprecision(17) << value;
+    }
 }
 
 TEST(NumberText, FixedTextsRoundHalvesToEvenOnTheStoredDouble)
