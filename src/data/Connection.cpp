@@ -40,9 +40,10 @@ Connection::Connection(const QString& databasePath, const QString& password, Mod
         }
     }
     // A connection is used by one thread at a time: the program works with its database on the interface
-    // thread, and the only work it spreads over threads (checking data files) reads no database. The engine
-    // need not lock the connection around every call then, which for reading the output file's rows is
-    // millions of locks; one thread after another may still use it.
+    // thread (the start opens it on a thread of its own and hands it over when done), and the only work it
+    // spreads over threads (checking data files) reads no database. The engine need not lock the connection
+    // around every call then, which for reading the output file's rows is millions of locks; one thread after
+    // another may still use it.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(databasePath.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString message = engineErrorText(m_db);
