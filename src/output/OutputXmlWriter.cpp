@@ -278,13 +278,18 @@ void OutputXmlWriter::reserveAhead(qsizetype bytes)
     m_bytes.reserve(std::max(m_bytes.size() + bytes, 2 * m_bytes.capacity()));
 #ifdef MADV_POPULATE_WRITE
     // The system gives fresh memory a page at a time as it is first written, each page a fault of its own: for
-    // tens of megabytes about a fifth of the document's time. Asked for the pages to come at once, it gives them
-    // in one go (an older system refuses the request, and the pages come as before).
+    // tens of megabytes about a fifth of the document's time. Asked for large pages (2 MB where the system
+    // keeps them for those who ask) and for the pages to come at once, it gives them in a few faults; a system
+    // that refuses either request gives the pages as before.
     constexpr quintptr Page = 4096;
     const quintptr start = (quintptr(m_bytes.constData() + m_bytes.size()) + Page - 1) & ~(Page - 1);
     const quintptr end = quintptr(m_bytes.constData() + m_bytes.size() + bytes) & ~(Page - 1);
-    if (end > start)
+    if (end > start) {
+#ifdef MADV_HUGEPAGE
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#endif
         madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    }
 #endif
 }
 
