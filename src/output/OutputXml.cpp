@@ -79,7 +79,6 @@ struct DataRow
     int section;
     QVariant row;
     QVariant kind;
-    bool filled; // the filled-row condition holds: the row is part of the hash
     std::array<std::optional<double>, data::ValueColumnCount> values; // the value columns, from the first
 };
 
@@ -262,10 +261,9 @@ public:
             // Value columns are floating-point numbers; the engine may hand a whole one back as an integer.
             for (int column = 0; column < data::ValueColumnCount; ++column)
                 m_row.values[column] = m_rows.number(5 + column);
-            // Decided here as the engine would: its condition in the query costs it a pass over every value.
-            m_row.filled = data::isFilledRow(m_row.values);
             const data::HashRowTexts texts(m_row.values);
-            if (m_row.filled) {
+            // Decided here as the engine would: its condition in the query costs it a pass over every value.
+            if (data::isFilledRow(m_row.values)) {
                 result.hasData = true;
                 m_hashText.append(texts.row());
                 if (ofFamily)

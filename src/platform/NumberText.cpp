@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -14,40 +15,36 @@ namespace {
 // the value d1,d2… · 10^exponent.
 struct SignificantDigits
 {
-    QString digits;
+    std::array<char, 15> digits{};
+    int count = 0;
     int exponent = 0;
+
+    QLatin1StringView text() const { return QLatin1StringView(digits.data(), count); }
 };
 
 SignificantDigits significantDigits(double magnitude)
 {
-    const QString scientific = QString::number(magnitude, 'e', 14); // d.dddddddddddddde±XX
-    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
-    SignificantDigits result{scientific.left(1) + scientific.mid(2, e - 2), scientific.mid(e + 1).toInt()};
-    while (result.digits.size() > 1 && result.digits.endsWith(QLatin1Char('0')))
-        result.digits.chop(1);
+    const QByteArray scientific = QByteArray::number(magnitude, 'e', 14); // d.dddddddddddddde±XX
+    const qsizetype e = scientific.indexOf('e');
+    SignificantDigits result;
+    result.digits[result.count++] = scientific[0];
+    for (qsizetype i = 2; i < e && result.count < int(result.digits.size()); ++i)
+        result.digits[result.count++] = scientific[i];
+    while (result.count > 1 && result.digits[result.count - 1] == '0')
+        --result.count;
+    result.exponent = QByteArrayView(scientific).sliced(e + 1).toInt();
     return result;
 }
 
 QString writtenOut(const SignificantDigits& number)
 {
-    const QString& digits = number.digits;
+    const QString digits = number.text();
     if (number.exponent < 0)
         return QStringLiteral("0,") + QString(-number.exponent - 1, QLatin1Char('0')) + digits;
     const qsizetype integerDigits = number.exponent + 1;
     if (digits.size() <= integerDigits)
         return digits + QString(integerDigits - digits.size(), QLatin1Char('0'));
     return digits.left(integerDigits) + QLatin1Char(',') + digits.mid(integerDigits);
-}
-
-QString withExponent(const SignificantDigits& number)
-{
-    QString text = number.digits.left(1);
-    if (number.digits.size() > 1)
-        text += QLatin1Char(',') + number.digits.mid(1);
-    text += QLatin1Char('E');
-    if (number.exponent < 0)
-        text += QLatin1Char('-');
-    return text + QString::number(std::abs(number.exponent));
 }
 
 QString withSign(double value, const QString& magnitudeText)
@@ -103,57 +100,31 @@ std::optional<double> parseWithComma(const QString& text)
 
 QString fileText(double value)
 {
-    if (const std::optional<QString> special = specialText(value))
-        return *special;
-    // Whole numbers of up to 15 digits, most of what the files hold, are their own text.
-    if (std::fabs(value) < 1e15 && value == std::trunc(value))
-        return QString::number(static_cast<qlonglong>(value));
-    const SignificantDigits number = significantDigits(std::fabs(value));
-    const bool exponent = number.exponent < -5 || number.exponent >= 15;
-    return withSign(value, exponent ? withExponent(number) : writtenOut(number));
-}
-
-void appendFileText(QByteArray& bytes, double value)
-{
     char text[FileTextCapacity];
-    bytes.append(text, writeFileText(text, value));
+    return QString::fromLatin1(text, writeFileText(text, value));
 }
 
 int writeFileText(char* out, double value)
 {
     char* const end = out + FileTextCapacity;
-    // Whole numbers, zero the commonest of them, are their digits (zero has no sign).
+    // Whole numbers of up to 15 digits, most of what the files hold, are their own text (zero has no sign).
     if (std::fabs(value) < 1e15 && value == std::trunc(value))
         return int(std::to_chars(out, end, value == 0 ? 0 : static_cast<qlonglong>(value)).ptr - out);
     if (!std::isfinite(value)) {
-        const QByteArray text = fileText(value).toLatin1();
+        const QByteArray text = specialText(value)->toLatin1();
         const qsizetype size = std::min<qsizetype>(text.size(), FileTextCapacity);
         std::copy_n(text.constData(), size, out);
         return int(size);
     }
-    // The digits of fileText, from the same conversion without the UTF-16 string: d.dddddddddddddde±XX.
-    const QByteArray scientific = QByteArray::number(std::fabs(value), 'e', 14);
-    const qsizetype e = scientific.indexOf('e');
-    char digits[16];
-    int count = 0;
-    digits[count++] = scientific[0];
-    for (qsizetype i = 2; i < e && count < int(sizeof digits); ++i)
-        digits[count++] = scientific[i];
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
-    const char* exponentText = scientific.constData() + e + 1;
-    const bool negativeExponent = *exponentText == '-';
-    if (*exponentText == '-' || *exponentText == '+')
-        ++exponentText;
-    int exponent = 0;
-    std::from_chars(exponentText, scientific.constData() + scientific.size(), exponent);
-    if (negativeExponent)
-        exponent = -exponent;
-
+    const SignificantDigits number = significantDigits(std::fabs(value));
+    const char* const digits = number.digits.data();
+    const int count = number.count;
+    const int exponent = number.exponent;
     char* p = out;
     if (value < 0)
         *p++ = '-';
     if (exponent < -5 || exponent >= 15) {
+        // Mantissa, "E", "-" only for a negative exponent, the exponent without leading zeros.
         *p++ = digits[0];
         if (count > 1) {
             *p++ = ',';

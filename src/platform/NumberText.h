@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -16,10 +15,9 @@ namespace zorv::number {
 // written as mantissa, "E", "-" only for a negative exponent, and the exponent without leading zeros:
 // 1E-7, 2,5E20. The grids show a value this way where its column has no picture.
 QString fileText(double value);
-// The file text appended to bytes: every character of it is ASCII.
-void appendFileText(QByteArray& bytes, double value);
-// The file text written to `out`, which has room for FileTextCapacity bytes; gives the number of bytes written.
-// Finite numbers go without a string in between, for the many values of an output document and its hashes.
+// The file text written to `out`, which has room for FileTextCapacity bytes; gives the number of bytes written
+// (every character is ASCII). Finite numbers go without a string in between, for the many values of an output
+// document and its hashes.
 inline constexpr int FileTextCapacity = 32;
 int writeFileText(char* out, double value);
 
