@@ -45,7 +45,8 @@ static void StartupToFirstShownWindow(benchmark::State& state)
     const test::ProgramFolder& folder = filled.folder;
     for (auto _ : state) {
         app::StartupResult result = app::runStartup(folder.path());
-        app::MainWindow window(folder.path(), std::move(result.connection));
+        app::MainWindow window(folder.path());
+        window.takeStartConnection(std::move(result.connection));
         window.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(result.window);
@@ -63,7 +64,8 @@ static void StartupAgainstBareWindow(benchmark::State& state)
         state,
         [&] {
             app::StartupResult result = app::runStartup(folder.path());
-            app::MainWindow window(folder.path(), std::move(result.connection));
+            app::MainWindow window(folder.path());
+            window.takeStartConnection(std::move(result.connection));
             window.showMaximized();
             QApplication::processEvents();
             benchmark::DoNotOptimize(window.grab());

@@ -63,10 +63,9 @@ protected:
 
 } // namespace
 
-MainWindow::MainWindow(const QString& programDir, std::unique_ptr<data::Connection> connection, QWidget* parent)
+MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     : QMainWindow(parent)
     , m_programDir(programDir)
-    , m_startConnection(std::move(connection))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(data::CurrentForm.windowTitle.toString());

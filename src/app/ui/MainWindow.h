@@ -38,13 +38,11 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // `connection`: the start-up's open connection to the report database, used by the first connection
-    // instead of opening the database again; null opens it.
-    explicit MainWindow(const QString& programDir, std::unique_ptr<data::Connection> connection = nullptr,
-                        QWidget* parent = nullptr);
+    explicit MainWindow(const QString& programDir, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The start-up's open connection, handed over after the window was built and before it is first shown.
+    // The start-up's open connection, handed over after the window was built and before it is first shown: the
+    // first connection takes it instead of opening the database again.
     void takeStartConnection(std::unique_ptr<data::Connection> connection)
     {
         m_startConnection = std::move(connection);
