@@ -22,6 +22,7 @@ StartupResult runStartup(const QString& programDir)
     try {
         std::unique_ptr<data::Connection> connection = data::ReportDatabase::open(programDir);
         const QVariant kind = data::ReportDatabase::installationKind(*connection);
+        result.branchInstallation = data::isBranchInstallation(kind);
         const qint64 count = connection->scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toLongLong();
         switch (decideStartupStep(kind, count)) {
         case StartupStep::OpenMainWindow:

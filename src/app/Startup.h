@@ -20,6 +20,8 @@ StartupStep decideStartupStep(const QVariant& installationKind, qint64 organisat
 struct StartupResult
 {
     FirstWindow window = FirstWindow::None;
+    // The installation kind read from the database; false as well when the database could not be read.
+    bool branchInstallation = false;
     // The message to show before ending, when the start-up failed.
     std::optional<Message> failure;
     // Organisations appended from the organisation list on this start.

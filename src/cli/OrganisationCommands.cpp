@@ -1,5 +1,6 @@
 // init, orgs, org: the organisation table.
 
+#include "app/OrganisationList.h"
 #include "app/Startup.h"
 #include "cli/Commands.h"
 #include "data/DbError.h"
@@ -20,9 +21,18 @@ int cmdInit(Context& context, const QStringList&)
         context.err << result.failure->text << Qt::endl;
         return result.failure->text.startsWith(app::messages::ConnectionFailedPrefix) ? Failed : Refused;
     }
-    const QString window =
-        result.window == app::FirstWindow::AddBranch ? QStringLiteral("add-branch") : QStringLiteral("main");
-    context.out << window << '\t' << result.organisationsLoaded << Qt::endl;
+    if (result.branchInstallation) {
+        context.out << (result.window == app::FirstWindow::AddBranch
+                            ? "branch installation: no organisation yet, zorv asks for the branch's name on its start"
+                            : "branch installation: its organisation is in the database")
+                    << Qt::endl;
+    } else if (result.organisationsLoaded > 0) {
+        context.out << "head-organisation installation: " << result.organisationsLoaded
+                    << (result.organisationsLoaded == 1 ? " organisation" : " organisations") << " loaded from "
+                    << app::OrganisationListFileName << Qt::endl;
+    } else {
+        context.out << "head-organisation installation: the organisation list was loaded before" << Qt::endl;
+    }
     return Done;
 }
 

@@ -40,6 +40,8 @@ int cmdHash(Context& context, const QStringList& args)
     const qlonglong id = organisationArgument(args, 0);
     const bool consolidated = args.mid(1).contains(QStringLiteral("--consolidated"));
     const auto db = data::ReportDatabase::open(context.programDir);
+    if (!organisationExists(context, *db, id))
+        return Failed;
     const QString text = data::GetHash(*db, id, consolidated);
     context.out << text << Qt::endl << data::MD5(text) << Qt::endl;
     return Done;

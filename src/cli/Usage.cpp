@@ -47,8 +47,9 @@ const QList<CommandUsage>& commandUsages()
         {QStringLiteral("init"),
          {},
          QStringLiteral("first-start loading of the organisation list"),
-         {QStringLiteral("(none)\treads InfoScriptGenerate.xml of the program folder with the rules and messages of "
-                         "the first start of zorv")},
+         {QStringLiteral(
+             "(none)\treads InfoScriptGenerate.xml of the program folder with the rules and messages of "
+             "the first start of zorv, and prints the kind of installation and how many organisations were loaded")},
          QStringLiteral("zorvctl init")},
         {QStringLiteral("orgs"),
          {},

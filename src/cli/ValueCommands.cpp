@@ -89,6 +89,8 @@ int cmdValues(Context& context, const QStringList& args)
 {
     const qlonglong id = organisationArgument(args, 0);
     const auto db = data::ReportDatabase::open(context.programDir);
+    if (!organisationExists(context, *db, id))
+        return Failed;
     data::Statement rows =
         db->prepare(QStringLiteral("SELECT ID_SECTION, ID_ROW, Dic_Val, ") + data::valueColumnList() +
                     QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? "
@@ -110,6 +112,8 @@ int cmdPut(Context& context, const QStringList& args)
 
     const auto db = data::ReportDatabase::open(context.programDir);
     data::Transaction transaction(*db);
+    if (!organisationExists(context, *db, id))
+        return Failed;
     // Only rows of the form: others would travel on in the branch data file, which the merge refuses.
     data::Statement formRow =
         db->prepare(QStringLiteral("SELECT 1 FROM T_FORM_ROW WHERE ID_FORM = ? AND ID_SECTION = ? AND ID_ROW_NUM = ?"));

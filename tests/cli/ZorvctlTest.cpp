@@ -30,7 +30,8 @@ TEST(Zorvctl, InitOrgsAndOrg)
     folder.addDemoOrganisationList();
     run = runZorvctl(folder.path(), {QStringLiteral("init")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("main\t4\n"));
+    EXPECT_EQ(run.out, QStringLiteral("head-organisation installation: 4 organisations loaded from "
+                                      "InfoScriptGenerate.xml\n"));
 
     run = runZorvctl(folder.path(), {QStringLiteral("orgs")});
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -55,6 +56,57 @@ TEST(Zorvctl, InitOrgsAndOrg)
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(runZorvctl(folder.path(), {QStringLiteral("org"), QStringLiteral("1002")})
                     .out.contains(QStringLiteral("\nOKPO\t\n")));
+}
+
+TEST(Zorvctl, InitSaysWhatItFoundAndDid)
+{
+    ProgramFolder head;
+    head.addDemoOrganisationList();
+    ASSERT_EQ(runZorvctl(head.path(), {QStringLiteral("init")}).status, 0);
+    ProgramFolder branch(ProgramFolder::Installation::Branch);
+    branch.addDemoOrganisationList();
+    ProgramFolder namedBranch(ProgramFolder::Installation::Branch);
+    namedBranch.open()->exec(
+        QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (999000, 0, 'Филиал')"));
+    const struct
+    {
+        const ProgramFolder& folder;
+        const char* out;
+    } cases[] = {
+        {head, "head-organisation installation: the organisation list was loaded before\n"},
+        {branch, "branch installation: no organisation yet, zorv asks for the branch's name on its start\n"},
+        {namedBranch, "branch installation: its organisation is in the database\n"},
+    };
+    for (const auto& c : cases) {
+        const ZorvctlResult run = runZorvctl(c.folder.path(), {QStringLiteral("init")});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, QString::fromUtf8(c.out));
+    }
+    // The branch installation's first start loads no organisation list.
+    EXPECT_EQ(runZorvctl(branch.path(), {QStringLiteral("orgs")}).out, QString());
+}
+
+// Every command that takes an organisation says so when there is none with the ID, and changes nothing.
+TEST(Zorvctl, CommandsOnAMissingOrganisationFail)
+{
+    ProgramFolder folder;
+    folder.addDemoOrganisationList();
+    ASSERT_EQ(runZorvctl(folder.path(), {QStringLiteral("init")}).status, 0);
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("values"), QStringLiteral("99999")},
+          QStringList{QStringLiteral("hash"), QStringLiteral("99999")},
+          QStringList{QStringLiteral("hash"), QStringLiteral("99999"), QStringLiteral("--consolidated")},
+          QStringList{QStringLiteral("put"), QStringLiteral("99999")},
+          QStringList{QStringLiteral("org"), QStringLiteral("99999")},
+          QStringList{QStringLiteral("control"), QStringLiteral("99999")},
+          QStringList{QStringLiteral("overview"), QStringLiteral("99999")}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const ZorvctlResult run = runZorvctl(folder.path(), args, "1\t1\t\t7\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, QString());
+        EXPECT_EQ(run.err, QStringLiteral("zorvctl: no organisation with ID 99999\n"));
+    }
+    EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = 99999")).toInt(), 0);
 }
 
 TEST(Zorvctl, PutAndValuesRoundTrip)

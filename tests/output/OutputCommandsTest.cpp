@@ -28,6 +28,7 @@ TEST(OutputCommands, HashPrintsTheTextAndItsDigest)
         const auto db = folder.open();
         addOrganisation(*db, 1001, 1001, QStringLiteral("Головная"), {});
         addOrganisation(*db, 1002, 1001, QStringLiteral("Филиал"), {});
+        addOrganisation(*db, 1003, 1003, QStringLiteral("Без данных"), {});
         putRow(*db, 1001, 1, 1, 0, {1, 2.5});
         putRow(*db, 1002, 1, 1, 0, {1});
     }
@@ -38,6 +39,7 @@ TEST(OutputCommands, HashPrintsTheTextAndItsDigest)
                            data::MD5(QStringLiteral("12,5") + zeros9) + QLatin1Char('\n'));
     run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1001"), QStringLiteral("--consolidated")});
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("22,5") + zeros9 + QLatin1Char('\n')));
+    // An organisation without data has the digest of the empty text.
     run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1003")});
     EXPECT_EQ(run.out, QStringLiteral("\nD41D8CD98F00B204E9800998ECF8427E\n"));
 }
