@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -54,6 +56,32 @@ TEST(DialogService, EnterAnswersAQuestionWithItsDefault)
         EXPECT_EQ(yes, answer == DefaultAnswer::Yes);
         EXPECT_EQ(defaultText, answer == DefaultAnswer::Yes ? QStringLiteral("Да") : QStringLiteral("Нет"));
     }
+}
+
+// A message of two lines shows them one under the other, whether they are joined by LF CR, CR LF or LF.
+TEST(DialogService, TwoLineMessagesShowNoEmptyLineBetweenTheirLines)
+{
+    DialogMessageService service;
+    QHash<QString, int> heights;
+    for (const char* joint : {"\n", "\n\r", "\r\n"}) {
+        const QString text = QStringLiteral("Невозможно создать резервную копию БД.") + QLatin1String(joint) +
+                             QStringLiteral("Наличие активных подключений к БД.");
+        for (const bool question : {false, true}) {
+            onModal([&](QWidget* modal) {
+                auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                heights[QLatin1String(joint) + QString::number(question)] = label->sizeHint().height();
+                QTest::keyClick(modal, Qt::Key_Return);
+            });
+            if (question)
+                service.askYesNo({QStringLiteral("Сообщение"), text, MessageIcon::Question});
+            else
+                service.showMessage({QStringLiteral("Сообщение"), text, MessageIcon::Warning});
+        }
+    }
+    ASSERT_EQ(heights.size(), 6);
+    for (auto shown = heights.cbegin(); shown != heights.cend(); ++shown)
+        EXPECT_EQ(shown.value(), heights.value(QStringLiteral("\n0"))) << shown.key().toUtf8().toHex().toStdString();
 }
 
 // The file dialog's columns read in Russian and show their texts whole; the dialog fits the screen.

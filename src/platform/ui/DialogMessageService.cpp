@@ -27,19 +27,27 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Some stored messages join their lines by LF CR. Qt's text layout breaks the line on each of the two, which
+// would show an empty line between them; the box shows such a pair as the one line break it stands for.
+QString shownText(const QString& text)
+{
+    QString shown = text;
+    return shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+}
+
 } // namespace
 
 void DialogMessageService::showMessage(const Message& message)
 {
-    QMessageBox box(boxIcon(message.icon), message.caption, message.text, QMessageBox::Ok,
+    QMessageBox box(boxIcon(message.icon), message.caption, shownText(message.text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }
 
 bool DialogMessageService::askYesNo(const Message& question, DefaultAnswer defaultAnswer)
 {
-    QMessageBox box(boxIcon(question.icon), question.caption, question.text, QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
+    QMessageBox box(boxIcon(question.icon), question.caption, shownText(question.text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
     box.setDefaultButton(defaultAnswer == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes);
