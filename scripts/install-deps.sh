@@ -13,7 +13,7 @@ packages=(
   poppler-utils zbar-tools unrtf
   libssl-dev fp-utils
   desktop-file-utils dpkg-dev file
-  help2man
+  help2man pandoc
 )
 
 missing=()

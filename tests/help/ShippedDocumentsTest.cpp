@@ -1,15 +1,21 @@
-// The filling instructions and the help pages as a clerk reads them: the instructions in a simple RTF reader
+// The filling instructions and the help pages as a clerk reads them: the instructions in readers with and
 // without Unicode support, their texts as the form and the rules mean them, the help naming the command keys.
 
 #include "TestConfig.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -45,33 +51,99 @@ QString htmlText(QString html)
     return (text + html.mid(done)).simplified();
 }
 
-// The text of the instructions as unrtf, a reader without Unicode support, reads them. Its HTML output names
-// every letter by its Unicode number, which it finds from the code page the document declares (its plain-text
-// output keeps only the low byte of that number, whatever the document).
+QString instructionsPath()
+{
+    return QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(Instructions);
+}
+
+// What a reader program prints on standard output; a reader that fails fails the test.
+QByteArray readerOutput(const QString& program, const QStringList& args)
+{
+    QProcess reader;
+    reader.start(program, args);
+    EXPECT_TRUE(reader.waitForFinished(120000)) << program.toStdString();
+    EXPECT_EQ(reader.exitCode(), 0) << program.toStdString() << ": " << reader.readAllStandardError().toStdString();
+    return reader.readAllStandardOutput();
+}
+
+// The text of the instructions as unrtf reads them. Its HTML output names every letter by its Unicode number
+// (its plain-text output keeps only the low byte of that number, whatever the document).
 QString readByUnrtf()
 {
-    QProcess unrtf;
-    unrtf.start(QStringLiteral("unrtf"),
-                {QStringLiteral("--html"), QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(Instructions)});
-    EXPECT_TRUE(unrtf.waitForFinished(60000));
-    EXPECT_EQ(unrtf.exitCode(), 0) << unrtf.readAllStandardError().toStdString();
-    return htmlText(QString::fromLatin1(unrtf.readAllStandardOutput()));
+    return htmlText(
+        QString::fromLatin1(readerOutput(QStringLiteral("unrtf"), {QStringLiteral("--html"), instructionsPath()})));
+}
+
+QString readByPandoc()
+{
+    return QString::fromUtf8(
+               readerOutput(QStringLiteral("pandoc"), {QStringLiteral("--from=rtf"), QStringLiteral("--to=plain"),
+                                                       QStringLiteral("--wrap=none"), instructionsPath()}))
+        .simplified();
+}
+
+// The text as the office suite reads it, converted to UTF-8 text with a profile of its own; empty when the
+// machine has no office suite.
+QString readByOfficeSuite()
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        return {};
+    QTemporaryDir work;
+    readerOutput(office, {QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile")),
+                          QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                          QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), work.path(),
+                          instructionsPath()});
+    QFile text(work.filePath(QFileInfo(Instructions).completeBaseName() + QStringLiteral(".txt")));
+    EXPECT_TRUE(text.open(QIODevice::ReadOnly)) << text.fileName().toStdString();
+    return QString::fromUtf8(text.readAll()).simplified();
+}
+
+int count(const QString& text, const char* pattern)
+{
+    int found = 0;
+    for (QRegularExpressionMatchIterator match = QRegularExpression(QLatin1String(pattern)).globalMatch(text);
+         match.hasNext(); match.next())
+        ++found;
+    return found;
 }
 } // namespace
 
-TEST(FillingInstructions, SimpleRtfReadersShowTheCyrillicTitles)
+// Every character outside ASCII is written as Word writes it: a Unicode escape followed by one fallback byte of
+// the declared code page, so that readers with Unicode and readers without it show the same Cyrillic text.
+TEST(FillingInstructions, ReadersWithAndWithoutUnicodeShowTheCyrillicTitles)
 {
-    const QByteArray rtf = readBinFile(Instructions);
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251"));
-    // Cyrillic letters as bytes of the declared code page, not as Unicode escapes a simple reader drops.
-    EXPECT_FALSE(QRegularExpression(QStringLiteral("\\\\u10[4-9]\\d")).match(QString::fromLatin1(rtf)).hasMatch());
+    const QByteArray bytes = readBinFile(Instructions);
+    EXPECT_TRUE(std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<uchar>(c) < 0x80; }));
+    const QString rtf = QString::fromLatin1(bytes);
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\n")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\u1059\\'d3")));
+    // No byte without its escape and no escape without its one fallback character.
+    const int escapes = count(rtf, R"(\\u-?\d)");
+    EXPECT_GT(escapes, 1000);
+    EXPECT_EQ(count(rtf, R"(\\')"), count(rtf, R"(\\u-?\d+\\'[0-9a-f]{2})"));
+    EXPECT_EQ(escapes, count(rtf, R"(\\u-?\d+(\\'[0-9a-f]{2}|\?))"));
 
-    const QString text = readByUnrtf();
-    for (const QString& title :
-         {QStringLiteral("Указания по заполнению формы ЗОРВ"), QStringLiteral("Титульный лист"),
-          QStringLiteral("Проверка кодов организации"), QStringLiteral("Раздел 1.2. Характеристика здания (зданий)"),
-          QStringLiteral("Раздел 3.3. Сведения о численности и оплате труда работников организации")}) {
-        EXPECT_TRUE(text.contains(title)) << title.toStdString();
+    struct Reader
+    {
+        const char* name;
+        QString text;
+    };
+    std::vector<Reader> readers{{"unrtf", readByUnrtf()}, {"pandoc", readByPandoc()}};
+    if (QString office = readByOfficeSuite(); !office.isEmpty())
+        readers.push_back({"the office suite", std::move(office)});
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        for (const QString& title :
+             {QStringLiteral("Указания по заполнению формы ЗОРВ"), QStringLiteral("Форма № ЗОРВ за 2018 год"),
+              QStringLiteral("Титульный лист"), QStringLiteral("Проверка кодов организации"),
+              QStringLiteral("Раздел 1.2. Характеристика здания (зданий)"),
+              QStringLiteral("Раздел 3.3. Сведения о численности и оплате труда работников организации"),
+              QStringLiteral("1 – да, 2 – нет")}) {
+            EXPECT_TRUE(reader.text.contains(title)) << title.toStdString();
+        }
+        // The bytes of the code page read as Latin-1.
+        EXPECT_FALSE(reader.text.contains(QStringLiteral("Óêàçàíèÿ")));
     }
 }
 

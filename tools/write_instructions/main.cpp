@@ -42,9 +42,9 @@ const QHash<char16_t, uchar>& windows1251()
     return table;
 }
 
-// RTF text: the markup characters escaped; a letter of the declared code page as its byte (\'xx), which
-// every reader shows, even one without Unicode; any other character as a Unicode escape with "?" for
-// readers that lack it.
+// RTF text: the markup characters escaped; every character outside ASCII as Word writes it, a Unicode escape
+// followed by its byte in the declared code page (\u1059\'d3), or "?" where the code page has none. Readers
+// with Unicode take the escape and skip the one fallback character (\uc1), readers without it show the byte.
 QByteArray rtfText(const QString& text)
 {
     QByteArray out;
@@ -56,10 +56,13 @@ QByteArray rtfText(const QString& text)
             out += "\\line ";
         else if (u < 0x80)
             out += static_cast<char>(u);
-        else if (const auto byte = windows1251().constFind(u); byte != windows1251().cend())
-            out += "\\'" + QByteArray::number(*byte, 16);
-        else
-            out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + '?';
+        else {
+            out += "\\u" + QByteArray::number(static_cast<qint16>(u));
+            if (const auto byte = windows1251().constFind(u); byte != windows1251().cend())
+                out += "\\'" + QByteArray::number(*byte, 16);
+            else
+                out += '?';
+        }
     }
     return out;
 }
