@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
 # With --sanitize: the same in build-sanitize/, a second tree built with the sanitizers.
+# Builds and tests run on all cores; ZORV_JOBS sets another number of parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")"
 dir=build
@@ -14,4 +15,4 @@ scripts/install-deps.sh
 scripts/format.sh --check
 scripts/build.sh "${build_options[@]}"
 cd "$dir"
-ctest --output-on-failure -j "${ZORV_JOBS:-2}" "$@"
+ctest --output-on-failure -j "${ZORV_JOBS:-$(nproc)}" "$@"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures (once) and builds into build/; the program folder is build/bin/.
 # With --sanitize: into build-sanitize/, with the address, leak and undefined-behaviour sanitizers.
-# ZORV_WERROR=ON in the environment turns warnings into errors.
+# ZORV_WERROR=ON in the environment turns warnings into errors; ZORV_JOBS sets the parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
@@ -13,4 +13,4 @@ fi
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 fi
-cmake --build "$dir" -j "${ZORV_JOBS:-2}"
+cmake --build "$dir" -j "${ZORV_JOBS:-$(nproc)}"
