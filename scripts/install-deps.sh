@@ -13,7 +13,7 @@ packages=(
   poppler-utils zbar-tools unrtf
   libssl-dev fp-utils
   desktop-file-utils dpkg-dev file
-  help2man pandoc
+  help2man pandoc lintian appstream man-db
 )
 
 missing=()

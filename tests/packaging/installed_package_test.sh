@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root and starts the installed zorvctl and zorv from
-# there with fresh home folders: each makes the user's own program folder and works in it, and the
-# installed folder stays as shipped.
+# Builds the Debian package, has Debian's package checker, the software centres' validator and the manual
+# reader look at it, unpacks it into a scratch root and starts the installed zorvctl and zorv from there
+# with fresh home folders: each makes the user's own program folder and works in it, and the installed
+# folder stays as shipped.
 # Usage: installed_package_test.sh BUILD_DIR
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -25,6 +26,12 @@ package=$(ls "$scratch"/package/zorv_*_amd64.deb)
 dpkg-deb -f "$package" Depends | grep -q 'libqt6widgets6' || fail "the package does not depend on Qt's widgets"
 dpkg-deb -f "$package" Depends | grep -q 'libsqlcipher' || fail "the package does not depend on SQLCipher"
 
+# Debian's package checker: no error and no warning.
+lintian --allow-root "$package" >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log" >&2; fail "lintian failed"; }
+if grep -E '^[EW]: ' "$scratch/lintian.log" >&2; then
+  fail "lintian reports errors or warnings"
+fi
+
 root=$scratch/root
 dpkg-deb -x "$package" "$root"
 installed=$root/usr/lib/zorv
@@ -42,10 +49,36 @@ command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop_entry")
 [ -x "$root/usr/bin/$command" ] || fail "the desktop entry starts '$command', which is not installed"
 shipped_db_sum=$(md5sum <"$installed/DBZORV.mdb")
 
+# The package's documents: the copyright in the machine-readable format and the changelog.
+doc=$root/usr/share/doc/zorv
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+zcat "$doc/changelog.gz" | head -1 | grep -qF "zorv ($(dpkg-deb -f "$package" Version))" ||
+  fail "the changelog does not begin with the package's version"
+
+# The software centres' entry: valid, and it launches the installed desktop entry.
+metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml)
+appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1 || {
+  cat "$scratch/appstream.log" >&2
+  fail "the software centres' entry is not valid"
+}
+launched=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+[ -f "$root/usr/share/applications/$launched" ] || fail "the software centres' entry launches '$launched', which is not installed"
+
+# Both manual pages read without a warning of the manual reader; zorv(1) names its files and zorvctl(1).
+for page in zorv zorvctl; do
+  manual=$root/usr/share/man/man1/$page.1.gz
+  [ -f "$manual" ] || fail "the package lacks the manual page $page(1)"
+  MANWIDTH=80 man --warnings -l "$manual" >"$scratch/$page.txt" 2>"$scratch/$page.warnings" || fail "man -l $page.1.gz"
+  [ ! -s "$scratch/$page.warnings" ] || { cat "$scratch/$page.warnings" >&2; fail "the manual page $page(1) has faults"; }
+  grep -q '^NAME' "$scratch/$page.txt" || fail "the manual page $page(1) shows no NAME"
+done
+for text in '^FILES' 'DBZORV.mdb' 'zorv.ini' '/usr/lib/zorv' 'zorvctl(1)'; do
+  grep -q "$text" "$scratch/zorv.txt" || fail "the manual page zorv(1) does not name $text"
+done
+
 # zorvctl's manual page and its completion in bash.
-manual=$root/usr/share/man/man1/zorvctl.1.gz
-[ -f "$manual" ] || fail "the package lacks the manual page zorvctl(1)"
-zcat "$manual" >"$scratch/zorvctl.1"
+zcat "$root/usr/share/man/man1/zorvctl.1.gz" >"$scratch/zorvctl.1"
 for heading in "SH NAME" "SH SYNOPSIS" "SH OPTIONS" 'SS "Commands:"' 'SS "Exit status:"'; do
   grep -qF ".$heading" "$scratch/zorvctl.1" || fail "the manual page has no heading $heading"
 done
