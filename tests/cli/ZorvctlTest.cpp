@@ -99,7 +99,8 @@ TEST(Zorvctl, CommandsOnAMissingOrganisationFail)
           QStringList{QStringLiteral("put"), QStringLiteral("99999")},
           QStringList{QStringLiteral("org"), QStringLiteral("99999")},
           QStringList{QStringLiteral("control"), QStringLiteral("99999")},
-          QStringList{QStringLiteral("overview"), QStringLiteral("99999")}}) {
+          QStringList{QStringLiteral("overview"), QStringLiteral("99999")},
+          QStringList{QStringLiteral("consolidated"), QStringLiteral("99999")}}) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
         const ZorvctlResult run = runZorvctl(folder.path(), args, "1\t1\t\t7\n");
         EXPECT_EQ(run.status, 2);
