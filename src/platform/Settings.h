@@ -34,9 +34,11 @@ public:
     QString updateServerAddress() const;
     // The proxy list ("host:port" or "http=host:port;…"); empty: the environment's http_proxy.
     QString proxyList() const;
-    // How long a download may pass without data before it is given up (whole seconds, 30 when not set).
+    // How long a download may pass without data before it is given up (whole seconds up to 2147483, 30 when
+    // not set).
     std::chrono::milliseconds stallTimeout() const;
-    // The largest update archive the updater downloads (whole megabytes, 200 when not set), in bytes.
+    // The largest update archive the updater downloads (whole megabytes up to 1048576, 200 when not set), in
+    // bytes.
     qint64 archiveLimit() const;
 
     QString filePath() const;
@@ -47,9 +49,9 @@ public:
 
 private:
     QString text(const QString& key) const;
-    // A whole number from 1 on; `fallback` when the setting is absent or empty. Throws zorv::Error naming
-    // the setting when it holds anything else.
-    qint64 positiveNumber(const QString& key, qint64 fallback) const;
+    // A whole number from 1 to `largest`; `fallback` when the setting is absent or empty. Throws zorv::Error
+    // naming the setting when it holds anything else.
+    qint64 positiveNumber(const QString& key, qint64 fallback, qint64 largest) const;
 
     QSettings m_ini;
 };
