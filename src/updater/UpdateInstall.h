@@ -64,9 +64,11 @@ private:
 InstallOutcome installUpdate(const QString& programDir, const UpdateSource& source, const QByteArray& publicKey,
                              HttpClient& client, qint64 archiveLimit, const HttpClient::Progress& progress = {});
 
-// Moves the files `names` of `stagingDir` over those of the program folder (names compared without regard to
-// letter case); each replaced file keeps the permissions of the one it replaces. When a move fails, what was
-// replaced is put back and UpdateFailed says whether that succeeded.
+// Moves the files `names` of `stagingDir` (a folder in the program folder) over those of the program folder
+// (names compared without regard to letter case); each replaced file keeps the permissions of the one it
+// replaces. The installation record is written before the first move, so that a kill leaves the next start
+// what it needs to finish or roll back. When a move fails, what was replaced is put back and UpdateFailed
+// says whether that succeeded. The unpacked files are used up either way.
 void replaceProgramFiles(const QString& stagingDir, const QStringList& names, const QString& programDir);
 
 // Whether the four-part version `version` is older than `than`.

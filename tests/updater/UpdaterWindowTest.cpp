@@ -578,6 +578,8 @@ TEST_F(UpdaterTest, AReplacementThatFailsPutsBackWhatWasReplaced)
     // "REPORT_ZORV.fr3" vanished from the unpacked files (a disk error): its move fails after two succeeded.
     const QStringList names{QStringLiteral("added.txt"), QStringLiteral("zorv"), QStringLiteral("REPORT_ZORV.fr3")};
     Snapshot before = snapshot(folder.path());
+    // The unpacked files are used up either way.
+    before.erase(QFileInfo(staging.path()).fileName() + QLatin1Char('/'));
     try {
         replaceProgramFiles(staging.path(), names, folder.path());
         ADD_FAILURE() << "the replacement did not fail";
