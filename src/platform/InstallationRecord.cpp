@@ -159,8 +159,8 @@ std::optional<InstallationRecord> readInstallationRecord(const QString& programD
     record.direction = static_cast<InstallationRecord::Direction>(std::max<qsizetype>(direction, 0));
     for (const QJsonValue& value : root.value(Files).toArray()) {
         const QJsonObject file = value.toObject();
-        record.files.append({file.value(Name).toString(), file.value(Target).toString(),
-                             file.value(Replaces).toBool()});
+        record.files.append(
+            {file.value(Name).toString(), file.value(Target).toString(), file.value(Replaces).toBool()});
         sound = sound && isBareName(record.files.last().name) && isBareName(record.files.last().target);
     }
     if (!sound)
@@ -178,7 +178,7 @@ void completeInstallation(const QString& programDir, InstallationRecord record, 
         return folder.filePath(record.replacedFolder + QLatin1Char('/') + file.name);
     };
     const auto direction = resolution == InstallationResolution::Finish ? InstallationRecord::Direction::Finishing
-                                                                         : InstallationRecord::Direction::RollingBack;
+                                                                        : InstallationRecord::Direction::RollingBack;
     if (record.direction != direction) {
         record.direction = direction;
         writeInstallationRecord(programDir, record);
@@ -199,8 +199,7 @@ void completeInstallation(const QString& programDir, InstallationRecord record, 
     }
     syncFolder(programDir);
     if (!QFile::remove(recordPath(programDir)))
-        throw Error(
-            QStringLiteral("не удалось удалить файл %1").arg(QDir::toNativeSeparators(recordPath(programDir))));
+        throw Error(QStringLiteral("не удалось удалить файл %1").arg(QDir::toNativeSeparators(recordPath(programDir))));
     syncFolder(programDir);
     QDir(folder.filePath(record.unpackedFolder)).removeRecursively();
     QDir(folder.filePath(record.replacedFolder)).removeRecursively();
@@ -233,8 +232,7 @@ InstallationAtStart checkInstallationAtStart(const QString& programDir)
                                                              : messages::InstallationRolledBack,
                 true};
     } catch (const Error& error) {
-        return {Message{captions::Error, messages::InstallationBroken.arg(error.message()), MessageIcon::Error},
-                false};
+        return {Message{captions::Error, messages::InstallationBroken.arg(error.message()), MessageIcon::Error}, false};
     }
 }
 

@@ -4,9 +4,9 @@
 #include "platform/InstallationRecord.h"
 #include "platform/LockFile.h"
 #include "platform/ProgramVersion.h"
-#include "platform/Settings.h"
 #include "platform/UpdateInProgress.h"
 #include "platform/ZipArchive.h"
+#include "updater/UpdateArchiveEntries.h"
 #include "updater/UpdateSignature.h"
 
 #include <QDir>
@@ -84,17 +84,6 @@ void requireSignature(QTemporaryFile& archive, const QString& url, const QByteAr
         archive.unmap(const_cast<uchar*>(mapped));
     if (!valid)
         throw Error(QStringLiteral("Подпись архива обновления неверна: архив удалён."));
-}
-
-// The database, its lock file and the settings belong to the installation, never to an update.
-void refuseInstallationFiles(const QStringList& names, const QString& dbName)
-{
-    const QStringList kept{dbName, lockFileName(dbName), Settings::FileName};
-    for (const QString& name : names)
-        for (const QString& own : kept)
-            if (!own.isEmpty() && name.compare(own, Qt::CaseInsensitive) == 0)
-                throw Error(
-                    QStringLiteral("Архив обновления содержит файл «%1», который обновление не заменяет.").arg(name));
 }
 
 // A signed archive of an older release, offered again, would bring its old faults back.
@@ -230,10 +219,9 @@ InstallOutcome installUpdate(const QString& programDir, const UpdateSource& sour
         if (!staging->isValid())
             throw Error(QStringLiteral("Не удалось создать папку в %1: %2")
                             .arg(nativePath(programDir), staging->errorString()));
+        requireSafeUpdateEntries(archive.fileName(), source.dbName);
         for (const QString& path : zip::extractAll(archive.fileName(), staging->path()))
             names << QFileInfo(path).fileName();
-        names.removeDuplicates();
-        refuseInstallationFiles(names, source.dbName);
         refuseOlderProgram(staging->path());
     } catch (const TransferCancelled&) {
         throw;

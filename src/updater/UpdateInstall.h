@@ -54,9 +54,9 @@ private:
 //  - refuses at once, downloading nothing, while the report database is open;
 //  - downloads the archive (at most archiveLimit bytes) into a temporary file outside the program folder and
 //    its signature (fetched from the same address with ".sig") and checks that the maker signed it;
-//  - unpacks every file entry under its bare name into a folder of its own beside the program, and refuses an
-//    archive that would replace the database, its lock file or the settings, or whose program is older than
-//    the running one;
+//  - refuses an archive with entries an update never brings (requireSafeUpdateEntries), unpacks every file
+//    entry under its bare name into a folder of its own beside the program, and refuses it when its program
+//    is older than the running one;
 //  - only then takes the database's lock and the mark of an update in progress, and moves the unpacked files
 //    over the program's; when one cannot be moved, the files already replaced are put back.
 // Failures throw UpdateFailed (a refused `DBName` or address included), a cancelled download

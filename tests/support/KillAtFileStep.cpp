@@ -22,8 +22,7 @@ void countStep(const char* path)
         std::raise(SIGKILL);
 }
 
-template <typename Function>
-Function real(const char* name)
+template <typename Function> Function real(const char* name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }

@@ -28,7 +28,7 @@ using Resolution = InstallationResolution;
 constexpr State Waiting{true, false, true}; // the new file unpacked, the old one in place
 constexpr State Half{true, true, false};    // the old file moved aside, the new one not yet in
 constexpr State Moved{false, true, true};   // the new file in place, the old one aside
-constexpr State Aside{false, true, false};    // the old file aside, the new one gone
+constexpr State Aside{false, true, false};  // the old file aside, the new one gone
 constexpr State Restored{false, false, true};
 constexpr State Lost{false, false, false};
 constexpr State NewWaiting{true, false, false}; // a file the program did not have
@@ -118,9 +118,8 @@ TEST(InterruptedInstallation, AKillAtAnyStepIsPutInOrderByTheNextStart)
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZORV_KILL_AT_FILE_STEP));
         environment.insert(QStringLiteral("ZORV_KILL_FOLDER"), folder.path());
         environment.insert(QStringLiteral("ZORV_KILL_AT_STEP"), QString::number(step));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                               QStringLiteral(":verify_asan_link_order=0"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                               QStringLiteral(":verify_asan_link_order=0"));
         updater.setProcessEnvironment(environment);
         updater.start(QStringLiteral(ZORV_INSTALL_STAGED), QStringList{folder.path(), unpacked} + names);
         ASSERT_TRUE(updater.waitForFinished(30000));
