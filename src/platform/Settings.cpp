@@ -54,11 +54,19 @@ QString Settings::proxyList() const
     return text(QStringLiteral("Network/Proxy"));
 }
 
+namespace {
+// Time-outs run on timers of at most INT_MAX milliseconds: a longer one would fire at once or never.
+constexpr qint64 LongestTimeout = std::numeric_limits<int>::max() / 1000;
+} // namespace
+
 std::chrono::milliseconds Settings::stallTimeout() const
 {
-    // The time-out runs on a timer of at most INT_MAX milliseconds: a longer one would fire at once or never.
-    constexpr qint64 Largest = std::numeric_limits<int>::max() / 1000;
-    return std::chrono::seconds(positiveNumber(StallTimeoutKey, 30, Largest));
+    return std::chrono::seconds(positiveNumber(StallTimeoutKey, 30, LongestTimeout));
+}
+
+std::chrono::milliseconds Settings::answerTimeout() const
+{
+    return std::chrono::seconds(positiveNumber(AnswerTimeoutKey, 60, LongestTimeout));
 }
 
 qint64 Settings::archiveLimit() const

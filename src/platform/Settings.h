@@ -20,6 +20,7 @@ public:
     static inline const QString ArchivePasswordKey = QStringLiteral("Archive/Password");
     static inline const QString UpdateServerKey = QStringLiteral("Update/Server");
     static inline const QString StallTimeoutKey = QStringLiteral("Network/StallTimeout");
+    static inline const QString AnswerTimeoutKey = QStringLiteral("Network/AnswerTimeout");
     static inline const QString ArchiveLimitKey = QStringLiteral("Update/ArchiveLimit");
 
     QString databasePassword() const;
@@ -37,6 +38,9 @@ public:
     // How long a download may pass without data before it is given up (whole seconds up to 2147483, 30 when
     // not set).
     std::chrono::milliseconds stallTimeout() const;
+    // How long a small answer (the version check's, an archive's signature) may take in all (whole seconds up to
+    // 2147483, 60 when not set).
+    std::chrono::milliseconds answerTimeout() const;
     // The largest update archive the updater downloads (whole megabytes up to 1048576, 200 when not set), in
     // bytes.
     qint64 archiveLimit() const;

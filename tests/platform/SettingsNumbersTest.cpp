@@ -17,6 +17,7 @@ using namespace zorv;
 TEST(SettingsNumbers, AreTakenWithinWhatTheProgramCanHonourAndRefusedByNameOutside)
 {
     const auto stall = [](const Settings& s) { return qint64{s.stallTimeout().count()}; };
+    const auto answer = [](const Settings& s) { return qint64{s.answerTimeout().count()}; };
     const auto limit = [](const Settings& s) { return s.archiveLimit(); };
     constexpr qint64 MegaByte = 1024 * 1024;
     const struct
@@ -36,6 +37,9 @@ TEST(SettingsNumbers, AreTakenWithinWhatTheProgramCanHonourAndRefusedByNameOutsi
         {Settings::StallTimeoutKey, QStringLiteral("0"), stall, {}, QStringLiteral("2147483")},
         {Settings::StallTimeoutKey, QStringLiteral("-5"), stall, {}, QStringLiteral("2147483")},
         {Settings::StallTimeoutKey, QStringLiteral("30 с"), stall, {}, QStringLiteral("2147483")},
+        {Settings::AnswerTimeoutKey, {}, answer, 60000, {}},
+        {Settings::AnswerTimeoutKey, QStringLiteral("2147483"), answer, qint64{2147483000}, {}},
+        {Settings::AnswerTimeoutKey, QStringLiteral("2147484"), answer, {}, QStringLiteral("2147483")},
         {Settings::ArchiveLimitKey, {}, limit, 200 * MegaByte, {}},
         {Settings::ArchiveLimitKey, QStringLiteral("1048576"), limit, qint64{1} << 40, {}},
         {Settings::ArchiveLimitKey, QStringLiteral("1048577"), limit, {}, QStringLiteral("1048576")},

@@ -1,9 +1,11 @@
 #include "support/TestHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 namespace zorv::test {
 
@@ -75,8 +77,27 @@ void TestHttpServer::serve(QTcpSocket* socket)
         return;
     }
     response += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (answer.dripMilliseconds > 0) {
+        socket->write(response);
+        drip(socket, answer.body, answer.dripMilliseconds);
+        return;
+    }
     socket->write(response + answer.body);
     socket->disconnectFromHost();
+}
+
+void TestHttpServer::drip(QTcpSocket* socket, const QByteArray& body, int interval)
+{
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        socket->write(body.mid((*sent)++, 1));
+        if (*sent == body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+        }
+    });
+    timer->start(interval);
 }
 
 void TestHttpServer::stream(QTcpSocket* socket)

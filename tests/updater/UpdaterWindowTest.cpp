@@ -411,6 +411,24 @@ TEST_F(UpdaterTest, ADownloadThatNeverEndsIsStoppedByTheUserOrTheStallTimeOut)
     }
 }
 
+TEST_F(UpdaterTest, ASignatureThatTricklesInIsGivenUpAtTheAnswerTimeOut)
+{
+    publish({{"zorv", newProgram}});
+    TestHttpServer::Answer trickling{200, QByteArray(64, 's'), {}};
+    trickling.dripMilliseconds = 100;
+    server.answer("/files/update.zip.sig", trickling);
+    setSetting(Settings::StallTimeoutKey, 1);
+    setSetting(Settings::AnswerTimeoutKey, 1);
+    const Snapshot before = snapshot(folder.path());
+    update(publicKey);
+    EXPECT_EQ(messages.messages(),
+              (QList<Message>{{captions::Error,
+                               failure(QStringLiteral("Не получена подпись архива обновления: Сервер 127.0.0.1 не "
+                                                      "передал ответ целиком за 1 с\r\nФайлы программы не изменены.")),
+                               MessageIcon::Error}}));
+    EXPECT_EQ(snapshot(folder.path()), before);
+}
+
 TEST_F(UpdaterTest, BodiesBeyondTheirLimitsAreRefusedBeforeAnythingIsWritten)
 {
     setSetting(Settings::ArchiveLimitKey, 1);
