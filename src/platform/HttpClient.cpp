@@ -132,6 +132,10 @@ void HttpClient::finish(QNetworkReply* started, qint64 maxBytes, const Sink& sin
         r->deleteLater();
     });
     const QUrl url = reply->request().url();
+    // Without a bound the network thread takes in whatever the server sends, faster than this thread passes
+    // it on: a long body without a length would pile up in memory. With one, it reads on as this thread does.
+    constexpr qint64 ReadBuffer = 1024 * 1024;
+    reply->setReadBufferSize(ReadBuffer);
     enum class Stop { No, Stalled, Overdue, TooLarge, SinkFailed } stop = Stop::No;
     QString sinkError;
     qint64 received = 0;

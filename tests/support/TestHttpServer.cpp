@@ -70,8 +70,10 @@ void TestHttpServer::serve(QTcpSocket* socket)
     for (const auto& [name, value] : answer.headers)
         response += name + ": " + value + "\r\n";
     if (answer.streamedBytes > 0) {
-        socket->write(response + "Connection: close\r\n\r\n");
+        socket->write(response + (answer.chunked ? "Transfer-Encoding: chunked\r\n" : "") +
+                      "Connection: close\r\n\r\n");
         socket->setProperty("unsent", answer.streamedBytes);
+        socket->setProperty("chunked", answer.chunked);
         connect(socket, &QTcpSocket::bytesWritten, socket, [socket] { stream(socket); });
         stream(socket);
         return;
@@ -108,7 +110,12 @@ void TestHttpServer::stream(QTcpSocket* socket)
         return;
     const qint64 size = std::min(unsent, Chunk);
     socket->setProperty("unsent", unsent - size);
+    const bool chunked = socket->property("chunked").toBool();
+    if (chunked)
+        socket->write(QByteArray::number(size, 16) + "\r\n");
     socket->write(QByteArray(size, 'x'));
+    if (chunked)
+        socket->write(unsent == size ? "\r\n0\r\n\r\n" : "\r\n");
     if (unsent == size)
         socket->disconnectFromHost();
 }
