@@ -12,6 +12,14 @@
 using namespace zorv;
 using zorv::test::TestHttpServer;
 
+// The address sanitizer keeps freed memory aside, by default a quarter gigabyte of it; with a small quarantine
+// the peak measures what the download holds, in that build as in the others.
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=4";
+}
+
 namespace {
 
 // A target that keeps nothing, only counts.
