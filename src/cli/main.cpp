@@ -3,8 +3,8 @@
 #include "cli/Commands.h"
 #include "cli/Usage.h"
 #include "platform/Error.h"
+#include "platform/InstallationRecord.h"
 #include "platform/ProgramVersion.h"
-#include "platform/UpdateInProgress.h"
 #include "platform/UserProgramFolder.h"
 
 #include <QCoreApplication>
@@ -115,10 +115,11 @@ int main(int argc, char** argv)
     }
     if (args.isEmpty())
         return usageError("a COMMAND is missing");
-    if (zorv::updateInProgress(programDir)) {
-        err << zorv::messages::UpdateInProgress << Qt::endl;
-        return zorv::cli::Refused;
-    }
+    const zorv::InstallationAtStart installation = zorv::checkInstallationAtStart(programDir);
+    if (installation.message)
+        err << installation.message->text << Qt::endl;
+    if (!installation.mayContinue)
+        return installation.message->icon == zorv::MessageIcon::Error ? zorv::cli::Failed : zorv::cli::Refused;
     zorv::cli::Context context{programDir, in, out, err};
     return zorv::cli::runCommand(context, args[0], args.mid(1));
 }

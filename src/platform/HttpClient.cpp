@@ -99,7 +99,8 @@ QByteArray HttpClient::postForm(const QUrl& url, const QList<std::pair<QString, 
     QNetworkReply* reply = m_network->post(post, form);
     form->setParent(reply);
     QByteArray body;
-    finish(reply, maxBytes, [&body](const QByteArray& chunk) { body += chunk; }, {});
+    finish(
+        reply, maxBytes, [&body](const QByteArray& chunk) { body += chunk; }, {}, m_answerTimeout);
     return body;
 }
 
@@ -107,22 +108,23 @@ QByteArray HttpClient::get(const QUrl& url, qint64 maxBytes, const Progress& pro
 {
     QByteArray body;
     finish(
-        m_network->get(request(url)), maxBytes, [&body](const QByteArray& chunk) { body += chunk; }, progress);
+        m_network->get(request(url)), maxBytes, [&body](const QByteArray& chunk) { body += chunk; }, progress,
+        m_answerTimeout);
     return body;
 }
 
 void HttpClient::download(const QUrl& url, QIODevice& target, qint64 maxBytes, const Progress& progress)
 {
-    finish(
-        m_network->get(request(url)), maxBytes,
-        [&target](const QByteArray& chunk) {
-            if (target.write(chunk) != chunk.size())
-                throw Error(QStringLiteral("Не удалось записать загружаемый файл: %1").arg(target.errorString()));
-        },
-        progress);
+    finish(m_network->get(request(url)), maxBytes,
+           [&target](const QByteArray& chunk) {
+               if (target.write(chunk) != chunk.size())
+                   throw Error(QStringLiteral("Не удалось записать загружаемый файл: %1").arg(target.errorString()));
+           },
+           progress, {});
 }
 
-void HttpClient::finish(QNetworkReply* started, qint64 maxBytes, const Sink& sink, const Progress& progress)
+void HttpClient::finish(QNetworkReply* started, qint64 maxBytes, const Sink& sink, const Progress& progress,
+                        std::chrono::milliseconds overall)
 {
     // The reply's signals reach handlers on this stack frame only while it runs.
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(started, [](QNetworkReply* r) {
@@ -130,7 +132,11 @@ void HttpClient::finish(QNetworkReply* started, qint64 maxBytes, const Sink& sin
         r->deleteLater();
     });
     const QUrl url = reply->request().url();
-    enum class Stop { No, Stalled, TooLarge, SinkFailed } stop = Stop::No;
+    // Without a bound the network thread takes in whatever the server sends, faster than this thread passes
+    // it on: a long body without a length would pile up in memory. With one, it reads on as this thread does.
+    constexpr qint64 ReadBuffer = 1024 * 1024;
+    reply->setReadBufferSize(ReadBuffer);
+    enum class Stop { No, Stalled, Overdue, TooLarge, SinkFailed } stop = Stop::No;
     QString sinkError;
     qint64 received = 0;
 
@@ -139,6 +145,13 @@ void HttpClient::finish(QNetworkReply* started, qint64 maxBytes, const Sink& sin
     stall.setInterval(m_stallTimeout);
     QObject::connect(&stall, &QTimer::timeout, reply.get(), [&] {
         stop = Stop::Stalled;
+        reply->abort();
+    });
+    // A server that sends a byte now and then never stalls; a small answer is still given up in the end.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
+        stop = Stop::Overdue;
         reply->abort();
     });
     const auto tooLarge = [&] {
@@ -179,12 +192,15 @@ void HttpClient::finish(QNetworkReply* started, qint64 maxBytes, const Sink& sin
         m_watcher->started(*this);
     if (!reply->isFinished()) {
         stall.start();
+        if (overall.count() > 0)
+            deadline.start(overall);
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
     }
     m_running = nullptr;
     stall.stop();
+    deadline.stop();
     if (m_watcher)
         m_watcher->finished();
 
@@ -193,6 +209,8 @@ void HttpClient::finish(QNetworkReply* started, qint64 maxBytes, const Sink& sin
     switch (stop) {
     case Stop::Stalled:
         throw Error(QStringLiteral("Сервер %1 не передал данных за %2").arg(url.host(), secondsText(m_stallTimeout)));
+    case Stop::Overdue:
+        throw Error(QStringLiteral("Сервер %1 не передал ответ целиком за %2").arg(url.host(), secondsText(overall)));
     case Stop::TooLarge:
         throw Error(
             QStringLiteral("Ответ сервера по адресу %1 больше допустимых %2").arg(shown(url), sizeText(maxBytes)));

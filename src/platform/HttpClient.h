@@ -48,15 +48,17 @@ public:
 // redirects and keeps cookies; no proxy until one is set, and the proxy stays for later requests.
 // Only http and https addresses are fetched. A request runs to its end in a local event loop that keeps
 // the windows painted and lets a watcher cancel it. Every body is read up to a limit; a transfer that
-// stalls longer than the stall time-out is given up. A connection failure, an error status, a stall or a
-// body beyond its limit throws zorv::Error with its text (without the address's password); a cancelled
-// request throws TransferCancelled.
+// stalls longer than the stall time-out is given up, and a small answer read into memory that has not come
+// whole within the answer time-out as well, however steadily it trickles in. A connection failure, an error
+// status, a stall, an answer overdue or a body beyond its limit throws zorv::Error with its text (without
+// the address's password); a cancelled request throws TransferCancelled.
 class HttpClient
 {
 public:
     static inline const QByteArray Accept = QByteArrayLiteral("text/html, */*");
     static inline const QByteArray UserAgent = QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)");
     static constexpr std::chrono::milliseconds DefaultStallTimeout{30000};
+    static constexpr std::chrono::milliseconds DefaultAnswerTimeout{60000};
 
     HttpClient();
     ~HttpClient();
@@ -64,6 +66,8 @@ public:
     // A disabled proxy, or one without a host, leaves the client as it was.
     void setProxy(const ProxySettings& proxy);
     void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
+    // The whole time a request of postForm() or get() may take.
+    void setAnswerTimeout(std::chrono::milliseconds timeout) { m_answerTimeout = timeout; }
     // Not owned; nullptr for none.
     void setWatcher(TransferWatcher* watcher) { m_watcher = watcher; }
     // Stops the running request, if any; it then throws TransferCancelled.
@@ -85,10 +89,13 @@ public:
 private:
     QNetworkRequest request(const QUrl& url) const;
     using Sink = std::function<void(const QByteArray&)>;
-    void finish(QNetworkReply* reply, qint64 maxBytes, const Sink& sink, const Progress& progress);
+    // `overall`: the time the whole request may take; zero for none.
+    void finish(QNetworkReply* reply, qint64 maxBytes, const Sink& sink, const Progress& progress,
+                std::chrono::milliseconds overall);
 
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::chrono::milliseconds m_stallTimeout = DefaultStallTimeout;
+    std::chrono::milliseconds m_answerTimeout = DefaultAnswerTimeout;
     TransferWatcher* m_watcher = nullptr;
     QNetworkReply* m_running = nullptr;
     bool m_cancelled = false;

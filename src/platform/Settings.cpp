@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
+#include <limits>
 
 namespace zorv {
 
@@ -54,17 +54,27 @@ QString Settings::proxyList() const
     return text(QStringLiteral("Network/Proxy"));
 }
 
+namespace {
+// Time-outs run on timers of at most INT_MAX milliseconds: a longer one would fire at once or never.
+constexpr qint64 LongestTimeout = std::numeric_limits<int>::max() / 1000;
+} // namespace
+
 std::chrono::milliseconds Settings::stallTimeout() const
 {
-    return std::chrono::seconds(positiveNumber(StallTimeoutKey, 30));
+    return std::chrono::seconds(positiveNumber(StallTimeoutKey, 30, LongestTimeout));
+}
+
+std::chrono::milliseconds Settings::answerTimeout() const
+{
+    return std::chrono::seconds(positiveNumber(AnswerTimeoutKey, 60, LongestTimeout));
 }
 
 qint64 Settings::archiveLimit() const
 {
     constexpr qint64 MegaByte = 1024 * 1024;
-    // Beyond this the byte count would overflow; no update archive comes near it.
-    constexpr qint64 Largest = qint64{1} << 40;
-    return std::min(positiveNumber(ArchiveLimitKey, 200), Largest / MegaByte) * MegaByte;
+    // No update archive comes near a terabyte; the byte count of a larger limit could overflow.
+    constexpr qint64 Largest = (qint64{1} << 40) / MegaByte;
+    return positiveNumber(ArchiveLimitKey, 200, Largest) * MegaByte;
 }
 
 QString Settings::filePath() const
@@ -99,16 +109,16 @@ QString Settings::text(const QString& key) const
     return value.toString();
 }
 
-qint64 Settings::positiveNumber(const QString& key, qint64 fallback) const
+qint64 Settings::positiveNumber(const QString& key, qint64 fallback, qint64 largest) const
 {
     const QString value = text(key).trimmed();
     if (value.isEmpty())
         return fallback;
     bool ok = false;
     const qint64 number = value.toLongLong(&ok);
-    if (!ok || number < 1)
-        throw Error(QStringLiteral("Параметр %1 в файле настроек %2 должен быть целым числом больше нуля, а не «%3».")
-                        .arg(key, FileName, value));
+    if (!ok || number < 1 || number > largest)
+        throw Error(QStringLiteral("Параметр %1 в файле настроек %2 должен быть целым числом от 1 до %3, а не «%4».")
+                        .arg(key, FileName, QString::number(largest), value));
     return number;
 }
 

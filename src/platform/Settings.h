@@ -20,6 +20,7 @@ public:
     static inline const QString ArchivePasswordKey = QStringLiteral("Archive/Password");
     static inline const QString UpdateServerKey = QStringLiteral("Update/Server");
     static inline const QString StallTimeoutKey = QStringLiteral("Network/StallTimeout");
+    static inline const QString AnswerTimeoutKey = QStringLiteral("Network/AnswerTimeout");
     static inline const QString ArchiveLimitKey = QStringLiteral("Update/ArchiveLimit");
 
     QString databasePassword() const;
@@ -34,9 +35,14 @@ public:
     QString updateServerAddress() const;
     // The proxy list ("host:port" or "http=host:port;…"); empty: the environment's http_proxy.
     QString proxyList() const;
-    // How long a download may pass without data before it is given up (whole seconds, 30 when not set).
+    // How long a download may pass without data before it is given up (whole seconds up to 2147483, 30 when
+    // not set).
     std::chrono::milliseconds stallTimeout() const;
-    // The largest update archive the updater downloads (whole megabytes, 200 when not set), in bytes.
+    // How long a small answer (the version check's, an archive's signature) may take in all (whole seconds up to
+    // 2147483, 60 when not set).
+    std::chrono::milliseconds answerTimeout() const;
+    // The largest update archive the updater downloads (whole megabytes up to 1048576, 200 when not set), in
+    // bytes.
     qint64 archiveLimit() const;
 
     QString filePath() const;
@@ -47,9 +53,9 @@ public:
 
 private:
     QString text(const QString& key) const;
-    // A whole number from 1 on; `fallback` when the setting is absent or empty. Throws zorv::Error naming
-    // the setting when it holds anything else.
-    qint64 positiveNumber(const QString& key, qint64 fallback) const;
+    // A whole number from 1 to `largest`; `fallback` when the setting is absent or empty. Throws zorv::Error
+    // naming the setting when it holds anything else.
+    qint64 positiveNumber(const QString& key, qint64 fallback, qint64 largest) const;
 
     QSettings m_ini;
 };

@@ -85,6 +85,7 @@ bool checkForUpdate(const QString& programDir, HttpClient& client)
         const Settings settings(programDir);
         client.setProxy(proxyFromEnvironment(programDir));
         client.setStallTimeout(settings.stallTimeout());
+        client.setAnswerTimeout(settings.answerTimeout());
         const QByteArray body = client.postForm(versionCheckAddress(settings.updateServerAddress()),
                                                 {{QStringLiteral("VersionProgram"), executableVersion()},
                                                  {QStringLiteral("id_form"), QString::number(data::CurrentForm.id)}},

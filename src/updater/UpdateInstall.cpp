@@ -1,11 +1,12 @@
 #include "updater/UpdateInstall.h"
 
 #include "platform/Files.h"
+#include "platform/InstallationRecord.h"
 #include "platform/LockFile.h"
 #include "platform/ProgramVersion.h"
-#include "platform/Settings.h"
 #include "platform/UpdateInProgress.h"
 #include "platform/ZipArchive.h"
+#include "updater/UpdateArchiveEntries.h"
 #include "updater/UpdateSignature.h"
 
 #include <QDir>
@@ -43,6 +44,9 @@ QString workFolderTemplate(const QString& programDir)
 void removeFoldersOfKilledUpdaters(const QString& programDir)
 {
     const QDir folder(programDir);
+    // The folders of an installation cut short hold the files that put it in order.
+    if (folder.exists(InstallationRecordName))
+        return;
     for (const QString& name :
          folder.entryList({WorkFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const qint64 pid = name.mid(WorkFolderPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
@@ -80,17 +84,6 @@ void requireSignature(QTemporaryFile& archive, const QString& url, const QByteAr
         archive.unmap(const_cast<uchar*>(mapped));
     if (!valid)
         throw Error(QStringLiteral("Подпись архива обновления неверна: архив удалён."));
-}
-
-// The database, its lock file and the settings belong to the installation, never to an update.
-void refuseInstallationFiles(const QStringList& names, const QString& dbName)
-{
-    const QStringList kept{dbName, lockFileName(dbName), Settings::FileName};
-    for (const QString& name : names)
-        for (const QString& own : kept)
-            if (!own.isEmpty() && name.compare(own, Qt::CaseInsensitive) == 0)
-                throw Error(
-                    QStringLiteral("Архив обновления содержит файл «%1», который обновление не заменяет.").arg(name));
 }
 
 // A signed archive of an older release, offered again, would bring its old faults back.
@@ -154,42 +147,45 @@ void replaceProgramFiles(const QString& stagingDir, const QStringList& names, co
         throw UpdateFailed(
             QStringLiteral("Не удалось создать папку в %1: %2").arg(nativePath(programDir), replaced.errorString()),
             true);
-    struct Move
-    {
-        QString target;
-        QString saved; // empty when there was no file to replace
-    };
-    QList<Move> done;
+    const QDir folder(programDir);
+    InstallationRecord record{folder.relativeFilePath(stagingDir), folder.relativeFilePath(replaced.path()), {}, {}};
+    for (const QString& name : names) {
+        const QString staged = QDir(stagingDir).filePath(name);
+        const QString existing = findFileIgnoringCase(programDir, name);
+        if (!existing.isEmpty())
+            QFile::setPermissions(staged, keptPermissions(existing, staged));
+        record.files.append({name, existing.isEmpty() ? name : QFileInfo(existing).fileName(), !existing.isEmpty()});
+    }
     try {
-        for (const QString& name : names) {
-            const QString staged = QDir(stagingDir).filePath(name);
-            QString target = findFileIgnoringCase(programDir, name);
-            if (target.isEmpty())
-                target = QDir(programDir).filePath(name);
-            Move move{target, {}};
-            if (QFileInfo::exists(target)) {
-                QFile::setPermissions(staged, keptPermissions(target, staged));
-                move.saved = replaced.filePath(name);
-                if (!renameFile(target, move.saved))
-                    throw Error(QStringLiteral("Не удалось заменить файл %1: %2")
-                                    .arg(nativePath(target), QString::fromLocal8Bit(std::strerror(errno))));
-            }
-            done.append(move);
-            if (!renameFile(staged, target))
+        // From here on a kill leaves the record, and the next program started puts the folder in order.
+        writeInstallationRecord(programDir, record);
+    } catch (const Error& error) {
+        throw UpdateFailed(error.message(), true);
+    }
+    try {
+        for (const InstallationRecord::File& file : record.files) {
+            const QString target = folder.filePath(file.target);
+            if (file.replaces && !renameFile(target, replaced.filePath(file.name)))
+                throw Error(QStringLiteral("Не удалось заменить файл %1: %2")
+                                .arg(nativePath(target), QString::fromLocal8Bit(std::strerror(errno))));
+            if (!renameFile(QDir(stagingDir).filePath(file.name), target))
                 throw Error(QStringLiteral("Не удалось заменить файл %1: %2")
                                 .arg(nativePath(target), QString::fromLocal8Bit(std::strerror(errno))));
         }
     } catch (const Error& error) {
-        bool restored = true;
-        for (auto move = done.crbegin(); move != done.crend(); ++move) {
-            if (move->saved.isEmpty())
-                restored = (QFile::remove(move->target) || !QFileInfo::exists(move->target)) && restored;
-            else if (QFileInfo::exists(move->saved))
-                restored = renameFile(move->saved, move->target) && restored;
-        }
-        if (!restored)
+        try {
+            completeInstallation(programDir, record, InstallationResolution::RollBack);
+        } catch (const Error&) {
+            // The record stays, with the folder of replaced files, for the next start to try again.
             replaced.setAutoRemove(false);
-        throw UpdateFailed(error.message(), restored);
+            throw UpdateFailed(error.message(), false);
+        }
+        throw UpdateFailed(error.message(), true);
+    }
+    try {
+        completeInstallation(programDir, record, InstallationResolution::Finish);
+    } catch (const Error&) {
+        // Every file is in place; the next start removes what is left of the record.
     }
 }
 
@@ -223,10 +219,9 @@ InstallOutcome installUpdate(const QString& programDir, const UpdateSource& sour
         if (!staging->isValid())
             throw Error(QStringLiteral("Не удалось создать папку в %1: %2")
                             .arg(nativePath(programDir), staging->errorString()));
+        requireSafeUpdateEntries(archive.fileName(), source.dbName);
         for (const QString& path : zip::extractAll(archive.fileName(), staging->path()))
             names << QFileInfo(path).fileName();
-        names.removeDuplicates();
-        refuseInstallationFiles(names, source.dbName);
         refuseOlderProgram(staging->path());
     } catch (const TransferCancelled&) {
         throw;

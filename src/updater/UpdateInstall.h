@@ -54,9 +54,9 @@ private:
 //  - refuses at once, downloading nothing, while the report database is open;
 //  - downloads the archive (at most archiveLimit bytes) into a temporary file outside the program folder and
 //    its signature (fetched from the same address with ".sig") and checks that the maker signed it;
-//  - unpacks every file entry under its bare name into a folder of its own beside the program, and refuses an
-//    archive that would replace the database, its lock file or the settings, or whose program is older than
-//    the running one;
+//  - refuses an archive with entries an update never brings (requireSafeUpdateEntries), unpacks every file
+//    entry under its bare name into a folder of its own beside the program, and refuses it when its program
+//    is older than the running one;
 //  - only then takes the database's lock and the mark of an update in progress, and moves the unpacked files
 //    over the program's; when one cannot be moved, the files already replaced are put back.
 // Failures throw UpdateFailed (a refused `DBName` or address included), a cancelled download
@@ -64,9 +64,11 @@ private:
 InstallOutcome installUpdate(const QString& programDir, const UpdateSource& source, const QByteArray& publicKey,
                              HttpClient& client, qint64 archiveLimit, const HttpClient::Progress& progress = {});
 
-// Moves the files `names` of `stagingDir` over those of the program folder (names compared without regard to
-// letter case); each replaced file keeps the permissions of the one it replaces. When a move fails, what was
-// replaced is put back and UpdateFailed says whether that succeeded.
+// Moves the files `names` of `stagingDir` (a folder in the program folder) over those of the program folder
+// (names compared without regard to letter case); each replaced file keeps the permissions of the one it
+// replaces. The installation record is written before the first move, so that a kill leaves the next start
+// what it needs to finish or roll back. When a move fails, what was replaced is put back and UpdateFailed
+// says whether that succeeded. The unpacked files are used up either way.
 void replaceProgramFiles(const QString& stagingDir, const QStringList& names, const QString& programDir);
 
 // Whether the four-part version `version` is older than `than`.

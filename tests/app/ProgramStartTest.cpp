@@ -3,11 +3,13 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/OrganisationChooser.h"
 #include "data/ReportDatabase.h"
+#include "platform/InstallationRecord.h"
 #include "platform/LockFile.h"
 #include "platform/RecordingMessageService.h"
 #include "platform/UpdateInProgress.h"
 #include "support/ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTreeWidget>
 
@@ -118,4 +120,23 @@ TEST(ProgramStart, AStartDuringAnUpdatesInstallationSaysSoAndOpensNothing)
     EXPECT_EQ(messages.messages(),
               (QList<Message>{{captions::Notice, zorv::messages::UpdateInProgress, MessageIcon::Warning}}));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("DBZORV.ldb"))));
+}
+
+TEST(ProgramStart, AnInstallationCutShortIsPutInOrderAndSaidBeforeTheMainWindowOpens)
+{
+    ScopedRecordingMessages messages;
+    ProgramFolder folder;
+    folder.addDemoOrganisationList();
+    // Killed after the record was written: the one new file still waits in the unpacked folder.
+    test::writeBytes(folder.file(QStringLiteral(".update-1-unpacked/readme.txt")), "new");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral(".update-1-replaced")));
+    writeInstallationRecord(folder.path(), {QStringLiteral(".update-1-unpacked"),
+                                            QStringLiteral(".update-1-replaced"),
+                                            {{QStringLiteral("readme.txt"), QStringLiteral("readme.txt"), false}},
+                                            InstallationRecord::Direction::Undecided});
+    const std::unique_ptr<QWidget> window = createFirstWindow(folder.path());
+    EXPECT_NE(qobject_cast<MainWindow*>(window.get()), nullptr);
+    EXPECT_EQ(messages.messages(), QList<Message>{zorv::messages::InstallationFinished});
+    EXPECT_EQ(test::readFile(folder.file(QStringLiteral("readme.txt"))), "new");
+    EXPECT_FALSE(QFile::exists(folder.file(InstallationRecordName)));
 }

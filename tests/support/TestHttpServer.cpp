@@ -1,9 +1,11 @@
 #include "support/TestHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 namespace zorv::test {
 
@@ -68,15 +70,36 @@ void TestHttpServer::serve(QTcpSocket* socket)
     for (const auto& [name, value] : answer.headers)
         response += name + ": " + value + "\r\n";
     if (answer.streamedBytes > 0) {
-        socket->write(response + "Connection: close\r\n\r\n");
+        socket->write(response + (answer.chunked ? "Transfer-Encoding: chunked\r\n" : "") +
+                      "Connection: close\r\n\r\n");
         socket->setProperty("unsent", answer.streamedBytes);
+        socket->setProperty("chunked", answer.chunked);
         connect(socket, &QTcpSocket::bytesWritten, socket, [socket] { stream(socket); });
         stream(socket);
         return;
     }
     response += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (answer.dripMilliseconds > 0) {
+        socket->write(response);
+        drip(socket, answer.body, answer.dripMilliseconds);
+        return;
+    }
     socket->write(response + answer.body);
     socket->disconnectFromHost();
+}
+
+void TestHttpServer::drip(QTcpSocket* socket, const QByteArray& body, int interval)
+{
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        socket->write(body.mid((*sent)++, 1));
+        if (*sent == body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+        }
+    });
+    timer->start(interval);
 }
 
 void TestHttpServer::stream(QTcpSocket* socket)
@@ -87,7 +110,12 @@ void TestHttpServer::stream(QTcpSocket* socket)
         return;
     const qint64 size = std::min(unsent, Chunk);
     socket->setProperty("unsent", unsent - size);
+    const bool chunked = socket->property("chunked").toBool();
+    if (chunked)
+        socket->write(QByteArray::number(size, 16) + "\r\n");
     socket->write(QByteArray(size, 'x'));
+    if (chunked)
+        socket->write(unsent == size ? "\r\n0\r\n\r\n" : "\r\n");
     if (unsent == size)
         socket->disconnectFromHost();
 }

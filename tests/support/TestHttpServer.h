@@ -22,6 +22,10 @@ public:
         bool silent = false;
         // In place of `body`: this many bytes, sent as the client takes them, without a Content-Length.
         qint64 streamedBytes = 0;
+        // The streamed bytes in chunks of the chunked transfer coding.
+        bool chunked = false;
+        // Above 0: `body` is sent one byte each this many milliseconds, after its Content-Length.
+        int dripMilliseconds = 0;
     };
 
     struct Request
@@ -46,6 +50,7 @@ public:
 private:
     void serve(class QTcpSocket* socket);
     static void stream(QTcpSocket* socket);
+    static void drip(QTcpSocket* socket, const QByteArray& body, int interval);
 
     QTcpServer m_server;
     QHash<QByteArray, Answer> m_answers;

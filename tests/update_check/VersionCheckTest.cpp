@@ -196,6 +196,18 @@ TEST_F(VersionCheckTest, ACheckThatHangsIsGivenUpOrCancelled)
         (QList<Message>{{QStringLiteral("Ошибка"), Failed + QStringLiteral("Сервер 127.0.0.1 не передал данных за 1 с"),
                          MessageIcon::Error}}));
 
+    // An answer that trickles in, a byte well within the stall time-out, ends at the answer time-out.
+    TestHttpServer::Answer trickling{200, QByteArray(1000, ' ') + '0', {}};
+    trickling.dripMilliseconds = 100;
+    server.answer(CheckPath.toLatin1(), trickling);
+    setSetting(Settings::AnswerTimeoutKey, QStringLiteral("1"));
+    messages.clear();
+    EXPECT_FALSE(check());
+    EXPECT_EQ(messages.messages(),
+              (QList<Message>{{QStringLiteral("Ошибка"),
+                               Failed + QStringLiteral("Сервер 127.0.0.1 не передал ответ целиком за 1 с"),
+                               MessageIcon::Error}}));
+
     // The user's "Отмена" ends the check at once, without a message.
     struct CancelAtStart : TransferWatcher
     {

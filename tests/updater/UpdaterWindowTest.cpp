@@ -51,15 +51,20 @@ QByteArray runTool(const QStringList& args)
     return tool.readAllStandardOutput().trimmed();
 }
 
-// An archive written as zip tools write them: names with folders kept as stored.
-QByteArray makeArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& entries)
+// An archive written as zip tools write them: names with folders kept as stored; the entries named in `links`
+// are symbolic links to their content, as zip tools store them from Unix.
+QByteArray makeArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& entries,
+                       const QList<QByteArray>& links = {})
 {
     int code = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     for (const auto& [name, content] : entries) {
         zip_source_t* source =
             zip_source_buffer(archive, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
-        zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+        if (links.contains(name))
+            zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             zip_uint32_t{0120777} << 16);
     }
     zip_close(archive);
     return readFile(path);
@@ -115,10 +120,11 @@ protected:
 
     // Puts the archive on the server at /files/update.zip; `signature` decides what lies beside it.
     enum class Signature { Good, None, OfOtherContent };
-    QByteArray publish(const QList<std::pair<QByteArray, QByteArray>>& entries, Signature signature = Signature::Good)
+    QByteArray publish(const QList<std::pair<QByteArray, QByteArray>>& entries, Signature signature = Signature::Good,
+                       const QList<QByteArray>& links = {})
     {
         const QString path = keys.filePath(QStringLiteral("update.zip"));
-        const QByteArray archive = makeArchive(path, entries);
+        const QByteArray archive = makeArchive(path, entries, links);
         runTool({QStringLiteral("sign"), keyFile(), path});
         server.answer("/files/update.zip", {200, archive, {}});
         if (signature == Signature::OfOtherContent) {
@@ -405,6 +411,24 @@ TEST_F(UpdaterTest, ADownloadThatNeverEndsIsStoppedByTheUserOrTheStallTimeOut)
     }
 }
 
+TEST_F(UpdaterTest, ASignatureThatTricklesInIsGivenUpAtTheAnswerTimeOut)
+{
+    publish({{"zorv", newProgram}});
+    TestHttpServer::Answer trickling{200, QByteArray(64, 's'), {}};
+    trickling.dripMilliseconds = 100;
+    server.answer("/files/update.zip.sig", trickling);
+    setSetting(Settings::StallTimeoutKey, 1);
+    setSetting(Settings::AnswerTimeoutKey, 1);
+    const Snapshot before = snapshot(folder.path());
+    update(publicKey);
+    EXPECT_EQ(messages.messages(),
+              (QList<Message>{{captions::Error,
+                               failure(QStringLiteral("Не получена подпись архива обновления: Сервер 127.0.0.1 не "
+                                                      "передал ответ целиком за 1 с\r\nФайлы программы не изменены.")),
+                               MessageIcon::Error}}));
+    EXPECT_EQ(snapshot(folder.path()), before);
+}
+
 TEST_F(UpdaterTest, BodiesBeyondTheirLimitsAreRefusedBeforeAnythingIsWritten)
 {
     setSetting(Settings::ArchiveLimitKey, 1);
@@ -453,6 +477,7 @@ TEST_F(UpdaterTest, RefusedUpdatesLeaveTheProgramAsItWas)
         QString dbName;
         QString url; // empty: the published archive
         QString reason;
+        QList<QByteArray> links = {};
     };
     const QList<Case> cases{
         {"the database",
@@ -470,6 +495,32 @@ TEST_F(UpdaterTest, RefusedUpdatesLeaveTheProgramAsItWas)
          QStringLiteral("DBZORV.mdb"),
          {},
          QStringLiteral("Архив обновления содержит файл «DBZORV.ldb», который обновление не заменяет.")},
+        {"the database's journal",
+         {{"zorv", newProgram}, {"DBZORV.mdb-journal", "old pages"}},
+         QStringLiteral("DBZORV.mdb"),
+         {},
+         QStringLiteral("Архив обновления содержит файл «DBZORV.mdb-journal», который обновление не заменяет.")},
+        {"the database's write-ahead log",
+         {{"zorv", newProgram}, {"db/dbzorv.mdb-WAL", "pages"}},
+         QStringLiteral("DBZORV.mdb"),
+         {},
+         QStringLiteral("Архив обновления содержит файл «dbzorv.mdb-WAL», который обновление не заменяет.")},
+        {"the database's shared memory",
+         {{"DBZORV.mdb-shm", ""}, {"zorv", newProgram}},
+         QStringLiteral("DBZORV.mdb"),
+         {},
+         QStringLiteral("Архив обновления содержит файл «DBZORV.mdb-shm», который обновление не заменяет.")},
+        {"two entries of one name",
+         {{"zorv", newProgram}, {"REPORT_ZORV.fr3", "one"}, {"old/report_zorv.FR3", "other"}},
+         QStringLiteral("DBZORV.mdb"),
+         {},
+         QStringLiteral("Архив обновления содержит два файла с именем «report_zorv.FR3».")},
+        {"a link",
+         {{"zorv", newProgram}, {"REPORT_ZORV.fr3", "/etc/passwd"}},
+         QStringLiteral("DBZORV.mdb"),
+         {},
+         QStringLiteral("Архив обновления содержит ссылку «REPORT_ZORV.fr3»: ссылки обновление не принимает."),
+         {"REPORT_ZORV.fr3"}},
         {"an older program",
          {{"zorv", programOf(QString::fromLatin1(older), "old program")}},
          QStringLiteral("DBZORV.mdb"),
@@ -502,7 +553,7 @@ TEST_F(UpdaterTest, RefusedUpdatesLeaveTheProgramAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
-        publish(c.entries);
+        publish(c.entries, Signature::Good, c.links);
         const Snapshot before = snapshot(folder.path());
         writeUpdateInfo(c.url.isEmpty() ? server.url(QStringLiteral("/files/update.zip")) : c.url, c.dbName);
         const auto window = openWindow(publicKey);
@@ -578,6 +629,8 @@ TEST_F(UpdaterTest, AReplacementThatFailsPutsBackWhatWasReplaced)
     // "REPORT_ZORV.fr3" vanished from the unpacked files (a disk error): its move fails after two succeeded.
     const QStringList names{QStringLiteral("added.txt"), QStringLiteral("zorv"), QStringLiteral("REPORT_ZORV.fr3")};
     Snapshot before = snapshot(folder.path());
+    // The unpacked files are used up either way.
+    before.erase(QFileInfo(staging.path()).fileName() + QLatin1Char('/'));
     try {
         replaceProgramFiles(staging.path(), names, folder.path());
         ADD_FAILURE() << "the replacement did not fail";

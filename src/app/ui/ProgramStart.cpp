@@ -3,9 +3,9 @@
 #include "app/Startup.h"
 #include "app/ui/AddBranchDialog.h"
 #include "app/ui/MainWindow.h"
+#include "platform/InstallationRecord.h"
 #include "platform/ProgramLocale.h"
 #include "platform/QtTranslations.h"
-#include "platform/UpdateInProgress.h"
 #include "platform/ui/ProgramIcon.h"
 
 #include <QApplication>
@@ -17,10 +17,11 @@ namespace zorv::app {
 
 std::unique_ptr<QWidget> createFirstWindow(const QString& programDir)
 {
-    if (updateInProgress(programDir)) {
-        showMessage(captions::Notice, zorv::messages::UpdateInProgress, MessageIcon::Warning);
+    const InstallationAtStart installation = checkInstallationAtStart(programDir);
+    if (installation.message)
+        messageService().showMessage(*installation.message);
+    if (!installation.mayContinue)
         return nullptr;
-    }
     // Opening the encrypted database derives its key, which takes about as long as building the main window's
     // widgets: the start-up runs on a thread of its own meanwhile, and the window, which needs nothing from the
     // database before it is shown, takes over the connection once the start-up has handed it back.

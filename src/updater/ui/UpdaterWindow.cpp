@@ -163,6 +163,7 @@ void UpdaterWindow::install()
     HttpClient client;
     client.setProxy(proxyFromEnvironment(m_programDir));
     client.setStallTimeout(settings.stallTimeout());
+    client.setAnswerTimeout(settings.answerTimeout());
     const qint64 archiveLimit = settings.archiveLimit();
     m_client = &client;
     m_cancel->show();

@@ -1,3 +1,4 @@
+#include "platform/InstallationRecord.h"
 #include "platform/ProgramLocale.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QtTranslations.h"
@@ -21,6 +22,11 @@ int main(int argc, char** argv)
     // The folder of the running executable, never the current directory: the updater replaces files there.
     const std::optional<QString> programDir = zorv::startingProgramFolder(notContinued);
     if (!programDir)
+        return 1;
+    const zorv::InstallationAtStart installation = zorv::checkInstallationAtStart(*programDir);
+    if (installation.message)
+        dialogs.showMessage(*installation.message);
+    if (!installation.mayContinue)
         return 1;
     zorv::updater::UpdaterWindow window(*programDir);
     window.show();
