@@ -283,7 +283,7 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
     QString archived = stateOf(folder.path());
     // The archive is written under a name of its own and renamed at the end: a run killed while writing it
     // leaves that half-written file beside the archive, one for each such kill.
-    const auto killsInsideAWrite = [&] { return QDir(target.path()).entryList(QDir::Files).size() - 1; };
+    const auto killsInsideAWrite = [&] { return QDir(target.path()).entryList(QDir::Files | QDir::Hidden).size() - 1; };
     for (int kill = 0; kill < KillsPerCommand || (killsInsideAWrite() == 0 && kill < MostKillsPerCommand); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         folder.open()->exec(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) "
