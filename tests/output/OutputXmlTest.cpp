@@ -9,10 +9,12 @@
 #include "platform/XmlTree.h"
 #include "platform/ZipArchive.h"
 #include "support/GoldenFile.h"
+#include "support/KilledWriter.h"
 #include "support/OutputFixture.h"
 #include "support/ZipTools.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -229,14 +231,18 @@ TEST_F(OutputFile, ConsolidatedHashOfManyBranchesIsTheEnginesGrouping)
     EXPECT_EQ(text(report.children[0], QStringLiteral("Hash")), data::dataHash(*db, 1001, true));
 }
 
-// The file handed on holds only what was written now, whatever another tool added to the earlier one.
+// The file handed on holds only what was written now, whatever another tool added to the earlier one; what a
+// killed writer left beside it goes.
 TEST_F(OutputFile, WrittenTwiceOnOneDayHoldsOnlyTheNewDocument)
 {
     putRow(*db, 1001, 1, 1, 0, {1});
     const output::OutputFile first = output::createOutputFile(*db, target, 1001, false, password(), Now);
     addEntry(first.archivePath, QStringLiteral("note.txt"));
+    const QString killed = leaveKilledWriter(first.archivePath);
+    ASSERT_TRUE(QFileInfo::exists(killed));
     putRow(*db, 1001, 1, 1, 0, {2});
     const output::OutputFile second = output::createOutputFile(*db, target, 1001, false, password(), Now.addSecs(3600));
+    EXPECT_FALSE(QFileInfo::exists(killed)) << "left by a killed writer";
 
     EXPECT_EQ(second.archivePath, first.archivePath);
     EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), second.archivePath}).output, first.name.toUtf8() + ".xml\n");

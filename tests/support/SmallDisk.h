@@ -46,9 +46,9 @@ inline SmallDiskRun runOnSmallDisk(qint64 bytes, const std::function<void(const 
             } catch (const Error& error) {
                 text = error.message().toUtf8();
             }
-            const QStringList files = QDir(mountPoint.path())
-                                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                     QDir::NoDotAndDotDot);
+            const QStringList files =
+                QDir(mountPoint.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             report = text + '\0' + files.join(QLatin1Char('\n')).toUtf8();
         }
         const ssize_t written = ::write(channel[1], report.constData(), static_cast<size_t>(report.size()));
