@@ -1,6 +1,7 @@
 #include "reports/Report.h"
 
 #include "platform/Error.h"
+#include "platform/SystemErrorText.h"
 #include "platform/WholeFile.h"
 #include "reports/BarcodeObjects.h"
 #include "reports/Code39.h"
@@ -24,6 +25,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace zorv::reports {
@@ -113,9 +115,10 @@ void Report::loadFromFile(const QString& path)
     QFile file(path);
     if (!file.exists())
         throw Error(QStringLiteral("Не найден файл шаблона отчета %1").arg(QDir::toNativeSeparators(path)));
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         throw Error(QStringLiteral("Не удалось прочитать файл шаблона отчета %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+                        .arg(QDir::toNativeSeparators(path), errno != 0 ? systemErrorText(errno) : file.errorString()));
     }
     loadFromHtml(QString::fromUtf8(file.readAll()));
 }
