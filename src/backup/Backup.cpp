@@ -128,8 +128,7 @@ void replaceLiveDatabase(WholeFile& copy, const QString& live, const QString& pa
     } catch (const Error&) {
         // A live file that no longer opens is what a restore is for; its journal is worthless.
     }
-    for (const QString& suffix : companionSuffixes())
-        QFile::remove(live + suffix);
+    removeEngineCompanions(live);
 
     std::optional<WholeFile> copied;
     placeBeside(copy, copied, live);
