@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/LockFile.h"
 #include "platform/SystemErrorText.h"
+#include "platform/WholeFile.h"
 #include "platform/ZipArchive.h"
 
 #include <QDir>
@@ -12,9 +13,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <optional>
 
 namespace zorv::backup {
 
@@ -46,11 +45,16 @@ const QStringList& companionSuffixes()
     return suffixes;
 }
 
+void removeEngineCompanions(const QString& databasePath)
+{
+    for (const QString& suffix : companionSuffixes())
+        QFile::remove(databasePath + suffix);
+}
+
 void removeWithCompanions(const QString& databasePath)
 {
     QFile::remove(databasePath);
-    for (const QString& suffix : companionSuffixes())
-        QFile::remove(databasePath + suffix);
+    removeEngineCompanions(databasePath);
 }
 
 // The engine's own verdict on the file: "ok", or its first complaint.
@@ -95,98 +99,42 @@ void settleLiveDatabase(const QString& live, const QString& password)
                         .arg(QDir::toNativeSeparators(live), verdict));
 }
 
-void flushToDisk(const QString& path)
+// The tested copy, a part file, is placed beside the live database by a rename when both are on one disk, so
+// that a nearly full disk needs no room for a second copy; else copied.
+void placeBeside(WholeFile& copy, std::optional<WholeFile>& copied, const QString& live)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// A copy of the tested file beside the live database. A rename when both are on one disk, so that a nearly
-// full disk needs no room for a second copy; else copied, with the system's reason when that fails.
-void placeBeside(const QString& tested, const QString& incoming)
-{
-    if (std::rename(QFile::encodeName(tested).constData(), QFile::encodeName(incoming).constData()) == 0)
+    if (copy.retarget(live))
         return;
-    const auto fail = [&incoming](int errorNumber) {
-        QFile::remove(incoming);
-        throw Error(QStringLiteral("Не удалось записать файл %1: %2")
-                        .arg(QDir::toNativeSeparators(incoming), systemErrorText(errorNumber)));
-    };
-    const int from = ::open(QFile::encodeName(tested).constData(), O_RDONLY | O_CLOEXEC);
-    if (from < 0)
-        fail(errno);
-    const int to = ::open(QFile::encodeName(incoming).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (to < 0) {
-        const int error = errno;
-        ::close(from);
-        fail(error);
+    QFile from(copy.partPath());
+    if (!from.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Не удалось прочитать файл %1: %2")
+                        .arg(QDir::toNativeSeparators(copy.partPath()), systemErrorText(errno)));
+    copied.emplace(live);
+    while (!from.atEnd()) {
+        const QByteArray chunk = from.read(1 << 16);
+        if (chunk.isEmpty())
+            throw Error(QStringLiteral("Не удалось прочитать файл %1: %2")
+                            .arg(QDir::toNativeSeparators(copy.partPath()), from.errorString()));
+        copied->write(chunk);
     }
-    char buffer[1 << 16];
-    int error = 0;
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            error = got < 0 ? errno : 0;
-            break;
-        }
-        ssize_t written = 0;
-        while (written < got) {
-            const ssize_t put = ::write(to, buffer + written, static_cast<size_t>(got - written));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                error = put < 0 ? errno : ENOSPC;
-                break;
-            }
-            written += put;
-        }
-        if (error != 0)
-            break;
-    }
-    if (error == 0 && ::fsync(to) != 0)
-        error = errno;
-    ::close(from);
-    if (::close(to) != 0 && error == 0)
-        error = errno;
-    if (error != 0)
-        fail(error);
 }
 
-// Puts the tested file in place of the live database by a rename, so the live file is always whole.
+// Puts the tested copy in place of the live database by a rename, so the live file is always whole.
 // The old file's journal goes first: rolled back when the old file still opens, removed in any case.
-void replaceLiveDatabase(const QString& tested, const QString& live, const QString& password)
+void replaceLiveDatabase(WholeFile& copy, const QString& live, const QString& password)
 {
     try {
         settle(live, password);
     } catch (const Error&) {
         // A live file that no longer opens is what a restore is for; its journal is worthless.
     }
-    for (const QString& suffix : companionSuffixes())
-        QFile::remove(live + suffix);
+    removeEngineCompanions(live);
 
-    const QString incoming = live + QStringLiteral(".restoring");
-    QFile::remove(incoming);
-    placeBeside(tested, incoming);
-    flushToDisk(incoming);
-    try {
-        if (beforeReplaceHook())
-            beforeReplaceHook()();
-    } catch (...) {
-        QFile::remove(incoming);
-        throw;
-    }
-    if (std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(live).constData()) != 0) {
-        const int error = errno;
-        QFile::remove(incoming);
-        throw Error(QStringLiteral("Не удалось заменить файл %1: %2")
-                        .arg(QDir::toNativeSeparators(live), systemErrorText(error)));
-    }
-    flushToDisk(QFileInfo(live).absolutePath());
+    std::optional<WholeFile> copied;
+    placeBeside(copy, copied, live);
+    if (beforeReplaceHook())
+        beforeReplaceHook()();
+    (copied ? *copied : copy).commit(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace
@@ -242,41 +190,38 @@ Outcome restoreDatabase(const QString& programDir, const QString& archivePath)
         throw Error(QStringLiteral("Не удалось создать папку %1")
                         .arg(QDir::toNativeSeparators(program.filePath(CopyFolderName))));
     const QDir copyFolder(program.filePath(CopyFolderName));
+    // What a restore that was killed left: its part files here and beside the database, and a copy kept for
+    // inspection, which must never be taken for this archive's database.
+    removeAbandonedPartFiles(copyFolder.path());
+    removeAbandonedPartFiles(programDir);
     const QString copyPath = copyFolder.filePath(FileName);
-    // A copy left by an earlier attempt, or its journal, must never be taken for this archive's database.
     removeWithCompanions(copyPath);
-    // A restore that fails midway (a full disk) leaves no copy behind; only a copy that failed its test stays.
-    try {
-        if (zip::entryNames(archivePath).contains(FileName, Qt::CaseInsensitive))
-            zip::extractEntry(archivePath, FileName, copyFolder.path());
-    } catch (...) {
-        removeWithCompanions(copyPath);
-        throw;
-    }
 
-    const bool opened = QFileInfo(copyPath).isFile();
+    // The copy under test is a part file: a restore that fails midway (a full disk) or is killed leaves no
+    // database a clerk could take for a real one; only a copy that failed to open stays, as Copy/DBZORV.mdb.
+    WholeFile copy(copyPath);
+    const bool present = zip::entryNames(archivePath).contains(FileName, Qt::CaseInsensitive);
+    if (present)
+        zip::extractEntryInto(archivePath, FileName, copy);
+
     QList<Message> testMessages;
     const QString password = data::ReportDatabase::databasePassword(programDir);
-    const bool accepted = opened && copyAccepted(copyPath, password, testMessages);
-    if (!opened)
+    const bool accepted = present && copyAccepted(copy.partPath(), password, testMessages);
+    if (!present)
         testMessages.append(
             error(messages::CopyConnectionFailedPrefix + QStringLiteral("не удалось открыть файл базы данных")));
     outcome.messages.append(testMessages);
 
     if (!accepted) {
-        // A copy that failed to open stays for inspection; one that opened but is no report database goes.
-        if (testMessages.isEmpty())
-            QFile::remove(copyPath);
+        removeEngineCompanions(copy.partPath());
+        if (present && !testMessages.isEmpty())
+            copy.commit();
         outcome.messages.append(error(messages::CopyNotAccepted));
         return outcome;
     }
-    try {
-        replaceLiveDatabase(copyPath, data::ReportDatabase::databasePath(programDir), password);
-    } catch (...) {
-        removeWithCompanions(copyPath);
-        throw;
-    }
-    removeWithCompanions(copyPath);
+    const QString live = data::ReportDatabase::databasePath(programDir);
+    removeEngineCompanions(copy.partPath());
+    replaceLiveDatabase(copy, live, password);
     outcome.done = true;
     outcome.messages.append(notice(messages::Restored, MessageIcon::Information));
     return outcome;

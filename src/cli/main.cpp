@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/InstallationRecord.h"
 #include "platform/ProgramVersion.h"
+#include "platform/QtTranslations.h"
 #include "platform/UserProgramFolder.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,14 @@ static int usageError(const char* what)
     return zorv::cli::Failed;
 }
 
+// Qt's own warnings (a variable of the session not set, a font substituted) say nothing about the command: they
+// stay off the standard error, which carries only zorvctl's answers. A fatal one still ends the program.
+static void keepQtWarningsQuiet(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg)
+        QTextStream(stderr) << message << '\n';
+}
+
 // The printed forms lay out text and write PDF: they need fonts, hence a GUI application, without a display.
 static bool needsGuiApplication(int argc, char** argv)
 {
@@ -87,6 +96,7 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "zorvctl: " << notContinued << '\n';
         return zorv::cli::Failed;
     }
+    qInstallMessageHandler(keepQtWarningsQuiet);
     std::unique_ptr<QCoreApplication> application;
     if (needsGuiApplication(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -94,6 +104,8 @@ int main(int argc, char** argv)
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // What Qt itself reports of refused data (the XML reader's findings) reads Russian like the rest.
+    zorv::installQtRussianTranslations();
     QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);

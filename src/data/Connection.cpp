@@ -46,7 +46,7 @@ Connection::Connection(const QString& databasePath, const QString& password, Mod
     // another may still use it.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(databasePath.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        const QString message = engineErrorText(m_db);
+        const QString message = engineErrorText(m_db, QFileInfo(databasePath).absoluteFilePath());
         sqlite3_close(m_db);
         m_db = nullptr;
         m_lock.reset();

@@ -4,7 +4,12 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDir>
+#include <QFile>
+
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zorv::data {
 
@@ -35,9 +40,32 @@ QString constraintText(int extended, const QString& engineText)
     }
 }
 
+// Which file could not be opened and why: missing, of another account, no rights.
+QString cannotOpenText(sqlite3* db, QString path)
+{
+    QString text = QStringLiteral("не удалось открыть файл базы данных");
+    if (path.isEmpty()) {
+        const char* name = sqlite3_db_filename(db, "main");
+        path = name ? QString::fromUtf8(name) : QString();
+    }
+    if (!path.isEmpty())
+        text += QLatin1Char(' ') + QDir::toNativeSeparators(path);
+    const int error = sqlite3_system_errno(db);
+    if (error == 0)
+        return text;
+    text += QStringLiteral(": ") + systemErrorText(error);
+    struct stat file
+    {
+    };
+    if ((error == EACCES || error == EPERM) && ::stat(QFile::encodeName(path).constData(), &file) == 0 &&
+        file.st_uid != ::geteuid())
+        text += QStringLiteral(" (файл принадлежит другой учётной записи компьютера)");
+    return text;
+}
+
 } // namespace
 
-QString engineErrorText(sqlite3* db)
+QString engineErrorText(sqlite3* db, const QString& databasePath)
 {
     if (!db)
         return QStringLiteral("недостаточно памяти");
@@ -57,7 +85,7 @@ QString engineErrorText(sqlite3* db)
     case SQLITE_AUTH:
         return QStringLiteral("нет права доступа к файлу базы данных");
     case SQLITE_CANTOPEN:
-        return QStringLiteral("не удалось открыть файл базы данных");
+        return cannotOpenText(db, databasePath);
     case SQLITE_NOTADB:
         return QStringLiteral("файл не является базой данных или пароль базы данных неверен");
     case SQLITE_CORRUPT:

@@ -3,10 +3,10 @@
 #include "data/Connection.h"
 #include "data/Statement.h"
 #include "platform/Error.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace zorv::data {
 
@@ -68,9 +68,7 @@ void rememberOrganisation(const QString& programDir, qlonglong id)
     // as it is, and the program ends without waiting for the disk.
     if (QFile held(path); held.open(QIODevice::ReadOnly) && held.read(content.size() + 1) == content)
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 || !file.commit())
-        throw Error(QStringLiteral("не удалось записать файл %1: %2").arg(file.fileName(), file.errorString()));
+    writeWholeFile(path, content);
 }
 
 std::optional<qlonglong> rememberedOrganisation(const QString& programDir)

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,11 +18,6 @@ namespace zorv {
 namespace {
 
 constexpr int LockAttempts = 100;
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 bool sameFile(int fd, const QByteArray& path)
 {
@@ -60,16 +54,24 @@ LockFile::LockFile(const QString& path)
     // file that no longer has a name. Lock, check that the name still leads to the locked file, else retry.
     for (int attempt = 0; attempt < LockAttempts; ++attempt) {
         const int fd = openLockFile(name);
-        if (fd < 0)
-            throw Error(QStringLiteral("не удалось создать файл блокировки %1: %2").arg(path, systemError()));
+        if (fd < 0) {
+            const int error = errno;
+            // Why, as the refusals of backup and restore say it: a file of another account, a folder that may
+            // not be written.
+            const QString why = whyUnusable(path);
+            throw Error(why.isEmpty() ? QStringLiteral("не удалось создать файл блокировки %1: %2")
+                                            .arg(QDir::toNativeSeparators(path), systemErrorText(error))
+                                      : why);
+        }
         int locked;
         do
             locked = ::flock(fd, LOCK_SH);
         while (locked != 0 && errno == EINTR);
         if (locked != 0) {
-            const QString error = systemError();
+            const QString error = systemErrorText(errno);
             ::close(fd);
-            throw Error(QStringLiteral("не удалось заблокировать файл %1: %2").arg(path, error));
+            throw Error(
+                QStringLiteral("не удалось заблокировать файл %1: %2").arg(QDir::toNativeSeparators(path), error));
         }
         if (sameFile(fd, name)) {
             m_fd = fd;
@@ -77,7 +79,7 @@ LockFile::LockFile(const QString& path)
         }
         ::close(fd);
     }
-    throw Error(QStringLiteral("не удалось заблокировать файл ") + path);
+    throw Error(QStringLiteral("не удалось заблокировать файл ") + QDir::toNativeSeparators(path));
 }
 
 std::unique_ptr<LockFile> LockFile::tryExclusive(const QString& path)

@@ -1,10 +1,13 @@
 #include "platform/XmlTree.h"
 
 #include "platform/Error.h"
+#include "platform/SystemErrorText.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QXmlStreamReader>
+
+#include <cerrno>
 
 namespace zorv {
 
@@ -204,8 +207,10 @@ XmlElement parseXmlDocument(const QByteArray& bytes)
 XmlElement readXmlFile(const QString& path)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("не удалось открыть файл %1: %2").arg(path, file.errorString()));
+        throw Error(QStringLiteral("не удалось открыть файл %1: %2")
+                        .arg(path, errno != 0 ? systemErrorText(errno) : file.errorString()));
     if (file.size() > xmlLimits::MaxDocumentBytes)
         tooLarge(QStringLiteral("файл ") + path);
     return parseXmlDocument(file.readAll());

@@ -2,20 +2,17 @@
 
 #include "platform/Error.h"
 #include "platform/SystemErrorText.h"
+#include "platform/WholeFile.h"
 
 #include <zip.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 namespace zorv::zip {
 
@@ -56,12 +53,6 @@ QString writeReason(zip_t* archive)
     if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
         return systemErrorText(zip_error_code_system(error));
     return QString::fromLocal8Bit(zip_strerror(archive));
-}
-
-// Why a write of our own failed: errno, or a full disk when the write fell short without one.
-QString fileWriteReason()
-{
-    return systemErrorText(errno != 0 ? errno : ENOSPC);
 }
 
 QString codeText(int code)
@@ -195,35 +186,18 @@ public:
             failRead(entry, codeText(code));
     }
 
-    // Writes the entry to path through a temporary file in the same folder, renamed over path once the
-    // whole content has been read and checked.
+    // Writes the entry to path as a whole file: it appears under its name once its content has been read and
+    // checked.
     void extractTo(const FileEntry& entry, const QString& path) const
     {
-        const QFileInfo target(path);
-        requireWritableFolder(target.absolutePath());
-        QTemporaryFile temporary(
-            QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-        errno = 0;
-        if (!temporary.open())
-            writeFailed(path, fileWriteReason());
-        read(entry, [&](const char* data, qint64 size) {
-            errno = 0;
-            if (temporary.write(data, size) != size)
-                writeFailed(path, fileWriteReason());
-        });
-        errno = 0;
-        if (!temporary.flush() || ::fsync(temporary.handle()) != 0)
-            writeFailed(path, fileWriteReason());
+        requireWritableFolder(QFileInfo(path).absolutePath());
+        WholeFile file(path);
+        read(entry, [&](const char* data, qint64 size) { file.write(data, size); });
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
         // A replaced program stays a program even when the archive was made where files carry no such mark.
         if (entry.executable || QFileInfo(path).isExecutable())
             permissions |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-        temporary.setPermissions(permissions);
-        temporary.close();
-        // rename() replaces the target itself, also when it is a link, and never leaves a half file.
-        if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-            writeFailed(path, systemErrorText(errno));
-        temporary.setAutoRemove(false);
+        file.commit(permissions);
     }
 
 private:
@@ -266,44 +240,74 @@ void requireBareEntryName(const QString& entryName)
         throw Error(QStringLiteral("Недопустимое имя файла в архиве: «%1»").arg(entryName));
 }
 
-Archive openForWriting(const QString& archivePath)
+struct SourceFree
 {
-    requireWritableFolder(QFileInfo(archivePath).absolutePath());
-    int code = 0;
-    Archive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &code));
-    if (!archive)
-        damagedArchive(archivePath, codeText(code));
-    return archive;
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using Source = std::unique_ptr<zip_source_t, SourceFree>;
+
+[[noreturn]] void bufferFailed(const QString& archivePath, zip_error_t* error)
+{
+    const QString reason = QString::fromLocal8Bit(zip_error_strerror(error));
+    zip_error_fini(error);
+    writeFailed(archivePath, reason);
 }
 
-// Adds the source as entryName, replacing an entry of that name, and writes the archive.
-void addAndClose(Archive archive, const QString& archivePath, const QString& entryName, zip_source_t* source,
-                 const QString& password)
+// A new archive of the one entry, built in memory and then written whole over archivePath: an archive already
+// there is replaced, never added to, so the file holds only what was written now. makeSource gives the entry's
+// content.
+void writeNewArchive(const QString& archivePath, const QString& entryName,
+                     const std::function<zip_source_t*(zip_t*)>& makeSource, const QString& password)
 {
+    requireBareEntryName(entryName);
+    requireWritableFolder(QFileInfo(archivePath).absolutePath());
+    zip_error_t error;
+    zip_error_init(&error);
+    Source buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!buffer)
+        bufferFailed(archivePath, &error);
+    // Kept past the archive's close, which writes the archive's bytes into it.
+    zip_source_keep(buffer.get());
+    Archive archive(zip_open_from_source(buffer.get(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    if (!archive)
+        bufferFailed(archivePath, &error);
+    zip_error_fini(&error);
+
+    zip_source_t* source = makeSource(archive.get());
     if (!source)
         writeFailed(archivePath, writeReason(archive.get()));
-    const zip_int64_t index =
-        zip_file_add(archive.get(), entryName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index = zip_file_add(archive.get(), entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
         writeFailed(archivePath, writeReason(archive.get()));
     }
+    const auto entry = static_cast<zip_uint64_t>(index);
     // Deflate at zlib's usual level 6, as zip tools do: the library's own default, level 9, takes twice as
-    // long for a few per cent. (Replacing an entry that was deflated already, libzip keeps its default.)
-    if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0)
+    // long for a few per cent.
+    if (zip_set_file_compression(archive.get(), entry, ZIP_CM_DEFLATE, 6) != 0)
         writeFailed(archivePath, writeReason(archive.get()));
-    // A replaced entry does not inherit the encryption of the old one: set it for the new data every time.
     const QByteArray secret = password.toUtf8();
-    const int encrypted = password.isEmpty() ? zip_file_set_encryption(archive.get(), static_cast<zip_uint64_t>(index),
-                                                                       ZIP_EM_NONE, nullptr)
-                                             : zip_file_set_encryption(archive.get(), static_cast<zip_uint64_t>(index),
-                                                                       ZIP_EM_TRAD_PKWARE, secret.constData());
-    if (encrypted != 0)
+    if (!password.isEmpty() &&
+        zip_file_set_encryption(archive.get(), entry, ZIP_EM_TRAD_PKWARE, secret.constData()) != 0)
         writeFailed(archivePath, writeReason(archive.get()));
-    // libzip writes a temporary file beside the archive and renames it over the archive.
     if (zip_close(archive.get()) != 0)
         writeFailed(archivePath, writeReason(archive.get()));
     (void)archive.release();
+
+    if (zip_source_open(buffer.get()) != 0)
+        writeFailed(archivePath, QString::fromLocal8Bit(zip_error_strerror(zip_source_error(buffer.get()))));
+    WholeFile file(archivePath);
+    char chunk[64 * 1024];
+    for (;;) {
+        const zip_int64_t n = zip_source_read(buffer.get(), chunk, sizeof chunk);
+        if (n < 0)
+            writeFailed(archivePath, QString::fromLocal8Bit(zip_error_strerror(zip_source_error(buffer.get()))));
+        if (n == 0)
+            break;
+        file.write(chunk, n);
+    }
+    zip_source_close(buffer.get());
+    file.commit();
 }
 
 } // namespace
@@ -311,21 +315,22 @@ void addAndClose(Archive archive, const QString& archivePath, const QString& ent
 void writeEntry(const QString& archivePath, const QString& entryName, const QByteArray& content,
                 const QString& password)
 {
-    requireBareEntryName(entryName);
-    Archive archive = openForWriting(archivePath);
-    zip_source_t* source =
-        zip_source_buffer(archive.get(), content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
-    addAndClose(std::move(archive), archivePath, entryName, source, password);
+    writeNewArchive(
+        archivePath, entryName,
+        [&](zip_t* archive) {
+            return zip_source_buffer(archive, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
+        },
+        password);
 }
 
 void writeFile(const QString& archivePath, const QString& filePath, const QString& password)
 {
     if (!QFileInfo(filePath).isFile())
         throw Error(QStringLiteral("Файл не найден: %1").arg(nativePath(filePath)));
-    requireBareEntryName(QFileInfo(filePath).fileName());
-    Archive archive = openForWriting(archivePath);
-    zip_source_t* source = zip_source_file(archive.get(), QFile::encodeName(filePath).constData(), 0, -1);
-    addAndClose(std::move(archive), archivePath, QFileInfo(filePath).fileName(), source, password);
+    writeNewArchive(
+        archivePath, QFileInfo(filePath).fileName(),
+        [&](zip_t* archive) { return zip_source_file(archive, QFile::encodeName(filePath).constData(), 0, -1); },
+        password);
 }
 
 QStringList extractAll(const QString& archivePath, const QString& folder, const QString& password)
@@ -350,6 +355,12 @@ QString extractEntry(const QString& archivePath, const QString& entryName, const
     const QString path = QDir(folder).filePath(entryName);
     archive.extractTo(entry, path);
     return path;
+}
+
+void extractEntryInto(const QString& archivePath, const QString& entryName, WholeFile& file, const QString& password)
+{
+    const ReadArchive archive(archivePath, password);
+    archive.read(archive.find(entryName), [&](const char* data, qint64 size) { file.write(data, size); });
 }
 
 QStringList entryNames(const QString& archivePath)

@@ -6,17 +6,22 @@
 #include <QString>
 #include <QStringList>
 
+namespace zorv {
+class WholeFile;
+}
+
 namespace zorv::zip {
 
 // Zip archives as the program exchanges them: every entry carries a bare file name, no folder. With a
 // password, entries are written with the traditional PKWARE encryption that every zip tool can open.
 //
-// Writing opens an existing archive and replaces an entry of the same name, keeping the others, or
-// creates a new archive; the archive on disk is replaced only once it is complete.
+// Writing makes a new archive of the one entry, whatever archive of that name was there before, so a file
+// handed on holds only what the program wrote; it takes the archive's place only once it is complete
+// (platform/WholeFile.h).
 //
 // Extracting writes every file under the bare name of its entry directly into the target folder,
-// replacing a file of that name; a file appears only once it is complete. Folder entries ("dir/") carry
-// no data and are passed over. An archive with an entry name that does not reduce to a plain file name
+// replacing a file of that name; a file appears only once it is complete (platform/WholeFile.h). Folder entries
+// ("dir/") carry no data and are passed over. An archive with an entry name that does not reduce to a plain file name
 // ("..", ".", an empty name, a drive letter, control characters) is refused as damaged before anything is
 // written, so no archive can place a file outside the target folder.
 //
@@ -51,6 +56,11 @@ QStringList extractAll(const QString& archivePath, const QString& folder, const 
 // as the caller spells it; returns the path written.
 QString extractEntry(const QString& archivePath, const QString& entryName, const QString& folder,
                      const QString& password = {});
+
+// Writes the content of the entry whose bare name equals entryName, letter case ignored, into a whole file
+// that the caller commits or drops.
+void extractEntryInto(const QString& archivePath, const QString& entryName, WholeFile& file,
+                      const QString& password = {});
 
 // The bare names of the archive's file entries, in the order of the archive.
 QStringList entryNames(const QString& archivePath);

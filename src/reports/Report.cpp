@@ -1,6 +1,8 @@
 #include "reports/Report.h"
 
 #include "platform/Error.h"
+#include "platform/SystemErrorText.h"
+#include "platform/WholeFile.h"
 #include "reports/BarcodeObjects.h"
 #include "reports/Code39.h"
 #include "reports/FigureFitting.h"
@@ -17,13 +19,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace zorv::reports {
@@ -113,9 +115,10 @@ void Report::loadFromFile(const QString& path)
     QFile file(path);
     if (!file.exists())
         throw Error(QStringLiteral("Не найден файл шаблона отчета %1").arg(QDir::toNativeSeparators(path)));
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         throw Error(QStringLiteral("Не удалось прочитать файл шаблона отчета %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+                        .arg(QDir::toNativeSeparators(path), errno != 0 ? systemErrorText(errno) : file.errorString()));
     }
     loadFromHtml(QString::fromUtf8(file.readAll()));
 }
@@ -557,18 +560,19 @@ void Report::exportToFile(const QString& path) const
 
 void Report::exportPdf(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw cannotWrite(path, file.errorString());
+    // Drawn into memory first: the PDF writer does not report a write that fails, and a PDF that lost its
+    // end opens in no reader. The file is then written whole or not at all.
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("ЗОРВ"));
         if (!print(&writer))
             throw cannotWrite(path, QStringLiteral("не удалось начать запись PDF"));
     }
-    if (!file.commit())
-        throw cannotWrite(path, file.errorString());
+    writeWholeFile(path, pdf);
 }
 
 void Report::exportRtf(const QString& path) const
@@ -601,17 +605,12 @@ void Report::exportRtf(const QString& path) const
         rtf += page + 1 < pages ? "\\sect\n" : "\n";
     }
     rtf += "}\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
-        throw cannotWrite(path, file.errorString());
+    writeWholeFile(path, rtf);
 }
 
 void Report::exportText(const QString& path) const
 {
-    const QByteArray text = plainText().toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw cannotWrite(path, file.errorString());
+    writeWholeFile(path, plainText().toUtf8());
 }
 
 } // namespace zorv::reports

@@ -185,10 +185,13 @@ TEST_F(MainWindowTest, ConnectionFailureIsShownAndTheWindowStays)
     QFile::remove(folder.databasePath());
     auto window = openWindow();
     ASSERT_FALSE(messages.messages().isEmpty());
-    EXPECT_EQ(messages.messages()[0],
-              (Message{QStringLiteral("Ошибка"),
-                       QStringLiteral("Ошибка подключения к БД - не удалось открыть файл базы данных"),
-                       MessageIcon::Warning}));
+    EXPECT_EQ(
+        messages.messages()[0],
+        (Message{QStringLiteral("Ошибка"),
+                 QStringLiteral("Ошибка подключения к БД - не удалось открыть файл базы данных %1: файл или папка "
+                                "не найдены")
+                     .arg(folder.databasePath()),
+                 MessageIcon::Warning}));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->currentOrganisation(), nullptr);
 }

@@ -69,7 +69,7 @@ TEST(ProgramStart, ADatabaseThatWillNotOpenIsShownOnceAndNoWindowIsCreated)
         const char* text;
     } cases[] = {
         {"missing database", [](const ProgramFolder& folder) { QFile::remove(folder.databasePath()); },
-         "Ошибка подключения к БД - не удалось открыть файл базы данных"},
+         "Ошибка подключения к БД - не удалось открыть файл базы данных {db}: файл или папка не найдены"},
         {"wrong password",
          [](const ProgramFolder& folder) {
              QFile ini(folder.file(QStringLiteral("zorv.ini")));
@@ -85,7 +85,9 @@ TEST(ProgramStart, ADatabaseThatWillNotOpenIsShownOnceAndNoWindowIsCreated)
         c.spoil(folder);
         EXPECT_EQ(createFirstWindow(folder.path()), nullptr);
         EXPECT_EQ(messages.messages(),
-                  (QList<Message>{{captions::Error, QString::fromUtf8(c.text), MessageIcon::Warning}}));
+                  (QList<Message>{{captions::Error,
+                                   QString::fromUtf8(c.text).replace(QStringLiteral("{db}"), folder.databasePath()),
+                                   MessageIcon::Warning}}));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 #include "app/OrganisationList.h"
 #include "data/ReportDatabase.h"
+#include "platform/QtTranslations.h"
 #include "support/ProgramFolder.h"
 
 #include <QFile>
@@ -144,18 +145,27 @@ TEST(Startup, FieldRulesOfTheList)
     EXPECT_EQ(read[2][QStringLiteral("ORG_TYPE")].toString(), QStringLiteral("СПО"));
 }
 
+// Every refusal names the list file and, where one organisation is at fault, the organisation; a list whose links
+// between head organisations and branches do not hold is refused too.
 TEST(Startup, AFailedLoadLeavesTheTableEmptyWithTheConnectionMessage)
 {
     const struct
     {
         const char* fixture;
-        const char* messageContains;
+        const char* why;
     } cases[] = {
-        {"orglist/bad_column.xml", "NOSUCHCOLUMN"},
-        {"orglist/bad_value.xml", "abc"},
-        {"orglist/nested.xml", "вложенные"},
-        {"orglist/broken.xml", "XML"},
+        {"orglist/bad_column.xml", "организация № 2 в списке (ID 2): в таблице T_INSTITUTION нет поля NOSUCHCOLUMN"},
+        {"orglist/bad_value.xml", "организация № 2 в списке «Кимрский филиал» (ID abc): значение «abc» поля ID не "
+                                  "является целым числом"},
+        {"orglist/nested.xml",
+         "организация № 2 в списке «Кимрский филиал» (ID 2): элемент NAME содержит вложенные элементы"},
+        {"orglist/broken.xml", "ошибка в XML (строка 12, позиция 0): Неожиданный конец документа."},
+        {"orglist/branch_without_head.xml",
+         "организация № 2 в списке «Кимрский филиал» (ID 2): головной организации с ID 7 в списке нет"},
+        {"orglist/negative_head.xml", "организация № 1 в списке «Тверской колледж сервиса и туризма» (ID -4): у "
+                                      "головной организации отрицательный ID"},
     };
+    installQtRussianTranslations();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         ProgramFolder folder;
@@ -165,9 +175,10 @@ TEST(Startup, AFailedLoadLeavesTheTableEmptyWithTheConnectionMessage)
         ASSERT_TRUE(result.failure);
         EXPECT_EQ(result.failure->caption, QStringLiteral("Ошибка"));
         EXPECT_EQ(result.failure->icon, MessageIcon::Warning);
-        EXPECT_TRUE(result.failure->text.startsWith(QStringLiteral("Ошибка подключения к БД - ")));
-        EXPECT_TRUE(result.failure->text.contains(QString::fromUtf8(c.messageContains)))
-            << result.failure->text.toStdString();
+        EXPECT_EQ(result.failure->text.toStdString(),
+                  (QStringLiteral("Ошибка подключения к БД - список организаций %1: ").arg(folder.file(ListFile)) +
+                   QString::fromUtf8(c.why))
+                      .toStdString());
         EXPECT_EQ(organisations(folder), 0);
     }
 }
@@ -179,7 +190,9 @@ TEST(Startup, ConnectionFailuresCarryTheEnginesText)
     StartupResult result = runStartup(missing.path());
     ASSERT_TRUE(result.failure);
     EXPECT_EQ(*result.failure, (Message{QStringLiteral("Ошибка"),
-                                        QStringLiteral("Ошибка подключения к БД - не удалось открыть файл базы данных"),
+                                        QStringLiteral("Ошибка подключения к БД - не удалось открыть файл базы данных "
+                                                       "%1: файл или папка не найдены")
+                                            .arg(missing.databasePath()),
                                         MessageIcon::Warning}));
     EXPECT_FALSE(QFile::exists(missing.databasePath()));
 

@@ -1,6 +1,8 @@
 #include "app/WorkingState.h"
 #include "support/ProgramFolder.h"
+#include "support/SmallDisk.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -84,6 +86,20 @@ TEST(WorkingState, RememberedOrganisation)
         test::writeBytes(folder.file(QStringLiteral("Temp.txt")), held);
         data::rememberOrganisation(folder.path(), 7);
         EXPECT_EQ(test::readFile(folder.file(QStringLiteral("Temp.txt"))), QByteArray("7")) << held.toStdString();
+    }
+    // A full disk is told in the clerk's words, and the file named before stays whole.
+    const test::SmallDiskRun full = test::runOnSmallDisk(64 * 1024, [](const QString& disk) {
+        data::rememberOrganisation(disk, 1003);
+        QFile filler(QDir(disk).filePath(QStringLiteral("filler")));
+        if (filler.open(QIODevice::WriteOnly))
+            while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
+            }
+        data::rememberOrganisation(disk, 7);
+    });
+    if (full.mounted) {
+        EXPECT_TRUE(full.error.endsWith(QStringLiteral("Temp.txt: на диске нет свободного места")))
+            << full.error.toStdString();
+        EXPECT_EQ(full.files, (QStringList{QStringLiteral("filler"), QStringLiteral("Temp.txt")}));
     }
 
     const QList<Organisation> list{{5, 5, {}, 0, {}}, {1, 5, {}, 1, {}}, {7, 5, {}, 1, {}}};

@@ -2,8 +2,10 @@
 #include "data/Connection.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
+#include "platform/WholeFile.h"
 #include "platform/ZipArchive.h"
 #include "support/FileSizeLimit.h"
+#include "support/KilledWriter.h"
 #include "support/ProgramFolder.h"
 
 #include <QDir>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -201,7 +204,8 @@ TEST(Backup, AnInterruptedRestoreLeavesTheDatabaseAsItWas)
     EXPECT_THROW(restoreDatabase(folder.path(), QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"))), Error);
     setBeforeReplaceHook({});
     EXPECT_EQ(contentOf(folder), live);
-    EXPECT_FALSE(QFile::exists(folder.databasePath() + QStringLiteral(".restoring")));
+    const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(std::none_of(left.begin(), left.end(), isPartFileName)) << left.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(Backup, RestoreOverAWriterKilledMidTransactionGivesExactlyTheBackup)
@@ -295,6 +299,35 @@ TEST(Backup, AFullDiskIsNamedAndLeavesNothingBehind)
     EXPECT_TRUE(refusal.endsWith(reason)) << refusal.toStdString();
     EXPECT_EQ(contentOf(folder), live);
     EXPECT_EQ(leftIn(folder.file(CopyFolderName)), QStringList());
+}
+
+// A backup or a restore killed halfway leaves part files (in the target, in "Copy", beside the database); the
+// next command of its kind removes them.
+TEST(Backup, WhatAKilledBackupOrRestoreLeftIsRemovedByTheNext)
+{
+    ProgramFolder folder;
+    fill(folder, QStringLiteral("Колледж"), 1);
+    QTemporaryDir target;
+    const QString archive = QDir(target.path()).filePath(BackupArchiveName);
+    const auto leftIn = [](const QString& path) {
+        return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+
+    ASSERT_TRUE(QFileInfo::exists(test::leaveKilledWriter(archive)));
+    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    EXPECT_EQ(leftIn(target.path()), QStringList{BackupArchiveName});
+    const QString backedUp = contentOf(folder);
+    fill(folder, QStringLiteral("Другой"), 2);
+
+    ASSERT_TRUE(QDir().mkpath(folder.file(CopyFolderName)));
+    const QString copyUnderTest = test::leaveKilledWriter(folder.file(CopyFolderName + QStringLiteral("/DBZORV.mdb")));
+    test::writeBytes(copyUnderTest + QStringLiteral("-journal"), "journal");
+    const QString beside = test::leaveKilledWriter(folder.databasePath());
+    ASSERT_TRUE(QFileInfo::exists(beside));
+    ASSERT_TRUE(restoreDatabase(folder.path(), archive).done);
+    EXPECT_EQ(leftIn(folder.file(CopyFolderName)), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(beside));
+    EXPECT_EQ(contentOf(folder), backedUp);
 }
 
 // A lock file that cannot be used at all is no sign of another program: the refusal says what it is.

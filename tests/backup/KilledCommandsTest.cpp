@@ -3,6 +3,7 @@
 
 #include "backup/Backup.h"
 #include "data/ReportDatabase.h"
+#include "platform/WholeFile.h"
 #include "support/MergeFixture.h"
 #include "support/ProgramFolder.h"
 #include "support/Zorvctl.h"
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -86,24 +88,24 @@ struct CommandRun
     QString after;
 };
 
-// The rollback journal: the engine keeps it beside the database from the first changed page of a write
-// transaction to its end, so one that a killed command leaves behind shows the kill landed inside a write.
-QString journalOf(const QString& programDir)
+QStringList partFilesIn(const QString& folder)
 {
-    return data::ReportDatabase::databasePath(programDir) + QStringLiteral("-journal");
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.removeIf([](const QString& name) { return !isPartFileName(name); });
+    return names;
 }
 
-// The files a restore works on before the finished copy takes the live database's place by a rename.
-QStringList restoreWorkFiles(const QString& programDir)
+// Whether the part files a restore works on are there: the copy under test in "Copy", and the copy placed
+// beside the live database before it takes its place by a rename.
+bool restoreWasAtWork(const QString& programDir)
 {
-    const QString live = data::ReportDatabase::databasePath(programDir);
-    return {QDir(programDir).filePath(backup::CopyFolderName + QLatin1Char('/') + data::ReportDatabase::FileName),
-            live + QStringLiteral(".restoring")};
+    return !partFilesIn(QDir(programDir).filePath(backup::CopyFolderName)).isEmpty() ||
+           !partFilesIn(programDir).isEmpty();
 }
 
-bool anyExists(const QStringList& paths)
+bool journalLeft(const QString& programDir)
 {
-    return std::any_of(paths.begin(), paths.end(), [](const QString& path) { return QFileInfo::exists(path); });
+    return QFileInfo::exists(data::ReportDatabase::databasePath(programDir) + QStringLiteral("-journal"));
 }
 
 microseconds timeOf(const QString& programDir, const CommandRun& run)
@@ -147,10 +149,11 @@ void killOnFileCreatedIn(const QString& programDir, const CommandRun& run, const
 }
 
 // Kills the two runs in turn at random moments across the time a whole run takes, and checks the folder
-// after every kill. The schedule is seeded: a failure repeats. workFiles exist only while a run writes; some
-// kill must leave one behind, or the runs were killed only before or after their writes.
+// after every kill. The schedule is seeded: a failure repeats. leftWork tells whether a killed run left the
+// files that exist only while a run writes (the rollback journal: from the first changed page of a write
+// transaction to its end); some kill must leave them, or the runs were killed only before or after their writes.
 void killAtRandomMoments(const QString& programDir, const std::array<CommandRun, 2>& runs, microseconds runTime,
-                         const QStringList& workFiles)
+                         const std::function<bool(const QString&)>& leftWork)
 {
     QTemporaryDir earlier;
     ASSERT_TRUE(backup::MakeBackup(programDir, earlier.path()).done);
@@ -167,7 +170,7 @@ void killAtRandomMoments(const QString& programDir, const std::array<CommandRun,
         const QString before = stateOf(programDir);
         killAfter(programDir, run, microseconds(moment(random)));
         // Looked at before anything opens the database again: that rolls a left journal back.
-        killsInsideAWrite += anyExists(workFiles) ? 1 : 0;
+        killsInsideAWrite += leftWork(programDir) ? 1 : 0;
 
         const QString now = stateOf(programDir);
         EXPECT_TRUE(now == before || now == run.after);
@@ -219,7 +222,7 @@ TEST(KilledCommands, PutKeepsTheStateBeforeOrAfter)
         runTime = std::max(runTime, timeOf(folder.path(), runs[i]));
         runs[i].after = stateOf(folder.path());
     }
-    killAtRandomMoments(folder.path(), runs, runTime, {journalOf(folder.path())});
+    killAtRandomMoments(folder.path(), runs, runTime, journalLeft);
 }
 
 TEST(KilledCommands, MergeKeepsTheStateBeforeOrAfter)
@@ -241,7 +244,7 @@ TEST(KilledCommands, MergeKeepsTheStateBeforeOrAfter)
         runTime = std::max(runTime, timeOf(head.path(), runs[i]));
         runs[i].after = stateOf(head.path());
     }
-    killAtRandomMoments(head.path(), runs, runTime, {journalOf(head.path())});
+    killAtRandomMoments(head.path(), runs, runTime, journalLeft);
 }
 
 TEST(KilledCommands, RestoreKeepsTheStateBeforeOrAfter)
@@ -263,7 +266,12 @@ TEST(KilledCommands, RestoreKeepsTheStateBeforeOrAfter)
     microseconds runTime{0};
     for (const CommandRun& run : runs)
         runTime = std::max(runTime, timeOf(folder.path(), run));
-    killAtRandomMoments(folder.path(), runs, runTime, restoreWorkFiles(folder.path()));
+    killAtRandomMoments(folder.path(), runs, runTime, restoreWasAtWork);
+    // The next restore removes what the killed ones left.
+    ASSERT_EQ(waitForZorvctl(spawnZorvctl(folder.path(), runs[0].args, {})), 0);
+    EXPECT_FALSE(restoreWasAtWork(folder.path()));
+    EXPECT_FALSE(
+        QFileInfo::exists(QDir(folder.path()).filePath(backup::CopyFolderName + QStringLiteral("/DBZORV.mdb"))));
 }
 
 TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
@@ -281,10 +289,10 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
     std::mt19937 random(ScheduleSeed);
     std::uniform_int_distribution<long> moment(0, runTime.count() * 6 / 5);
     QString archived = stateOf(folder.path());
-    // The archive is written under a name of its own and renamed at the end: a run killed while writing it
-    // leaves that half-written file beside the archive, one for each such kill.
-    const auto killsInsideAWrite = [&] { return QDir(target.path()).entryList(QDir::Files).size() - 1; };
-    for (int kill = 0; kill < KillsPerCommand || (killsInsideAWrite() == 0 && kill < MostKillsPerCommand); ++kill) {
+    // The archive is written as a part file and renamed at the end: a run killed while writing it leaves that
+    // part file beside the archive, which the next run removes.
+    int killsInsideAWrite = 0;
+    for (int kill = 0; kill < KillsPerCommand || (killsInsideAWrite == 0 && kill < MostKillsPerCommand); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         folder.open()->exec(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) "
                                            "VALUES (1, 447, 1, 1, ?)"),
@@ -296,6 +304,11 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
             killAfter(folder.path(), run, microseconds(moment(random)));
         else
             killOnFileCreatedIn(folder.path(), run, target.path());
+        const QStringList left = QDir(target.path()).entryList(QDir::Files | QDir::Hidden);
+        const QStringList parts = partFilesIn(target.path());
+        EXPECT_LE(parts.size(), 1) << "the earlier part files stay: " << parts.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(left.size() - parts.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+        killsInsideAWrite += parts.isEmpty() ? 0 : 1;
 
         EXPECT_EQ(stateOf(folder.path()), live);
         EXPECT_EQ(integrityOf(folder.path()), QStringLiteral("ok"));
@@ -303,7 +316,9 @@ TEST(KilledCommands, BackupLeavesTheEarlierOrTheNewArchive)
         EXPECT_TRUE(restored == archived || restored == live);
         archived = restored;
     }
-    EXPECT_GT(killsInsideAWrite(), 0) << "no kill landed while the archive was written";
+    EXPECT_GT(killsInsideAWrite, 0) << "no kill landed while the archive was written";
+    ASSERT_EQ(waitForZorvctl(spawnZorvctl(folder.path(), run.args, {})), 0);
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{backup::BackupArchiveName});
 }
 
 // A writer that starts while a restore works waits for it and then writes into the restored database.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,32 @@
 using zorv::test::ProgramFolder;
 using zorv::test::runZorvctl;
 using zorv::test::ZorvctlResult;
+
+// What refuses the data or reports the system reads Russian, as the window says it; Qt's own warnings (printed
+// when the session's runtime folder is not set) stay off the standard error.
+TEST(Zorvctl, RefusalsOfTheDataAndOfTheSystemReadRussian)
+{
+    ProgramFolder broken;
+    broken.addFixture(QStringLiteral("orglist/broken.xml"), QStringLiteral("InfoScriptGenerate.xml"));
+    ZorvctlResult run = runZorvctl(broken.path(), {QStringLiteral("init")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("Неожиданный конец документа.\n"))) << run.err.toStdString();
+
+    ProgramFolder folder;
+    QTemporaryDir target;
+    const QString missing = QDir(target.path()).filePath(QStringLiteral("нет такой папки/бланк.pdf"));
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    run = runZorvctl(folder.path(), {QStringLiteral("blank"), missing});
+    const ZorvctlResult saved =
+        runZorvctl(folder.path(), {QStringLiteral("blank"), QDir(target.path()).filePath(QStringLiteral("бланк.pdf"))});
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.toStdString(),
+              QStringLiteral("Не удалось записать файл %1: файл или папка не найдены\n").arg(missing).toStdString());
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_EQ(saved.err, QString());
+}
 
 TEST(Zorvctl, InitOrgsAndOrg)
 {

@@ -65,7 +65,8 @@ TEST(Connection, FailuresSayWhatHappenedInRussian)
     EXPECT_EQ(openError(folder.databasePath(), QStringLiteral("wrong")),
               QStringLiteral("файл не является базой данных или пароль базы данных неверен"));
     EXPECT_EQ(openError(folder.file(QStringLiteral("missing.mdb")), QStringLiteral("qowmt")),
-              QStringLiteral("не удалось открыть файл базы данных"));
+              QStringLiteral("не удалось открыть файл базы данных %1: файл или папка не найдены")
+                  .arg(folder.file(QStringLiteral("missing.mdb"))));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("missing.mdb"))));
 
     QFile damaged(folder.file(QStringLiteral("damaged.mdb")));

@@ -1,6 +1,7 @@
 #include "platform/LockFile.h"
 #include "data/Connection.h"
 #include "data/ReportDatabase.h"
+#include "platform/Error.h"
 #include "support/ProgramFolder.h"
 
 #include <QFile>
@@ -11,6 +12,9 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zorv;
 using namespace zorv::data;
@@ -85,6 +89,64 @@ TEST(LockFile, AFileThatCannotBeOpenedCountsAsHeld)
     ASSERT_TRUE(QFile::link(lock, lock));
     EXPECT_TRUE(LockFile::isHeld(lock));
     EXPECT_EQ(LockFile::tryExclusive(lock), nullptr);
+}
+
+// The files of the program folder belong to another account of the computer: opening the database names the file
+// and why it cannot be opened. Only root can take another account's part, so the test needs it.
+TEST(LockFile, FilesOfAnotherAccountAreNamedWithTheCause)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as another account";
+    const auto openedByAnotherAccount = [](const ProgramFolder& folder) {
+        const QString password = ReportDatabase::databasePassword(folder.path());
+        int channel[2];
+        if (::pipe(channel) != 0)
+            return QStringLiteral("(no pipe)");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            QByteArray text = "(opened)";
+            if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+                try {
+                    Connection connection(folder.databasePath(), password);
+                } catch (const Error& error) {
+                    text = error.message().toUtf8();
+                }
+            }
+            ::_exit(::write(channel[1], text.constData(), static_cast<size_t>(text.size())) == text.size() ? 0 : 1);
+        }
+        ::close(channel[1]);
+        QByteArray text;
+        char buffer[4096];
+        for (ssize_t got = 0; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, got);
+        ::close(channel[0]);
+        ::waitpid(child, nullptr, 0);
+        return QString::fromUtf8(text);
+    };
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                        QFile::ExeOther;
+
+    ProgramFolder database;
+    ASSERT_TRUE(QFile::setPermissions(database.path(), everyone));
+    ASSERT_TRUE(QFile::setPermissions(database.databasePath(), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(openedByAnotherAccount(database).toStdString(),
+              QStringLiteral("не удалось открыть файл базы данных %1: нет прав доступа (файл принадлежит другой "
+                             "учётной записи компьютера)")
+                  .arg(database.databasePath())
+                  .toStdString());
+
+    ProgramFolder lock;
+    ASSERT_TRUE(QFile::setPermissions(lock.path(), everyone));
+    QFile held(ReportDatabase::lockFilePath(lock.path()));
+    ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+    held.close();
+    ASSERT_TRUE(held.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(openedByAnotherAccount(lock).toStdString(),
+              QStringLiteral("файл блокировки %1 принадлежит другой учётной записи компьютера и недоступен")
+                  .arg(held.fileName())
+                  .toStdString());
 }
 
 TEST(LockFile, ConnectionsWaitWhileTheFileIsHeldExclusively)

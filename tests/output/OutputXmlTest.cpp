@@ -9,10 +9,12 @@
 #include "platform/XmlTree.h"
 #include "platform/ZipArchive.h"
 #include "support/GoldenFile.h"
+#include "support/KilledWriter.h"
 #include "support/OutputFixture.h"
 #include "support/ZipTools.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -229,16 +231,21 @@ TEST_F(OutputFile, ConsolidatedHashOfManyBranchesIsTheEnginesGrouping)
     EXPECT_EQ(text(report.children[0], QStringLiteral("Hash")), data::dataHash(*db, 1001, true));
 }
 
-TEST_F(OutputFile, WrittenTwiceOnOneDayReplacesTheEntry)
+// The file handed on holds only what was written now, whatever another tool added to the earlier one; what a
+// killed writer left beside it goes.
+TEST_F(OutputFile, WrittenTwiceOnOneDayHoldsOnlyTheNewDocument)
 {
     putRow(*db, 1001, 1, 1, 0, {1});
     const output::OutputFile first = output::createOutputFile(*db, target, 1001, false, password(), Now);
-    zip::writeEntry(first.archivePath, QStringLiteral("note.txt"), "kept");
+    addEntry(first.archivePath, QStringLiteral("note.txt"));
+    const QString killed = leaveKilledWriter(first.archivePath);
+    ASSERT_TRUE(QFileInfo::exists(killed));
     putRow(*db, 1001, 1, 1, 0, {2});
     const output::OutputFile second = output::createOutputFile(*db, target, 1001, false, password(), Now.addSecs(3600));
+    EXPECT_FALSE(QFileInfo::exists(killed)) << "left by a killed writer";
 
     EXPECT_EQ(second.archivePath, first.archivePath);
-    EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), second.archivePath}).output, first.name.toUtf8() + ".xml\nnote.txt\n");
+    EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), second.archivePath}).output, first.name.toUtf8() + ".xml\n");
     const XmlElement report = parseXmlDocument(runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password(),
                                                          second.archivePath, first.name + QStringLiteral(".xml")})
                                                    .output);
@@ -267,6 +274,9 @@ TEST(BranchDataFile, HoldsTheOneBranchWithoutHashes)
     QTemporaryDir target;
     const QString password = Settings(folder.path()).archivePassword();
 
+    // Over an earlier branch data file that another tool added a file to.
+    const output::OutputFile earlier = output::createBranchDataFile(*db, target.path(), 999000, password, Now);
+    addEntry(earlier.archivePath, QStringLiteral("note.txt"));
     const output::OutputFile file = output::createBranchDataFile(*db, target.path(), 999000, password, Now);
     EXPECT_EQ(file.name, QStringLiteral("DBZORVf"));
     EXPECT_EQ(file.archivePath, QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip")));

@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+#include <functional>
+
 using namespace zorv;
 using zorv::test::readFile;
 using zorv::test::runUnzip;
@@ -89,21 +91,63 @@ TEST(ZipArchive, EntryBeyondTheBoundIsRefusedWhileUnpacking)
               QStringLiteral("Файл DBZORVf.xml в архиве %1 больше 1 МБ").arg(QDir::toNativeSeparators(archive)));
 }
 
-TEST(ZipArchive, WritingAgainReplacesTheEntryAndKeepsTheOthers)
+// Whatever file of the archive's name is in the folder, written by us or by another tool, the archive written
+// over it holds the one new entry, encrypted as asked, and no part file stays beside it.
+TEST(ZipArchive, WritingOverAnArchiveGivesANewOneOfTheOneEntry)
 {
     QTemporaryDir dir;
-    const QString archive = dir.filePath(QStringLiteral("report.zip"));
-    zip::writeEntry(archive, QStringLiteral("readme.txt"), "kept");
-    zip::writeEntry(archive, QStringLiteral("report.xml"), "first", Password);
-    zip::writeEntry(archive, QStringLiteral("report.xml"), "second", Password);
+    const QString database = dir.filePath(QStringLiteral("DBZORV.mdb"));
+    writeBytes(database, "database");
+    const auto sameEntryAndAnother = [](const QByteArray& entry) {
+        return [entry](const QString& path) { buildArchive(path, {{"note.txt", "kept"}, {entry, "first"}}); };
+    };
+    const struct
+    {
+        const char* earlier;
+        std::function<void(const QString&)> makeEarlier;
+        std::function<void(const QString&)> write;
+        QByteArray entry;
+        QString password;
+        QByteArray content;
+    } cases[] = {
+        {"the same entry beside another", sameEntryAndAnother("report.xml"),
+         [](const QString& path) { zip::writeEntry(path, QStringLiteral("report.xml"), "second", Password); },
+         "report.xml", Password, "second"},
+        {"a file beside another",
+         sameEntryAndAnother("DBZORV.mdb"),
+         [&](const QString& path) { zip::writeFile(path, database); },
+         "DBZORV.mdb",
+         {},
+         "database"},
+        {"other entries",
+         [](const QString& path) {
+             buildArchive(path, {{"note.txt", "kept"}, {"other.xml", "other"}}, "secret");
+         },
+         [](const QString& path) { zip::writeEntry(path, QStringLiteral("a.xml"), "new"); },
+         "a.xml",
+         {},
+         "new"},
+        {"no archive",
+         [](const QString& path) { writeBytes(path, "this is no archive at all"); },
+         [](const QString& path) { zip::writeEntry(path, QStringLiteral("a.xml"), "new"); },
+         "a.xml",
+         {},
+         "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.earlier);
+        QTemporaryDir folder;
+        const QString archive = QDir(folder.path()).filePath(QStringLiteral("DBZORV.zip"));
+        c.makeEarlier(archive);
 
-    EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), archive}).output, "readme.txt\nreport.xml\n");
-    EXPECT_EQ(
-        runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), Password, archive, QStringLiteral("report.xml")}).output,
-        "second");
-    // The replaced entry is encrypted again, the kept one stays as it was.
-    EXPECT_NE(runUnzip({QStringLiteral("-p"), archive, QStringLiteral("report.xml")}).status, 0);
-    EXPECT_EQ(runUnzip({QStringLiteral("-p"), archive, QStringLiteral("readme.txt")}).output, "kept");
+        c.write(archive);
+        EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), archive}).output, c.entry + '\n');
+        EXPECT_EQ(runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), c.password, archive}).output, c.content);
+        if (!c.password.isEmpty()) {
+            EXPECT_NE(runUnzip({QStringLiteral("-p"), archive}).status, 0);
+        }
+        EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("DBZORV.zip")});
+    }
 }
 
 TEST(ZipArchive, FileRoundTripThroughCyrillicFolders)
@@ -283,12 +327,6 @@ TEST(ZipArchive, DamagedAndMissingArchives)
         EXPECT_TRUE(errorOf([&] { zip::extractAll(archive, target); }).startsWith(QStringLiteral("Архив повреждён")));
         EXPECT_TRUE(filesIn(target).isEmpty());
     }
-    // An existing file that is no archive is not overwritten by writing into it either.
-    EXPECT_TRUE(errorOf([&] {
-                    zip::writeEntry(notZip, QStringLiteral("a.xml"), "x");
-                }).startsWith(QStringLiteral("Архив повреждён")));
-    EXPECT_EQ(readFile(notZip), "this is no archive at all");
-
     const QString missing = dir.filePath(QStringLiteral("нет такого.zip"));
     EXPECT_TRUE(errorOf([&] { zip::extractAll(missing, target); }).startsWith(QStringLiteral("Архив не найден")));
     EXPECT_TRUE(errorOf([&] { zip::firstEntryName(missing); }).startsWith(QStringLiteral("Архив не найден")));

@@ -5,10 +5,12 @@
 #include "platform/Error.h"
 #include "reports/Code39.h"
 #include "support/PdfSheets.h"
+#include "support/SmallDisk.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -410,6 +412,38 @@ TEST(Report, ExportToAnUnwritablePlaceIsAnError)
     report.prepare();
     EXPECT_THROW(report.exportToFile(QStringLiteral("/nonexistent-folder/protocol.txt")), Error);
     EXPECT_THROW(report.exportToFile(QStringLiteral("/nonexistent-folder/protocol.pdf")), Error);
+}
+
+// A disk with less room than the file: the export fails with the reason in the clerk's words and leaves no
+// file, however far the writing got.
+TEST(Report, ExportToAFullDiskLeavesNoFile)
+{
+    QTemporaryDir dir;
+    Report report;
+    report.loadFromHtml(NumberedTable);
+    report.setDataSet(numbered(600));
+    report.prepare();
+    const QString measured = dir.filePath(QStringLiteral("protocol.pdf"));
+    report.exportToFile(measured);
+    const qint64 size = QFileInfo(measured).size();
+    constexpr qint64 Page = 4096;
+    ASSERT_GT(size, 8 * Page);
+
+    // Room for an eighth of the PDF up to all of it but a page; and the pictures of the pages as RTF.
+    QList<std::pair<QString, qint64>> cases;
+    for (int eighth = 1; eighth <= 8; ++eighth)
+        cases.append({QStringLiteral("protocol.pdf"), (size * eighth / 8 - 1) / Page * Page});
+    cases.append({QStringLiteral("protocol.rtf"), size / 2 / Page * Page});
+    for (const auto& [name, room] : cases) {
+        SCOPED_TRACE(std::to_string(room) + " bytes of room for " + name.toStdString());
+        const test::SmallDiskRun run =
+            test::runOnSmallDisk(room, [&](const QString& disk) { report.exportToFile(QDir(disk).filePath(name)); });
+        if (!run.mounted)
+            GTEST_SKIP() << "no memory file system can be mounted here";
+        EXPECT_TRUE(run.error.endsWith(name + QStringLiteral(": на диске нет свободного места")))
+            << run.error.toStdString();
+        EXPECT_EQ(run.files, QStringList());
+    }
 }
 
 TEST(Report, BarcodesAreNamedObjects)
