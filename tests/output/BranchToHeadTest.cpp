@@ -73,7 +73,8 @@ protected:
                   others);
 
         QTemporaryDir sent;
-        const ZorvctlResult output = runZorvctl(head.path(), {QStringLiteral("output"), QStringLiteral("1001"), sent.path()});
+        const ZorvctlResult output =
+            runZorvctl(head.path(), {QStringLiteral("output"), QStringLiteral("1001"), sent.path()});
         ASSERT_EQ(output.status, 0) << output.err.toStdString() << output.out.toStdString();
         const QString outputFile = output.out.trimmed().split(QLatin1Char('\n')).last();
         const ZorvctlResult check = runZorvctl(head.path(), {QStringLiteral("check"), outputFile});
@@ -122,7 +123,8 @@ TEST_F(BranchToHead, ClerkChoosesTheBranchInTheMergeWindow)
     messages.setNextAnswer(true);
     QTest::mouseClick(window.toolBar()->widgetForAction(window.loadDataAction()), Qt::LeftButton);
     ASSERT_EQ(messages.questions().size(), 1);
-    EXPECT_TRUE(messages.questions()[0].text.startsWith(QStringLiteral("В БД уже есть данные по: Филиал № 2 (ID 1003)")))
+    EXPECT_TRUE(
+        messages.questions()[0].text.startsWith(QStringLiteral("В БД уже есть данные по: Филиал № 2 (ID 1003)")))
         << messages.questions()[0].text.toStdString();
     EXPECT_EQ(messages.messages().last().text, OwnName + QStringLiteral(" заменен в БД"));
     EXPECT_TRUE(window.changesPanel()->isVisible());
@@ -156,8 +158,8 @@ TEST_F(BranchToHead, CommandLineMergesTheBranchNamedOrRefusesWithTheList)
     runZorvctl(branch.path(), {QStringLiteral("org"), QStringLiteral("999000"), QStringLiteral("INN=4391500084"),
                                QStringLiteral("KPP=439101004")});
     QFile::remove(file);
-    ASSERT_EQ(runZorvctl(branch.path(), {QStringLiteral("branch-file"), QStringLiteral("999000"), outbox.path()}).status,
-              0);
+    ASSERT_EQ(
+        runZorvctl(branch.path(), {QStringLiteral("branch-file"), QStringLiteral("999000"), outbox.path()}).status, 0);
     const ZorvctlResult byCodes = merge();
     EXPECT_EQ(byCodes.status, 0) << byCodes.err.toStdString();
     EXPECT_TRUE(byCodes.out.contains(QStringLiteral("(ID 1004)"))) << byCodes.out.toStdString();

@@ -5,6 +5,7 @@
 #include "control/ControlRun.h"
 #include "control/ProtocolTable.h"
 #include "data/FormEdition.h"
+#include "data/Transaction.h"
 #include "data/ValueColumns.h"
 #include "entry/ConsolidatedSectionModel.h"
 #include "entry/Consolidation.h"
@@ -338,4 +339,57 @@ TEST_F(HeadOverview, AnAddedOrMergedBranchChangesTheSumsOnTheNextReading)
     EXPECT_EQ(merged.id, BranchId);
     EXPECT_EQ(merged.name, BranchName);
     EXPECT_EQ(merged.filledSections, merged.requiredSections);
+}
+
+namespace {
+
+// A college of 1 500 branches, more organisations than the engine takes parameters in one statement, each
+// branch with one value in section 4 and every hundredth with a building.
+class LargeCollege : public ::testing::Test
+{
+protected:
+    static constexpr int Branches = 1500;
+    static constexpr double Value = 903.04;
+
+    void SetUp() override
+    {
+        data::Transaction transaction(*db);
+        db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (?, ?, 'Колледж')"),
+                 {Head, Head});
+        for (int i = 1; i <= Branches; ++i) {
+            const qlonglong id = Head + i;
+            db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (?, ?, ?)"),
+                     {id, Head, QStringLiteral("Филиал № %1").arg(i)});
+            putRow(*db, id, 4, 1, Value);
+            if (i % 100 == 0)
+                putRow(*db, id, data::BuildingsSection, 1, 1, Form, 1);
+        }
+        transaction.commit();
+    }
+
+    ProgramFolder folder;
+    std::unique_ptr<data::Connection> db = folder.open();
+};
+
+} // namespace
+
+TEST_F(LargeCollege, SummedFiguresAndTheOverviewTakeEveryBranch)
+{
+    const entry::Consolidation consolidation = entry::Consolidation::read(*db, Head, Form);
+    ASSERT_EQ(consolidation.organisations().size(), Branches + 1);
+    const entry::ConsolidatedRow* summed = consolidation.find(4, 1);
+    ASSERT_NE(summed, nullptr);
+    EXPECT_NEAR(summed->cells[0].sum, Branches * Value, 1e-6);
+    EXPECT_EQ(summed->cells[0].contributions.size(), Branches);
+    EXPECT_EQ(consolidation.buildings().size(), Branches / 100);
+    EXPECT_EQ(entry::Consolidation::read(*db, Head, Form, data::BuildingsSection).buildings().size(), Branches / 100);
+
+    const ZorvctlResult printed = runZorvctl(folder.path(), {QStringLiteral("consolidated"), QString::number(Head)});
+    ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
+    EXPECT_NEAR(parseValues(printed.out).at({4, 1, 0})[0], Branches * Value, 1e-6);
+
+    const QList<output::OverviewLine> lines = output::headOverview(*db, Head);
+    ASSERT_EQ(lines.size(), Branches + 1);
+    EXPECT_EQ(lines.last().id, Head + Branches);
+    EXPECT_EQ(lines.last().filledSections, 1);
 }
