@@ -5,6 +5,7 @@
 #include "data/TableColumns.h"
 #include "data/Transaction.h"
 #include "data/ValueColumns.h"
+#include "output/FileProblems.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/XmlTree.h"
@@ -68,33 +69,9 @@ DocumentLook lookAt(const QByteArray& document)
             }
         }
     }
-    if (reader.hasError()) {
-        const QString what = reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
-                                 ? QStringLiteral("файл обрывается, он записан или передан не полностью")
-                                 : QStringLiteral("данные в файле искажены");
-        look.damage =
-            what + QStringLiteral(" (строка %1, позиция %2)").arg(reader.lineNumber()).arg(reader.columnNumber());
-    }
+    if (reader.hasError())
+        look.damage = documentDamage(reader);
     return look;
-}
-
-// What is wrong with an archive, in the clerk's words.
-QString archiveProblem(const zip::ArchiveError& error)
-{
-    switch (error.kind()) {
-    case zip::ArchiveError::Kind::Missing:
-        return QStringLiteral("файл не найден");
-    case zip::ArchiveError::Kind::Damaged:
-        return QStringLiteral("файл повреждён или не является zip-архивом");
-    case zip::ArchiveError::Kind::WrongPassword:
-        return QStringLiteral("архив не открывается паролем программы: файл повреждён или сформирован другой "
-                              "программой");
-    case zip::ArchiveError::Kind::Empty:
-        return QStringLiteral("в архиве нет файла данных");
-    case zip::ArchiveError::Kind::TooLarge:
-        return QStringLiteral("файл данных в архиве больше %1 МБ").arg(xmlLimits::MaxDocumentBytes / (1024 * 1024));
-    }
-    return error.message();
 }
 
 // A file that cannot be merged: what is wrong with it, the branch it names, what to do, and which file it is.
