@@ -6,6 +6,7 @@
 #include "data/Transaction.h"
 #include "data/ValueColumns.h"
 #include "output/FileProblems.h"
+#include "output/ReadinessChecks.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/XmlTree.h"
@@ -124,11 +125,16 @@ FilledAmount storedAmount(data::Connection& db, qlonglong organisationId)
     return amount;
 }
 
-QString amountText(const FilledAmount& amount)
+QString amountText(const FilledAmount& amount, const QSet<int>& requiredSections)
 {
     if (amount.values == 0)
         return QStringLiteral("значений нет");
-    return QStringLiteral("значений: %1, разделов: %2").arg(amount.values).arg(amount.sections.size());
+    const auto filled =
+        std::ranges::count_if(amount.sections, [&](int section) { return requiredSections.contains(section); });
+    return QStringLiteral("значений: %1, разделов: %2 из %3")
+        .arg(amount.values)
+        .arg(filled)
+        .arg(requiredSections.size());
 }
 
 QMap<int, QString> sectionShortNames(data::Connection& db)
@@ -359,12 +365,13 @@ BranchMerge::Question BranchMerge::replaceQuestion(data::Connection& db) const
                   {branch->id})
             .toLongLong() > 0;
     // What is replaced by what: the branch as the database holds it, and the file by the date it was written.
+    const QSet<int> required = requiredSections(db);
     const QString stored =
         QStringLiteral("%1 (ID %2): %3")
-            .arg(branch->name, QString::number(branch->id), amountText(storedAmount(db, branch->id)));
+            .arg(branch->name, QString::number(branch->id), amountText(storedAmount(db, branch->id), required));
     const QString written =
         m_file.written.isEmpty() ? QStringLiteral("без даты") : QStringLiteral("от ") + m_file.written;
-    const QString incoming = QStringLiteral("файла %1: %2").arg(written, amountText(details()->amount));
+    const QString incoming = QStringLiteral("файла %1: %2").arg(written, amountText(details()->amount, required));
     // The pieces are filled in at once, so that none can be taken for a place marker.
     QString text = hasData
                        ? QStringLiteral("В БД уже есть данные по: %1.\r\nЗаменить их данными %2?").arg(stored, incoming)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -40,8 +41,9 @@ struct FilledAmount
 };
 FilledAmount fileAmount(const QList<FileDataRow>& rows, qlonglong organisationId);
 FilledAmount storedAmount(data::Connection& db, qlonglong organisationId);
-// "значений: 345, разделов: 12", or "значений нет".
-QString amountText(const FilledAmount& amount);
+// "значений: 345, разделов: 12 из 13", or "значений нет": the sections counted as the overview counts them,
+// those with data out of the required ones.
+QString amountText(const FilledAmount& amount, const QSet<int>& requiredSections);
 // The short names of the form's sections ("1.1") by section number.
 QMap<int, QString> sectionShortNames(data::Connection& db);
 

@@ -2,6 +2,7 @@
 
 #include "output/BranchMerge.h"
 #include "TestConfig.h"
+#include "output/ReadinessChecks.h"
 #include "platform/Error.h"
 #include "support/MergeFixture.h"
 
@@ -37,7 +38,7 @@ TEST(BranchMerge, BranchArrivesWithItsOwnRequisitesAndValuesUnderTheHeadDatabase
     ASSERT_EQ(head.merge.details()->amount, sent);
     ASSERT_FALSE(head.merge.file().written.isEmpty());
     const QString fromFile = QStringLiteral("файла от ") + head.merge.file().written + QStringLiteral(": ") +
-                             amountText(sent) + QStringLiteral("?");
+                             amountText(sent, requiredSections(*head.db)) + QStringLiteral("?");
     QStringList captions;
     for (const RequisiteChange& change : head.merge.mergedRequisites(*head.db).changes) {
         if (change.field != QLatin1String("NAME"))
@@ -72,7 +73,8 @@ TEST(BranchMerge, BranchArrivesWithItsOwnRequisitesAndValuesUnderTheHeadDatabase
     const QStringList afterFirst = databaseDump(*head.db);
     EXPECT_EQ(head.merge.replaceQuestion(*head.db).message,
               question(QStringLiteral("В БД уже есть данные по: ") + BranchName + QStringLiteral(" (ID 999000): ") +
-                       amountText(sent) + QStringLiteral(".\r\nЗаменить их данными ") + fromFile));
+                       amountText(sent, requiredSections(*head.db)) + QStringLiteral(".\r\nЗаменить их данными ") +
+                       fromFile));
     head.merge.replace(*head.db);
     EXPECT_EQ(databaseDump(*head.db), afterFirst);
 }
@@ -245,8 +247,9 @@ TEST(BranchMerge, AmountOfAFile)
     const QList<FileDataRow> rows{row(7, 3, {1, 0, 2}), row(7, 1, {5, -5}), row(7, 3, {4}), row(8, 2, {9}),
                                   row(7, 4, {})};
     EXPECT_EQ(fileAmount(rows, 7), (FilledAmount{{3}, 5}));
-    EXPECT_EQ(amountText(fileAmount(rows, 7)), QStringLiteral("значений: 5, разделов: 1"));
-    EXPECT_EQ(amountText(fileAmount(rows, 9)), QStringLiteral("значений нет"));
+    EXPECT_EQ(amountText(fileAmount(rows, 7), {1, 2, 3}), QStringLiteral("значений: 5, разделов: 1 из 3"));
+    EXPECT_EQ(amountText(fileAmount(rows, 7), {1, 2}), QStringLiteral("значений: 5, разделов: 0 из 2"));
+    EXPECT_EQ(amountText(fileAmount(rows, 9), {1, 2, 3}), QStringLiteral("значений нет"));
 }
 
 // A file read completely replaces the one before: when it names an unknown branch that nothing matches, the

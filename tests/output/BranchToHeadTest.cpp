@@ -3,6 +3,7 @@
 
 #include "app/AddBranch.h"
 #include "data/FilledRows.h"
+#include "output/HeadOverview.h"
 #include "output/ui/BranchMergeWindow.h"
 #include "platform/RecordingMessageService.h"
 #include "support/MergeFixture.h"
@@ -123,9 +124,15 @@ TEST_F(BranchToHead, ClerkChoosesTheBranchInTheMergeWindow)
     messages.setNextAnswer(true);
     QTest::mouseClick(window.toolBar()->widgetForAction(window.loadDataAction()), Qt::LeftButton);
     ASSERT_EQ(messages.questions().size(), 1);
-    EXPECT_TRUE(
-        messages.questions()[0].text.startsWith(QStringLiteral("В БД уже есть данные по: Филиал № 2 (ID 1003)")))
-        << messages.questions()[0].text.toStdString();
+    // The sections are counted as the overview counts them.
+    const OverviewLine line = headOverview(*head.open(), HeadId).value(2);
+    ASSERT_EQ(line.id, Chosen);
+    const QString question = messages.questions()[0].text;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("В БД уже есть данные по: Филиал № 2 (ID 1003): ")))
+        << question.toStdString();
+    EXPECT_EQ(question.count(QStringLiteral("разделов: %1 из %2").arg(line.filledSections).arg(line.requiredSections)),
+              2)
+        << question.toStdString();
     EXPECT_EQ(messages.messages().last().text, OwnName + QStringLiteral(" заменен в БД"));
     EXPECT_TRUE(window.changesPanel()->isVisible());
     EXPECT_EQ(window.changes()->isVisible(), false) << "nothing left to change";
