@@ -100,6 +100,30 @@ TEST_F(HeadOverviewWindow, OpensByItsKeyAndADoubleClickChoosesTheBranch)
     EXPECT_EQ(window->headOverview(), nullptr);
 }
 
+// With the list at the keyboard, Enter chooses the line's organisation and opens nothing else; Enter in the
+// list of sections shows that section's summed figures.
+TEST_F(HeadOverviewWindow, EnterOnALineChoosesItsOrganisation)
+{
+    choose(TestHead);
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    output::HeadOverviewWindow* overview = window->headOverview();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(overview));
+    QTableView* lines = overview->lines();
+    lines->setFocus();
+    lines->setCurrentIndex(lines->model()->index(0, 0));
+    QTest::keyClick(lines, Qt::Key_Down);
+    QTest::keyClick(lines, Qt::Key_Return);
+    EXPECT_EQ(window->currentOrganisation()->id, TestBranch);
+    EXPECT_TRUE(overview->findChildren<output::ConsolidatedSectionWindow*>().isEmpty());
+    for (const QPushButton* button : overview->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->text().toStdString();
+
+    overview->sections()->setFocus();
+    QTest::keyClick(overview->sections(), Qt::Key_Enter);
+    EXPECT_EQ(overview->findChildren<output::ConsolidatedSectionWindow*>().size(), 1);
+}
+
 TEST_F(HeadOverviewWindow, SummedSectionShowsTheGridAndPrintsAsTheCollegesFigures)
 {
     output::ConsolidatedSectionWindow section(folder.path(), TestHead, 8);
