@@ -124,6 +124,7 @@ BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId
     changesLayout->setContentsMargins(6, 4, 6, 4);
     m_changesTitle = new QLabel(m_changesPanel);
     m_changesTitle->setWordWrap(true);
+    m_changesTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_changes = new QTableWidget(0, 3, m_changesPanel);
     m_changes->setObjectName(QStringLiteral("requisiteChanges"));
     m_changes->setHorizontalHeaderLabels(
@@ -132,6 +133,7 @@ BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId
     m_changes->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_changes->verticalHeader()->hide();
     m_changes->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_changes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_changes->setWordWrap(false);
     changesLayout->addWidget(m_changesTitle);
     changesLayout->addWidget(m_changes);
@@ -349,6 +351,9 @@ void BranchMergeWindow::showChanges()
                                 : QStringLiteral("Реквизиты, которые заменит файл (реквизиты, пустые в файле, "
                                                  "останутся как в БД):"));
     m_changes->setVisible(!changes.isEmpty());
+    // Only a list of changes takes room from the file's organisations.
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->setStretchFactor(m_changesPanel, changes.isEmpty() ? 0 : 1);
     m_changes->setRowCount(static_cast<int>(changes.size()));
     for (int row = 0; row < changes.size(); ++row) {
         const RequisiteChange& change = changes[row];
