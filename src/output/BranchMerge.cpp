@@ -408,7 +408,9 @@ Message BranchMerge::replace(data::Connection& db)
     db.exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = ?"), {targetId});
     importBranch(db, requisites.values, rows, targetId, m_headId);
     transaction.commit();
-    return Message{captions::Notice, organisation.name() + QStringLiteral(" заменен в БД"), MessageIcon::Information};
+    // The name the branch now bears: the file's, or the one kept when the file gives none.
+    const QString name = FileOrganisation{requisites.values}.name();
+    return Message{captions::Notice, name + QStringLiteral(" заменен в БД"), MessageIcon::Information};
 }
 
 } // namespace zorv::output

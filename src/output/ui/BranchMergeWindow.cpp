@@ -305,10 +305,10 @@ void BranchMergeWindow::showChoice()
                        .arg(fileId);
     switch (m_merge.match().by) {
     case BranchMatch::By::Codes:
-        text += QStringLiteral(" (выбран филиал с теми же ИНН и КПП):");
+        text += QStringLiteral(" (предложен филиал с теми же ИНН и КПП):");
         break;
     case BranchMatch::By::Name:
-        text += QStringLiteral(" (выбран филиал с тем же наименованием):");
+        text += QStringLiteral(" (предложен филиал с тем же наименованием):");
         break;
     default:
         text += QLatin1Char(':');
