@@ -222,6 +222,7 @@ void importBranch(data::Connection& db, const QVariantList& requisites, const QL
             values << requisites.value(i);
     }
     db.exec(table.insertSql(columns), values);
+
     data::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, ") + data::valueColumnList() +
         QStringLiteral(") VALUES (?, ?, ?, ?, ?, ") + data::valueColumnList(u"?") + QStringLiteral(")"));
