@@ -10,10 +10,40 @@
 
 #include <QDir>
 
+#include <optional>
+
 namespace zorv::cli {
 
-int cmdMerge(Context& context, const QStringList& args)
+namespace {
+
+// The branch the file is for, when the clerk names it: --branch ID anywhere after the head organisation.
+std::optional<qlonglong> branchOption(QStringList& args)
 {
+    const qsizetype at = args.indexOf(QStringLiteral("--branch"));
+    if (at < 0)
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong id = args.value(at + 1).toLongLong(&ok);
+    if (!ok)
+        throw ArgumentError(QStringLiteral("zorvctl: --branch needs the ID of the branch to replace"));
+    args.remove(at, 2);
+    return id;
+}
+
+void printBranches(Context& context, const QList<output::StoredBranch>& branches)
+{
+    context.err << "zorvctl: choose the branch to replace with --branch ID; the branches (ID, NAME, INN, KPP):"
+                << Qt::endl;
+    for (const output::StoredBranch& branch : branches)
+        context.err << branch.id << '\t' << branch.name << '\t' << branch.inn << '\t' << branch.kpp << Qt::endl;
+}
+
+} // namespace
+
+int cmdMerge(Context& context, const QStringList& arguments)
+{
+    QStringList args = arguments;
+    const std::optional<qlonglong> chosen = branchOption(args);
     const qlonglong headId = organisationArgument(args, 0);
     if (args.size() < 2)
         throw ArgumentError(QStringLiteral("zorvctl: the branch data FILE is missing"));
@@ -29,8 +59,16 @@ int cmdMerge(Context& context, const QStringList& args)
     const QList<Message> shown = merge.loadFile(path, Settings(context.programDir).archivePassword());
     for (const Message& message : shown)
         context.err << message.text << Qt::endl;
-    if (!merge.branchFound())
+    if (merge.branches().isEmpty() || !merge.details())
         return Refused;
+    // Without a choice only what needs none is merged: the file's ID, or a single branch of its ИНН and КПП.
+    using By = output::BranchMatch::By;
+    const bool matched = merge.match().by == By::Id || merge.match().by == By::Codes;
+    if (chosen ? !merge.chooseBranch(*chosen) : !matched) {
+        context.err << output::messages::UnknownBranch << Qt::endl;
+        printBranches(context, merge.branches());
+        return Refused;
+    }
 
     const output::BranchMerge::Question question = merge.replaceQuestion(*db);
     if (question.refused) {
@@ -38,6 +76,8 @@ int cmdMerge(Context& context, const QStringList& args)
         return Refused;
     }
     context.out << question.message.text << Qt::endl;
+    for (const output::RequisiteChange& change : merge.mergedRequisites(*db).changes)
+        context.out << change.caption << ": " << change.now << " -> " << change.file << Qt::endl;
     context.out << merge.replace(*db).text << Qt::endl;
     return Done;
 }

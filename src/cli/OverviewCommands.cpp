@@ -4,7 +4,9 @@
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "data/ValueColumns.h"
+#include "entry/ConsolidatedPages.h"
 #include "entry/Consolidation.h"
+#include "entry/NumberPicture.h"
 #include "output/HeadOverview.h"
 
 namespace zorv::cli {
@@ -51,6 +53,7 @@ int cmdConsolidated(Context& context, const QStringList& args)
     if (!isHead(context, *db, id))
         return Failed;
     const entry::Consolidation consolidation = entry::Consolidation::read(*db, id, data::ReportDatabase::FormId);
+    const entry::SummedPictures pictures = entry::SummedPictures::read(*db, data::ReportDatabase::FormId);
     // The buildings keep their place among the sections, each organisation's as it stands.
     bool buildingsPrinted = false;
     const auto printBuildings = [&] {
@@ -65,9 +68,13 @@ int cmdConsolidated(Context& context, const QStringList& args)
     for (const entry::ConsolidatedRow& row : consolidation.rows()) {
         if (!buildingsPrinted && row.section > data::BuildingsSection)
             printBuildings();
+        // Each sum as the window shows it, to the decimals of its column's picture.
         QStringList values;
-        for (const entry::ConsolidatedCell& cell : row.cells)
-            values << (cell.codes ? QString() : fieldText(cell.sum));
+        for (int i = 0; i < data::ValueColumnCount; ++i) {
+            const entry::ConsolidatedCell& cell = row.cells[i];
+            const QString picture = pictures.of(row.section, row.row, data::FirstValueColumn + i);
+            values << (cell.codes ? QString() : fieldText(entry::roundedToPicture(cell.sum, picture)));
+        }
         printRow(context, row.section, row.row, row.dicVal, values);
     }
     if (!buildingsPrinted)

@@ -19,7 +19,8 @@ QString valueColumnRange()
 
 QString padded(const QString& text, int width)
 {
-    return text.size() < width ? text.leftJustified(width) : text + QLatin1Char(' ');
+    // A longer text keeps two blanks before what follows, so that the columns stay apart.
+    return text.size() < width ? text.leftJustified(width) : text + QStringLiteral("  ");
 }
 
 // The words of text in lines that fit LineWidth after an indent of `indent` blanks.
@@ -114,11 +115,14 @@ const QList<CommandUsage>& commandUsages()
           QStringLiteral("FOLDER\twhere DBZORVf.zip is written; its path is printed")},
          QStringLiteral("zorvctl branch-file 1002 /media/stick")},
         {QStringLiteral("merge"),
-         QStringLiteral("HEAD_ID FILE"),
+         QStringLiteral("HEAD_ID FILE [--branch ID]"),
          QStringLiteral("merges the branch data file FILE into the database, answering yes"),
          {QStringLiteral("HEAD_ID\tthe head organisation whose branch is replaced"),
-          QStringLiteral("FILE\tthe branch data file DBZORVf.zip")},
-         QStringLiteral("zorvctl merge 1001 /media/stick/DBZORVf.zip")},
+          QStringLiteral("FILE\tthe branch data file DBZORVf.zip; requisites it leaves empty keep their stored values"),
+          QStringLiteral("--branch\tthe branch to replace is named, as the clerk chooses it in the merge window"),
+          QStringLiteral("ID\tthe branch the file replaces; without --branch, the branch of the file's ID or the "
+                         "single branch of its INN and KPP, else the branches are listed")},
+         QStringLiteral("zorvctl merge 1001 /media/stick/DBZORVf.zip --branch 1003")},
         {QStringLiteral("backup"),
          QStringLiteral("FOLDER"),
          QStringLiteral("writes FOLDER/DBZORV.zip"),

@@ -5,8 +5,12 @@
 #include "platform/Error.h"
 #include "platform/WholeFile.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
+#include <utility>
 
 namespace zorv::data {
 
@@ -57,6 +61,18 @@ QList<Organisation> readOrganisations(Connection& db)
         list.append({rows.value(id).toLongLong(), rows.value(parent).toLongLong(), rows.value(name).toString(),
                      rows.value(picture).toInt(), rows.value(orgType).toString()});
     }
+    // The query groups each head with its branches; within a group the branches are ordered as a person reads
+    // the numbers in their names ("Филиал № 2" before "Филиал № 10").
+    QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto group = [](const Organisation& o) { return std::pair(o.isHead() ? o.id : o.parentId, !o.isHead()); };
+    std::stable_sort(list.begin(), list.end(), [&](const Organisation& a, const Organisation& b) {
+        if (group(a) != group(b))
+            return group(a) < group(b);
+        const int byName = collator.compare(a.name, b.name);
+        return byName != 0 ? byName < 0 : a.id < b.id;
+    });
     return list;
 }
 

@@ -56,7 +56,8 @@ struct Organisation
     bool isHigherEducationHead() const { return isHead() && isHigherEducation(orgType); }
 };
 
-// The organisations of the installation in the order of Q_INSTITUTION.
+// The organisations of the installation in the order of Q_INSTITUTION, the branches of a head by their names
+// as a person reads numbers in them.
 QList<Organisation> readOrganisations(Connection& db);
 
 // "Temp.txt" in the program folder remembers the organisation chosen when the main window last closed.

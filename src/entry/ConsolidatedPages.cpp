@@ -59,4 +59,31 @@ std::vector<ConsolidatedPage> readConsolidatedPages(data::Connection& db, qlongl
     return pages;
 }
 
+SummedPictures SummedPictures::read(data::Connection& db, int formId)
+{
+    SummedPictures result;
+    for (const SectionTemplate& section : readSectionTemplates(db, formId)) {
+        const auto add = [&](const GridTemplate& grid, bool appendix) {
+            const QHash<QString, FieldPictures> pictures = readFieldPictures(db, formId, section.section, appendix);
+            Grid shown{section.section, grid.rows, {}};
+            for (int n = data::FirstValueColumn; n <= data::LastValueColumn; ++n)
+                shown.pictures.insert(n, pictures.value(data::valueColumnName(n).toUpper()).display);
+            result.m_grids << shown;
+        };
+        add(section.main, false);
+        if (section.appendix)
+            add(*section.appendix, true);
+    }
+    return result;
+}
+
+QString SummedPictures::of(int section, int row, int valueColumn) const
+{
+    for (const Grid& grid : m_grids) {
+        if (grid.section == section && grid.rows.contains(row))
+            return grid.pictures.value(valueColumn);
+    }
+    return {};
+}
+
 } // namespace zorv::entry

@@ -25,6 +25,25 @@ struct ConsolidatedPage
     Sheet sheet() const;
 };
 
+// The pictures the summed grids show each value column through, by section and row: a section's second grid
+// has pictures of its own.
+class SummedPictures
+{
+public:
+    static SummedPictures read(data::Connection& db, int formId);
+    // The picture of value column GRn of a row; empty where no grid shows it.
+    QString of(int section, int row, int valueColumn) const;
+
+private:
+    struct Grid
+    {
+        int section = 0;
+        RowRange rows;
+        QHash<int, QString> pictures; // by n of GRn
+    };
+    QList<Grid> m_grids;
+};
+
 // The sections of the form in order (or only `section`), summed over head organisation headId and its
 // branches, read with one reading of the values.
 std::vector<ConsolidatedPage> readConsolidatedPages(data::Connection& db, qlonglong headId, int formId,

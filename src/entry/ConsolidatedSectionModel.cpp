@@ -114,6 +114,8 @@ QVariant ConsolidatedSectionModel::data(const QModelIndex& index, int role) cons
         return static_cast<int>(isCrossedOut(index) ? CellState::CrossedOut : CellState::Normal);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(column.cellAlignment());
+    case ExplanationRole:
+        return contributionsText(index);
     case Qt::ToolTipRole:
         if (column.isDescriptive())
             return fieldText(index);

@@ -45,15 +45,12 @@ Consolidation Consolidation::read(data::Connection& db, qlonglong headId, int fo
     if (result.m_organisations.isEmpty())
         return result;
     QHash<qlonglong, int> position;
-    QStringList placeholders;
-    QVariantList parameters{formId};
-    for (const data::NamedOrganisation& organisation : std::as_const(result.m_organisations)) {
+    for (const data::NamedOrganisation& organisation : std::as_const(result.m_organisations))
         position.insert(organisation.id, static_cast<int>(position.size()));
-        placeholders << QStringLiteral("?");
-        parameters << organisation.id;
-    }
-    QString sql = QStringLiteral("SELECT * FROM T_DATA WHERE ID_FORM = ? AND ID IN (") +
-                  placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
+    // The organisations are named by their head, never one parameter each: a college may have thousands.
+    QString sql = QStringLiteral("SELECT * FROM T_DATA WHERE ID_FORM = ? AND ID IN (SELECT ID FROM T_INSTITUTION "
+                                 "WHERE (ID = ? AND PARENT_ID = ID) OR (PARENT_ID = ? AND ID <> PARENT_ID))");
+    QVariantList parameters{formId, headId, headId};
     if (section) {
         sql += QStringLiteral(" AND ID_SECTION = ?");
         parameters << *section;

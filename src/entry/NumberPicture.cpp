@@ -149,6 +149,15 @@ int pictureDecimals(const QString& picture)
     return parseSection(splitSections(picture).first()).maxDecimals;
 }
 
+double roundedToPicture(double value, const QString& picture)
+{
+    const int decimals = pictureDecimals(picture);
+    if (decimals < 0 || !std::isfinite(value))
+        return value;
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
 QString formatNumber(double value, const QString& picture)
 {
     if (picture.isEmpty() || !std::isfinite(value))

@@ -16,6 +16,10 @@ QString formatNumber(double value, const QString& picture);
 // which keeps all digits.
 int pictureDecimals(const QString& picture);
 
+// The value rounded to the decimals its picture shows: a sum over many organisations without the noise of
+// its binary fractions. An empty picture keeps the value.
+double roundedToPicture(double value, const QString& picture);
+
 inline constexpr QChar GroupSeparator = QChar(0x00A0);
 
 } // namespace zorv::entry

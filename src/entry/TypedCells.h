@@ -18,6 +18,7 @@ enum EntryRole {
     FieldTextRole,                      // cell: the value's shown text, also where the cell shows "X"
     ValueRole,                          // cell: the stored number of a value cell
     MarkRole,                           // cell: the texts of the control findings on it, empty when none
+    ExplanationRole,                    // cell: what makes up its value, its tool tip even when the text fits
 };
 
 enum class CellState { Normal, CrossedOut, Protected };

@@ -5,6 +5,8 @@
 #include "data/TableColumns.h"
 #include "data/Transaction.h"
 #include "data/ValueColumns.h"
+#include "output/FileProblems.h"
+#include "output/ReadinessChecks.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/XmlTree.h"
@@ -16,6 +18,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <functional>
 
 namespace zorv::output {
 
@@ -23,30 +26,9 @@ namespace {
 
 using data::TableColumns;
 
-// A value of the file's organisation in the type of the database's column. Texts stay exactly as the file
-// gives them; the code kept as text in the file but as a number in the database must be a whole number.
-QVariant columnValue(const TableColumns::Column& column, const QVariant& value)
-{
-    if (value.isNull())
-        return value;
-    if (column.type == TableColumns::Type::Text) {
-        TableColumns::checkText(column, value.toString());
-        return value;
-    }
-    const QString text =
-        value.typeId() == QMetaType::QDate ? value.toDate().toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
-    return TableColumns::fromText(column, text);
-}
-
 Message refusal(const QString& text, MessageIcon icon)
 {
     return Message{captions::Notice, text, icon};
-}
-
-NamedBranch namedBranch(const FileOrganisation& organisation)
-{
-    const std::optional<qlonglong> id = organisation.id();
-    return {id ? QString::number(*id) : QString(), organisation.name()};
 }
 
 // "Филиал в файле: ID 999000, «Муромский филиал»", or empty when the file named none.
@@ -88,33 +70,9 @@ DocumentLook lookAt(const QByteArray& document)
             }
         }
     }
-    if (reader.hasError()) {
-        const QString what = reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
-                                 ? QStringLiteral("файл обрывается, он записан или передан не полностью")
-                                 : QStringLiteral("данные в файле искажены");
-        look.damage =
-            what + QStringLiteral(" (строка %1, позиция %2)").arg(reader.lineNumber()).arg(reader.columnNumber());
-    }
+    if (reader.hasError())
+        look.damage = documentDamage(reader);
     return look;
-}
-
-// What is wrong with an archive, in the clerk's words.
-QString archiveProblem(const zip::ArchiveError& error)
-{
-    switch (error.kind()) {
-    case zip::ArchiveError::Kind::Missing:
-        return QStringLiteral("файл не найден");
-    case zip::ArchiveError::Kind::Damaged:
-        return QStringLiteral("файл повреждён или не является zip-архивом");
-    case zip::ArchiveError::Kind::WrongPassword:
-        return QStringLiteral("архив не открывается паролем программы: файл повреждён или сформирован другой "
-                              "программой");
-    case zip::ArchiveError::Kind::Empty:
-        return QStringLiteral("в архиве нет файла данных");
-    case zip::ArchiveError::Kind::TooLarge:
-        return QStringLiteral("файл данных в архиве больше %1 МБ").arg(xmlLimits::MaxDocumentBytes / (1024 * 1024));
-    }
-    return error.message();
 }
 
 // A file that cannot be merged: what is wrong with it, the branch it names, what to do, and which file it is.
@@ -167,11 +125,16 @@ FilledAmount storedAmount(data::Connection& db, qlonglong organisationId)
     return amount;
 }
 
-QString amountText(const FilledAmount& amount)
+QString amountText(const FilledAmount& amount, const QSet<int>& requiredSections)
 {
     if (amount.values == 0)
         return QStringLiteral("значений нет");
-    return QStringLiteral("значений: %1, разделов: %2").arg(amount.values).arg(amount.sections.size());
+    const auto filled =
+        std::ranges::count_if(amount.sections, [&](int section) { return requiredSections.contains(section); });
+    return QStringLiteral("значений: %1, разделов: %2 из %3")
+        .arg(amount.values)
+        .arg(filled)
+        .arg(requiredSections.size());
 }
 
 QMap<int, QString> sectionShortNames(data::Connection& db)
@@ -197,31 +160,49 @@ QString branchIdentity(const NamedBranch& branch)
 
 QList<StoredBranch> readStoredBranches(data::Connection& db)
 {
-    data::Statement query =
-        db.prepare(QStringLiteral("SELECT ID, PARENT_ID, NAME FROM T_INSTITUTION WHERE PARENT_ID <> ID ORDER BY ID"));
+    data::Statement query = db.prepare(
+        QStringLiteral("SELECT ID, PARENT_ID, NAME, INN, KPP FROM T_INSTITUTION WHERE PARENT_ID <> ID ORDER BY ID"));
     QList<StoredBranch> branches;
     while (query.next())
-        branches.append({query.value(0).toLongLong(), query.value(1), query.value(2).toString()});
+        branches.append({query.value(0).toLongLong(), query.value(1), query.value(2).toString(),
+                         query.value(3).toString().trimmed(), query.value(4).toString().trimmed()});
     return branches;
 }
 
-BranchLookup findBranch(const QList<StoredBranch>& branches, const FileOrganisation& organisation)
+BranchMatch matchBranch(const QList<StoredBranch>& branches, const FileOrganisation& organisation)
 {
-    if (branches.isEmpty())
-        return {BranchLookup::State::NoBranches, refusal(messages::NoBranchesInDatabase, MessageIcon::Warning)};
     const std::optional<qlonglong> id = organisation.id();
     for (const StoredBranch& branch : branches) {
         if (id && branch.id == *id)
-            return {BranchLookup::State::Found, std::nullopt};
+            return {BranchMatch::By::Id, branch.id};
     }
-    // The clerk learns which branch the file is for, and what to do.
-    return {BranchLookup::State::NotFound,
-            refusal(messages::UnknownBranch + QStringLiteral("\n\r") + namedBranchText(namedBranch(organisation)) +
-                        QStringLiteral(".\n\r") + messages::CheckFileIsOurs,
-                    MessageIcon::Error)};
+    const auto single = [&branches](const std::function<bool(const StoredBranch&)>& matches) {
+        std::optional<qlonglong> found;
+        for (const StoredBranch& branch : branches) {
+            if (!matches(branch))
+                continue;
+            if (found)
+                return std::optional<qlonglong>();
+            found = branch.id;
+        }
+        return found;
+    };
+    const QString inn = organisation.value(QStringLiteral("INN")).toString().trimmed();
+    const QString kpp = organisation.value(QStringLiteral("KPP")).toString().trimmed();
+    if (!inn.isEmpty() && !kpp.isEmpty()) {
+        if (const auto found = single([&](const StoredBranch& b) { return b.inn == inn && b.kpp == kpp; }))
+            return {BranchMatch::By::Codes, found};
+    }
+    const QString name = organisation.name().simplified();
+    if (!name.isEmpty()) {
+        if (const auto found = single(
+                [&](const StoredBranch& b) { return b.name.simplified().compare(name, Qt::CaseInsensitive) == 0; }))
+            return {BranchMatch::By::Name, found};
+    }
+    return {};
 }
 
-void importBranch(data::Connection& db, const FileOrganisation& organisation, const QList<FileDataRow>& rows,
+void importBranch(data::Connection& db, const QVariantList& requisites, const QList<FileDataRow>& rows,
                   qlonglong branchId, qlonglong headId)
 {
     const TableColumns table = TableColumns::read(db, QStringLiteral("T_INSTITUTION"));
@@ -238,7 +219,7 @@ void importBranch(data::Connection& db, const FileOrganisation& organisation, co
         else if (fields[i].name == QLatin1String("PARENT_ID"))
             values << headId;
         else
-            values << columnValue(*column, organisation.values.value(i));
+            values << requisites.value(i);
     }
     db.exec(table.insertSql(columns), values);
 
@@ -293,25 +274,52 @@ QList<Message> BranchMerge::loadFile(const QString& path, const QString& archive
 
     m_file = std::move(reading.file);
     m_path = path;
-    m_current = -1;
-    m_branchFound = false;
-    QList<Message> shown;
-    // Each organisation is looked up as it is read; the last one read stays current.
-    for (int i = 0; i < m_file.organisations.size(); ++i) {
-        m_current = i;
-        const BranchLookup lookup = findBranch(m_branches, m_file.organisations[i]);
-        if (lookup.state != BranchLookup::State::NotFound)
-            m_branchFound = lookup.state == BranchLookup::State::Found;
-        if (lookup.message)
-            shown << *lookup.message;
-    }
-    return shown;
+    m_current = m_file.organisations.isEmpty() ? -1 : static_cast<int>(m_file.organisations.size()) - 1;
+    matchCurrent();
+    if (m_branches.isEmpty() && m_current >= 0)
+        return {refusal(messages::NoBranchesInDatabase, MessageIcon::Warning)};
+    return {};
+}
+
+void BranchMerge::setBranches(const QList<StoredBranch>& branches)
+{
+    m_branches = branches;
+    if (m_chosen && std::none_of(branches.begin(), branches.end(),
+                                 [this](const StoredBranch& branch) { return branch.id == *m_chosen; }))
+        m_chosen.reset();
 }
 
 void BranchMerge::setCurrentOrganisation(int index)
 {
-    if (index >= 0 && index < m_file.organisations.size())
+    if (index >= 0 && index < m_file.organisations.size() && index != m_current) {
         m_current = index;
+        matchCurrent();
+    }
+}
+
+void BranchMerge::matchCurrent()
+{
+    const FileOrganisation* organisation = current();
+    m_match = organisation ? matchBranch(m_branches, *organisation) : BranchMatch{};
+    m_chosen = m_match.branchId;
+}
+
+bool BranchMerge::choiceNeeded() const
+{
+    return current() && !m_branches.isEmpty() && m_match.by != BranchMatch::By::Id;
+}
+
+bool BranchMerge::chooseBranch(qlonglong branchId)
+{
+    if (!current())
+        return false;
+    for (const StoredBranch& branch : m_branches) {
+        if (branch.id == branchId) {
+            m_chosen = branchId;
+            return true;
+        }
+    }
+    return false;
 }
 
 const FileOrganisation* BranchMerge::current() const
@@ -319,17 +327,23 @@ const FileOrganisation* BranchMerge::current() const
     return m_current >= 0 && m_current < m_file.organisations.size() ? &m_file.organisations[m_current] : nullptr;
 }
 
-// The branch to replace is always the one with the ID of the current organisation of the file, also after
-// the branches were read again or another organisation was selected.
 const StoredBranch* BranchMerge::target() const
 {
-    const FileOrganisation* organisation = current();
-    const std::optional<qlonglong> id = organisation ? organisation->id() : std::nullopt;
+    if (!m_chosen)
+        return nullptr;
     for (const StoredBranch& branch : m_branches) {
-        if (id && branch.id == *id)
+        if (branch.id == *m_chosen)
             return &branch;
     }
     return nullptr;
+}
+
+MergedRequisites BranchMerge::mergedRequisites(data::Connection& db) const
+{
+    const StoredBranch* branch = target();
+    if (!branch)
+        throw Error(messages::UnknownBranch);
+    return mergeRequisites(storedRequisites(db, branch->id), fileRequisites(db, *current()));
 }
 
 std::optional<FileDetails> BranchMerge::details() const
@@ -352,18 +366,27 @@ BranchMerge::Question BranchMerge::replaceQuestion(data::Connection& db) const
                   {branch->id})
             .toLongLong() > 0;
     // What is replaced by what: the branch as the database holds it, and the file by the date it was written.
+    const QSet<int> required = requiredSections(db);
     const QString stored =
         QStringLiteral("%1 (ID %2): %3")
-            .arg(branch->name, QString::number(branch->id), amountText(storedAmount(db, branch->id)));
+            .arg(branch->name, QString::number(branch->id), amountText(storedAmount(db, branch->id), required));
     const QString written =
         m_file.written.isEmpty() ? QStringLiteral("без даты") : QStringLiteral("от ") + m_file.written;
-    const QString incoming = QStringLiteral("файла %1: %2").arg(written, amountText(details()->amount));
+    const QString incoming = QStringLiteral("файла %1: %2").arg(written, amountText(details()->amount, required));
     // The pieces are filled in at once, so that none can be taken for a place marker.
     QString text = hasData
                        ? QStringLiteral("В БД уже есть данные по: %1.\r\nЗаменить их данными %2?").arg(stored, incoming)
                        : QStringLiteral("Заменить в БД данные: %1,\r\nна данные %2?").arg(stored, incoming);
-    if (current()->name() != branch->name)
-        text += QStringLiteral("\r\nНаименование филиала в БД станет: «%1».").arg(current()->name());
+    const QList<RequisiteChange> changes = mergedRequisites(db).changes;
+    QStringList changed;
+    for (const RequisiteChange& change : changes) {
+        if (change.field == QLatin1String("NAME"))
+            text += QStringLiteral("\r\nНаименование филиала в БД станет: «%1».").arg(change.file);
+        else
+            changed << change.caption;
+    }
+    if (!changed.isEmpty())
+        text += QStringLiteral("\r\nФайл изменит реквизиты: ") + changed.join(QStringLiteral(", ")) + QLatin1Char('.');
     return {Message{captions::Notice, text, MessageIcon::Warning}, false};
 }
 
@@ -374,6 +397,7 @@ Message BranchMerge::replace(data::Connection& db)
         throw Error(messages::UnknownBranch);
     const qlonglong targetId = branch->id;
     const FileOrganisation& organisation = *current();
+    const MergedRequisites requisites = mergedRequisites(db);
     QList<FileDataRow> rows;
     for (const FileDataRow& row : m_file.rows) {
         if (row.id == *organisation.id())
@@ -383,9 +407,11 @@ Message BranchMerge::replace(data::Connection& db)
     data::Transaction transaction(db);
     // The organisation's values of every form go with its row (cascading delete).
     db.exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID = ?"), {targetId});
-    importBranch(db, organisation, rows, targetId, m_headId);
+    importBranch(db, requisites.values, rows, targetId, m_headId);
     transaction.commit();
-    return Message{captions::Notice, organisation.name() + QStringLiteral(" заменен в БД"), MessageIcon::Information};
+    // The name the branch now bears: the file's, or the one kept when the file gives none.
+    const QString name = FileOrganisation{requisites.values}.name();
+    return Message{captions::Notice, name + QStringLiteral(" заменен в БД"), MessageIcon::Information};
 }
 
 } // namespace zorv::output

@@ -2,10 +2,12 @@
 
 #include "data/Connection.h"
 #include "output/BranchDataFile.h"
+#include "output/MergedRequisites.h"
 #include "platform/MessageService.h"
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -26,9 +28,6 @@ inline const QString AskForNewFile =
 inline const QString AskForThisYearsFile =
     QStringLiteral("Файл сформирован программой другого года или версии. Попросите филиал сформировать файл "
                    "данных заново в программе этого года и прислать его.");
-inline const QString CheckFileIsOurs =
-    QStringLiteral("Проверьте, что файл прислан филиалом вашей организации, или попросите филиал сформировать файл "
-                   "данных заново.");
 } // namespace messages
 
 // How much of the form an organisation's values fill: the sections holding a filled row, and the values
@@ -42,8 +41,9 @@ struct FilledAmount
 };
 FilledAmount fileAmount(const QList<FileDataRow>& rows, qlonglong organisationId);
 FilledAmount storedAmount(data::Connection& db, qlonglong organisationId);
-// "значений: 345, разделов: 12", or "значений нет".
-QString amountText(const FilledAmount& amount);
+// "значений: 345, разделов: 12 из 13", or "значений нет": the sections counted as the overview counts them,
+// those with data out of the required ones.
+QString amountText(const FilledAmount& amount, const QSet<int>& requiredSections);
 // The short names of the form's sections ("1.1") by section number.
 QMap<int, QString> sectionShortNames(data::Connection& db);
 
@@ -72,28 +72,28 @@ struct StoredBranch
     qlonglong id = 0;
     QVariant parentId;
     QString name;
+    QString inn;
+    QString kpp;
 };
 
 QList<StoredBranch> readStoredBranches(data::Connection& db);
 
-// Whether an organisation of the file is a stored branch, and what the window does about it.
-struct BranchLookup
+// Which of the head's branches a file's organisation is. A branch installation's own organisation always has
+// the ID 999000, which no head's branch carries: such a file is matched by its ИНН and КПП together (empty
+// codes never match), or else by name, and only a single candidate counts.
+struct BranchMatch
 {
-    enum class State {
-        NoBranches, // the load command is disabled and the organisation panel hidden
-        Found,      // the load command is enabled and the panel shown
-        NotFound,   // the command and the panel keep their state
-    };
-    State state = State::NoBranches;
-    std::optional<Message> message;
+    enum class By { Id, Codes, Name, Nothing };
+    By by = By::Nothing;
+    std::optional<qlonglong> branchId;
 };
 
-BranchLookup findBranch(const QList<StoredBranch>& branches, const FileOrganisation& organisation);
+BranchMatch matchBranch(const QList<StoredBranch>& branches, const FileOrganisation& organisation);
 
-// Writes the file's organisation as branchId under headId, its requisites taken from the file, and the rows as
-// its values of the form; an empty value is written as 0. The caller has removed the organisation's old row
-// and holds the transaction.
-void importBranch(data::Connection& db, const FileOrganisation& organisation, const QList<FileDataRow>& rows,
+// Writes the organisation branchId under headId with the requisites given (one value per organisationFields(),
+// ID and PARENT_ID passed over), and the rows as its values of the form; an empty value is written as 0. The
+// caller has removed the organisation's old row and holds the transaction.
+void importBranch(data::Connection& db, const QVariantList& requisites, const QList<FileDataRow>& rows,
                   qlonglong branchId, qlonglong headId);
 
 // The branch data merge of a head organisation, without windows: the state of the branch merge window and its
@@ -104,7 +104,8 @@ public:
     explicit BranchMerge(qlonglong headId);
 
     // The database's branches, read when the window opens and after each replacement.
-    void setBranches(const QList<StoredBranch>& branches) { m_branches = branches; }
+    // The branch chosen stays chosen while it is among them.
+    void setBranches(const QList<StoredBranch>& branches);
     const QList<StoredBranch>& branches() const { return m_branches; }
 
     // "Выбрать файл" once a file is chosen: reads it and looks its organisations up among the branches.
@@ -118,8 +119,18 @@ public:
     // The current record of the file's organisations: the last one read, or the one the user selects.
     int currentOrganisation() const { return m_current; }
     void setCurrentOrganisation(int index);
-    // Whether the load command is enabled and the organisation panel shown.
-    bool branchFound() const { return m_branchFound; }
+    // How the current organisation of the file was matched with a branch of the database.
+    const BranchMatch& match() const { return m_match; }
+    // Whether the clerk chooses the branch to replace: a file was read whose ID is none of the branches.
+    bool choiceNeeded() const;
+    // The branch to replace: the one the file's ID names, else the one the clerk chose, at first the one
+    // matched by codes or name. Only a stored branch can be chosen; false otherwise.
+    std::optional<qlonglong> chosenBranch() const { return m_chosen; }
+    bool chooseBranch(qlonglong branchId);
+    // Whether the load command is enabled: there is a branch to replace.
+    bool branchFound() const { return m_chosen.has_value(); }
+    // The requisites the replacement writes, and those that differ from the chosen branch's in the database.
+    MergedRequisites mergedRequisites(data::Connection& db) const;
     // The file read last and its current organisation; nothing before a file was read.
     std::optional<FileDetails> details() const;
 
@@ -140,13 +151,15 @@ public:
 private:
     const StoredBranch* target() const;
     const FileOrganisation* current() const;
+    void matchCurrent();
 
     qlonglong m_headId;
     QList<StoredBranch> m_branches;
     BranchFile m_file;
     QString m_path;
     int m_current = -1;
-    bool m_branchFound = false;
+    BranchMatch m_match;
+    std::optional<qlonglong> m_chosen;
 };
 
 } // namespace zorv::output

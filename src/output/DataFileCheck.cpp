@@ -8,6 +8,7 @@
 #include "data/ReportDatabase.h"
 #include "data/ValueColumns.h"
 #include "output/BranchDataFile.h"
+#include "output/FileProblems.h"
 #include "output/OutputXml.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
@@ -381,7 +382,7 @@ FileCheck checkDataDocument(const QByteArray& document, const CheckDictionaries&
         report = parseXmlDocument(document);
     } catch (const Error& error) {
         check.verdict = Verdict::Unreadable;
-        check.error = error.message();
+        check.error = documentDamage(document).value_or(error.message());
         return check;
     }
     DocumentCheck(check, dictionaries).run(report);
@@ -399,7 +400,8 @@ FileCheck checkDataFile(const QString& path, const QString& archivePassword, con
         FileCheck check;
         check.path = path;
         check.verdict = Verdict::Unreadable;
-        check.error = error.message();
+        const auto* archive = dynamic_cast<const zip::ArchiveError*>(&error);
+        check.error = archive ? archiveProblem(*archive) : error.message();
         return check;
     }
     FileCheck check = checkDataDocument(document, dictionaries);
@@ -420,8 +422,15 @@ QString verdictText(const FileCheck& check)
     switch (check.verdict) {
     case Verdict::Sound:
         return QStringLiteral("Проверка файла: замечаний нет.");
-    case Verdict::Unreadable:
-        return QStringLiteral("Проверка файла: файл не прочитан. ") + check.error;
+    case Verdict::Unreadable: {
+        // A sentence of its own, as in the messages of the merge.
+        QString problem = check.error;
+        if (!problem.isEmpty())
+            problem[0] = problem[0].toUpper();
+        if (!problem.endsWith(QLatin1Char('.')))
+            problem += QLatin1Char('.');
+        return QStringLiteral("Проверка файла: файл не прочитан. ") + problem;
+    }
     case Verdict::Findings:
         break;
     }

@@ -35,8 +35,7 @@ QString notReadyBecause(data::Connection& db, const OverviewLine& line, bool has
 
 QList<OverviewLine> headOverview(data::Connection& db, qlonglong headId)
 {
-    const int required =
-        db.scalar(QStringLiteral("SELECT count(*) FROM T_SECTION WHERE ID_FORM = ? AND InRep = 1"), {FormId}).toInt();
+    const int required = static_cast<int>(requiredSections(db).size());
     QList<OverviewLine> lines;
     for (const data::NamedOrganisation& organisation : data::headAndBranches(db, headId)) {
         OverviewLine line;

@@ -39,6 +39,17 @@ qlonglong findings(data::Connection& db, const QString& condition, const QVarian
 
 } // namespace
 
+QSet<int> requiredSections(data::Connection& db)
+{
+    data::Statement sections =
+        db.prepare(QStringLiteral("SELECT ID_SECTION FROM T_SECTION WHERE ID_FORM = ? AND InRep = 1"));
+    sections.bindAll({FormId});
+    QSet<int> required;
+    while (sections.next())
+        required.insert(sections.value(0).toInt());
+    return required;
+}
+
 QStringList unfilledSections(data::Connection& db, qlonglong organisationId)
 {
     data::Statement sections = db.prepare(

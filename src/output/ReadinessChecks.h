@@ -4,6 +4,7 @@
 #include "platform/MessageService.h"
 #include "platform/StepProgress.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +53,8 @@ struct Readiness
     bool headWithoutData = false;
 };
 
+// The sections of the form the output file requires filled (InRep), by ID_SECTION.
+QSet<int> requiredSections(data::Connection& db);
 // The short names of the sections the output file requires (InRep) in which the organisation has no filled
 // row, by section.
 QStringList unfilledSections(data::Connection& db, qlonglong organisationId);

@@ -15,9 +15,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,80 @@ TEST_F(HeadOverviewWindow, OpensByItsKeyAndADoubleClickChoosesTheBranch)
     EXPECT_FALSE(command->isEnabled());
     QTest::keyClick(window.get(), Qt::Key_F7);
     EXPECT_EQ(window->headOverview(), nullptr);
+}
+
+// With the list at the keyboard, Enter chooses the line's organisation and opens nothing else; Enter in the
+// list of sections shows that section's summed figures.
+TEST_F(HeadOverviewWindow, EnterOnALineChoosesItsOrganisation)
+{
+    choose(TestHead);
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    output::HeadOverviewWindow* overview = window->headOverview();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(overview));
+    QTableView* lines = overview->lines();
+    lines->setFocus();
+    lines->setCurrentIndex(lines->model()->index(0, 0));
+    QTest::keyClick(lines, Qt::Key_Down);
+    QTest::keyClick(lines, Qt::Key_Return);
+    EXPECT_EQ(window->currentOrganisation()->id, TestBranch);
+    EXPECT_TRUE(overview->findChildren<output::ConsolidatedSectionWindow*>().isEmpty());
+    for (const QPushButton* button : overview->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->text().toStdString();
+
+    overview->sections()->setFocus();
+    QTest::keyClick(overview->sections(), Qt::Key_Enter);
+    EXPECT_EQ(overview->findChildren<output::ConsolidatedSectionWindow*>().size(), 1);
+}
+
+namespace {
+
+// The tool tip a pause of the mouse over the cell brings up.
+QString hoveredTip(entry::GridView* grid, const QModelIndex& index)
+{
+    const QPoint at = grid->visualRect(index).center();
+    QTest::mouseMove(grid->viewport(), at);
+    QHelpEvent hover(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid->viewport(), &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+} // namespace
+
+// Hovering a summed figure shows what each organisation contributes, and hovering a code cell each one's code,
+// though the cell's text fits.
+TEST_F(HeadOverviewWindow, HoveringASummedCellShowsEachOrganisationsPart)
+{
+    // Section 1.1 row 01 sums numbers; section 2.3 holds the speed codes.
+    const struct
+    {
+        int section;
+        bool codes;
+    } cases[] = {{1, false}, {8, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        output::ConsolidatedSectionWindow section(folder.path(), TestHead, c.section);
+        section.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
+        entry::GridView* grid = section.view()->mainGrid();
+        QModelIndex found;
+        for (int row = 0; row < grid->model()->rowCount() && !found.isValid(); ++row) {
+            for (int column = 0; column < grid->model()->columnCount() && !found.isValid(); ++column) {
+                const QModelIndex index = grid->model()->index(row, column);
+                const bool code = index.data(entry::FieldTextRole).toString().isEmpty();
+                if (!index.data(entry::ExplanationRole).toString().isEmpty() && code == c.codes)
+                    found = index;
+            }
+        }
+        ASSERT_TRUE(found.isValid());
+        const QString parts = found.data(entry::ExplanationRole).toString();
+        EXPECT_TRUE(parts.startsWith(QStringLiteral("Организация 1: ")) &&
+                    parts.contains(QStringLiteral("\nОрганизация 2: ")))
+            << parts.toStdString();
+        grid->scrollTo(found);
+        EXPECT_EQ(hoveredTip(grid, found), parts);
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(HeadOverviewWindow, SummedSectionShowsTheGridAndPrintsAsTheCollegesFigures)

@@ -53,6 +53,28 @@ TEST(OrganisationKind, HeadIsItsOwnParentAndHigherEducationIsMarkedVpo)
     EXPECT_FALSE(isHeadOrganisation(*db, 4242)) << "an ID that is not stored";
 }
 
+// Each head with its branches, the branches by their names as a person reads the numbers in them.
+TEST(OrganisationKind, ChooserOrdersBranchesByTheNumbersInTheirNames)
+{
+    zorv::test::ProgramFolder folder;
+    const auto db = folder.open();
+    const struct
+    {
+        qlonglong id;
+        qlonglong parent;
+        const char* name;
+    } rows[] = {{1001, 1001, "Колледж"},    {1002, 1001, "Филиал № 10"}, {1003, 1001, "Филиал № 2"},
+                {1004, 1001, "филиал № 1"}, {1005, 1001, "Филиал № 2"},  {900, 900, "Другой колледж"},
+                {1006, 900, "Филиал 3"},    {1007, 1001, "Агрофилиал"}};
+    for (const auto& row : rows)
+        db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (?, ?, ?)"),
+                 {row.id, row.parent, QString::fromUtf8(row.name)});
+    QList<qlonglong> order;
+    for (const Organisation& organisation : readOrganisations(*db))
+        order << organisation.id;
+    EXPECT_EQ(order, (QList<qlonglong>{900, 1006, 1001, 1007, 1004, 1003, 1005, 1002}));
+}
+
 TEST(FilledRows, ARowWithAPositiveSumIsFilled)
 {
     test::ProgramFolder folder;

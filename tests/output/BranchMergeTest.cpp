@@ -2,6 +2,7 @@
 
 #include "output/BranchMerge.h"
 #include "TestConfig.h"
+#include "output/ReadinessChecks.h"
 #include "platform/Error.h"
 #include "support/MergeFixture.h"
 
@@ -37,13 +38,21 @@ TEST(BranchMerge, BranchArrivesWithItsOwnRequisitesAndValuesUnderTheHeadDatabase
     ASSERT_EQ(head.merge.details()->amount, sent);
     ASSERT_FALSE(head.merge.file().written.isEmpty());
     const QString fromFile = QStringLiteral("файла от ") + head.merge.file().written + QStringLiteral(": ") +
-                             amountText(sent) + QStringLiteral("?");
+                             amountText(sent, requiredSections(*head.db)) + QStringLiteral("?");
+    QStringList captions;
+    for (const RequisiteChange& change : head.merge.mergedRequisites(*head.db).changes) {
+        if (change.field != QLatin1String("NAME"))
+            captions << change.caption;
+    }
+    EXPECT_TRUE(captions.contains(QStringLiteral("ОКПО")) && captions.contains(QStringLiteral("Почтовый адрес")));
+    const QString changedRequisites = captions.join(QStringLiteral(", "));
     const BranchMerge::Question first = head.merge.replaceQuestion(*head.db);
     EXPECT_FALSE(first.refused);
     EXPECT_EQ(first.message,
               question(QStringLiteral("Заменить в БД данные: ") + OldBranchName +
                        QStringLiteral(" (ID 999000): значений нет,\r\nна данные ") + fromFile +
-                       QStringLiteral("\r\nНаименование филиала в БД станет: «") + BranchName + QStringLiteral("».")));
+                       QStringLiteral("\r\nНаименование филиала в БД станет: «") + BranchName +
+                       QStringLiteral("».\r\nФайл изменит реквизиты: ") + changedRequisites + QStringLiteral(".")));
     EXPECT_EQ(head.merge.replace(*head.db),
               Message({captions::Notice, BranchName + QStringLiteral(" заменен в БД"), MessageIcon::Information}));
 
@@ -64,7 +73,8 @@ TEST(BranchMerge, BranchArrivesWithItsOwnRequisitesAndValuesUnderTheHeadDatabase
     const QStringList afterFirst = databaseDump(*head.db);
     EXPECT_EQ(head.merge.replaceQuestion(*head.db).message,
               question(QStringLiteral("В БД уже есть данные по: ") + BranchName + QStringLiteral(" (ID 999000): ") +
-                       amountText(sent) + QStringLiteral(".\r\nЗаменить их данными ") + fromFile));
+                       amountText(sent, requiredSections(*head.db)) + QStringLiteral(".\r\nЗаменить их данными ") +
+                       fromFile));
     head.merge.replace(*head.db);
     EXPECT_EQ(databaseDump(*head.db), afterFirst);
 }
@@ -84,7 +94,7 @@ TEST(BranchMerge, EveryOldValueOfTheBranchGoes)
 }
 
 // Empty values, missing value columns and rows without a building kind arrive as 0; requisites the file
-// leaves empty stay empty.
+// leaves empty keep the head database's values.
 TEST(BranchMerge, EmptyValuesArriveAsZero)
 {
     HeadInstallation head;
@@ -106,7 +116,7 @@ TEST(BranchMerge, EmptyValuesArriveAsZero)
     EXPECT_EQ(tableDump(*head.db,
                         QStringLiteral("SELECT ID, PARENT_ID, NAME, POST, Data, OKPO FROM T_INSTITUTION WHERE ID = ?"),
                         {BranchId}),
-              QStringList{QStringLiteral("999000\t1001\tФилиал\t<null>\t2019-02-01\t<null>")});
+              QStringList{QStringLiteral("999000\t1001\tФилиал\tстарый адрес\t2019-02-01\t87654321")});
 }
 
 // Each refusal shows its message or ends with its error, leaves the load command disabled and the database
@@ -155,12 +165,6 @@ TEST(BranchMerge, RefusalsChangeNothing)
          notice(MessageIcon::Warning),
          {QStringLiteral("Невозможно загрузить информацию филиала.\n\rВ программе для головной образовательной "
                          "организации филиалы отсутствуют.")}},
-        {"unknown branch",
-         removeBranches(QStringLiteral("ID = 999000")),
-         notice(MessageIcon::Error),
-         {QStringLiteral("Невозможно загрузить информацию филиала.\n\rВ программе для головной образовательной "
-                         "организации данный филиал отсутствует.\n\r") +
-          named + QStringLiteral("\n\rПроверьте, что файл прислан филиалом вашей организации")}},
         {"wrong archive password",
          [&](HeadInstallation&) { return branch.writeArchive(document, QStringLiteral("не тот пароль")); },
          std::nullopt,
@@ -243,12 +247,13 @@ TEST(BranchMerge, AmountOfAFile)
     const QList<FileDataRow> rows{row(7, 3, {1, 0, 2}), row(7, 1, {5, -5}), row(7, 3, {4}), row(8, 2, {9}),
                                   row(7, 4, {})};
     EXPECT_EQ(fileAmount(rows, 7), (FilledAmount{{3}, 5}));
-    EXPECT_EQ(amountText(fileAmount(rows, 7)), QStringLiteral("значений: 5, разделов: 1"));
-    EXPECT_EQ(amountText(fileAmount(rows, 9)), QStringLiteral("значений нет"));
+    EXPECT_EQ(amountText(fileAmount(rows, 7), {1, 2, 3}), QStringLiteral("значений: 5, разделов: 1 из 3"));
+    EXPECT_EQ(amountText(fileAmount(rows, 7), {1, 2}), QStringLiteral("значений: 5, разделов: 0 из 2"));
+    EXPECT_EQ(amountText(fileAmount(rows, 9), {1, 2, 3}), QStringLiteral("значений нет"));
 }
 
-// A file read completely replaces the one before: when it names an unknown branch, the branch found for the
-// earlier file can no longer be replaced with it.
+// A file read completely replaces the one before: when it names an unknown branch that nothing matches, the
+// branch found for the earlier file can no longer be replaced with it until the clerk chooses one.
 TEST(BranchMerge, FileNamingAnUnknownBranchDisablesTheLoadCommand)
 {
     BranchInstallation branch;
@@ -258,7 +263,8 @@ TEST(BranchMerge, FileNamingAnUnknownBranchDisablesTheLoadCommand)
     const QByteArray other = branch.document()
                                  .replace("<ID>999000</ID>", "<ID>555</ID>")
                                  .replace("INSTITUTION_ID=\"999000\"", "INSTITUTION_ID=\"555\"");
-    EXPECT_EQ(head.merge.loadFile(branch.writeArchive(other, branch.password()), branch.password()).size(), 1);
+    EXPECT_TRUE(head.merge.loadFile(branch.writeArchive(other, branch.password()), branch.password()).isEmpty());
+    EXPECT_TRUE(head.merge.choiceNeeded());
     EXPECT_FALSE(head.merge.branchFound());
     EXPECT_TRUE(head.merge.replaceQuestion(*head.db).refused);
     EXPECT_THROW(head.merge.replace(*head.db), Error);
@@ -321,3 +327,88 @@ TEST(BranchMerge, CommandLine)
 }
 
 } // namespace
+
+namespace {
+
+// Requisites by field name, as texts.
+using Fields = std::vector<std::pair<const char*, const char*>>;
+
+FileOrganisation fileOrganisation(const Fields& fields)
+{
+    FileOrganisation organisation;
+    organisation.values.resize(organisationFields().size());
+    for (const auto& [field, text] : fields) {
+        for (int i = 0; i < organisationFields().size(); ++i) {
+            if (organisationFields()[i].name == QLatin1String(field))
+                organisation.values[i] = QString::fromUtf8(text);
+        }
+    }
+    return organisation;
+}
+
+} // namespace
+
+// The file's ID first; a branch installation's file is matched by its ИНН and КПП together, else by name,
+// and only a single candidate is taken.
+TEST(BranchMerge, FilesBranchIsMatchedByIdThenCodesThenName)
+{
+    using By = BranchMatch::By;
+    const QList<StoredBranch> branches{
+        {1002, 1001, QStringLiteral("Филиал № 1"), QStringLiteral("3328680962"), QStringLiteral("333401001")},
+        {1003, 1001, QStringLiteral("Филиал  № 2"), QStringLiteral("3328680962"), QStringLiteral("333402001")},
+        {1004, 1001, QStringLiteral("Филиал № 3"), QStringLiteral("3328680962"), QStringLiteral("333402001")},
+        {1005, 1001, QStringLiteral("Филиал № 4"), {}, {}},
+        {1006, 1001, QStringLiteral("Филиал № 4"), {}, {}},
+    };
+    const char* const inn = "3328680962";
+    const struct
+    {
+        const char* name;
+        Fields file;
+        BranchMatch expected;
+    } cases[] = {
+        {"the file's ID", {{"ID", "1004"}, {"NAME", "Другое"}, {"INN", inn}, {"KPP", "333401001"}}, {By::Id, 1004}},
+        {"codes of one branch", {{"ID", "999000"}, {"INN", inn}, {"KPP", " 333401001 "}}, {By::Codes, 1002}},
+        {"codes of two branches, then the name",
+         {{"ID", "999000"}, {"NAME", "филиал № 2"}, {"INN", inn}, {"KPP", "333402001"}},
+         {By::Name, 1003}},
+        {"ИНН alone never matches", {{"ID", "999000"}, {"INN", inn}}, {}},
+        {"empty codes never match the branches without codes", {{"ID", "999000"}, {"INN", ""}, {"KPP", ""}}, {}},
+        {"a name two branches bear", {{"ID", "999000"}, {"NAME", "Филиал № 4"}}, {}},
+        {"nothing alike", {{"ID", "999000"}, {"NAME", "Муромский филиал"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BranchMatch match = matchBranch(branches, fileOrganisation(c.file));
+        EXPECT_EQ(match.by, c.expected.by);
+        EXPECT_EQ(match.branchId, c.expected.branchId);
+    }
+    EXPECT_EQ(matchBranch({}, fileOrganisation({{"ID", "1002"}})).by, By::Nothing);
+}
+
+// A requisite the file leaves empty keeps the head's value; one the file changes is listed with both values.
+TEST(BranchMerge, FileValuesWinWhereGivenAndTheChangesAreListed)
+{
+    const Fields stored{{"NAME", "Филиал № 2"}, {"INN", "3328680962"},  {"KPP", "333402001"}, {"OKPO", "12345678"},
+                        {"OKFS", "13"},         {"Data", "2018-12-20"}, {"POST", "г. Муром"}};
+    const Fields incoming{{"ID", "999000"}, {"NAME", "Муромский филиал"}, {"INN", "3328680962"},  {"KPP", "   "},
+                          {"OKFS", "14"},   {"Data", "2019-02-01"},       {"Email", "m@murom.ru"}};
+    const MergedRequisites merged = mergeRequisites(fileOrganisation(stored).values, fileOrganisation(incoming).values);
+    const FileOrganisation result{merged.values};
+    EXPECT_TRUE(result.value(QStringLiteral("ID")).isNull()) << "the keys are the caller's";
+    const Fields expected{{"NAME", "Муромский филиал"}, {"INN", "3328680962"},  {"KPP", "333402001"},
+                          {"OKPO", "12345678"},         {"OKFS", "14"},         {"Data", "2019-02-01"},
+                          {"POST", "г. Муром"},         {"Email", "m@murom.ru"}};
+    EXPECT_EQ(result.values, fileOrganisation(expected).values);
+    const auto change = [](const char* field, const char* caption, const char* now, const char* file) {
+        return RequisiteChange{QString::fromLatin1(field), QString::fromUtf8(caption), QString::fromUtf8(now),
+                               QString::fromUtf8(file)};
+    };
+    EXPECT_EQ(merged.changes,
+              (QList<RequisiteChange>{
+                  change("NAME", "Наименование образовательной организации", "Филиал № 2", "Муромский филиал"),
+                  change("Data", "Дата составления документа", "20.12.2018", "01.02.2019"),
+                  change("Email", "Адрес электронной почты", "", "m@murom.ru"),
+                  change("OKFS", "Код формы собственности по ОКФС", "13", "14"),
+              }));
+}

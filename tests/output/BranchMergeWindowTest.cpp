@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QScreen>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -110,6 +111,11 @@ TEST_F(BranchMergeWindowTest, ReplacesTheBranchWithTheChosenFile)
     EXPECT_TRUE(messages.messages().isEmpty());
     EXPECT_TRUE(window->gridPanel()->isVisible());
     EXPECT_TRUE(window->loadDataAction()->isEnabled());
+    EXPECT_FALSE(window->choicePanel()->isVisible()) << "the file's ID names the branch";
+    EXPECT_TRUE(window->changesPanel()->isVisible());
+    EXPECT_EQ(window->changes()->rowCount(),
+              static_cast<int>(window->merge().mergedRequisites(*head.open()).changes.size()));
+    EXPECT_GT(window->changes()->rowCount(), 2);
     EXPECT_EQ(visibleTitles(),
               (QStringList{QStringLiteral("Наименование филиала"), QStringLiteral("ОКПО"), QStringLiteral("Адрес"),
                            QStringLiteral("Должность"), QStringLiteral("ФИО ответственного"), QStringLiteral("Телефон"),

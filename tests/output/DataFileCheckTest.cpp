@@ -181,13 +181,26 @@ TEST_F(DataFileCheck, FilesThatCannotBeReadAreUnreadable)
     file.close();
 
     const CheckDictionaries dictionaries = CheckDictionaries::read(*db);
-    for (const FileCheck& result :
-         {checkDataFile(damaged, password, dictionaries), checkDataFile(archive, QStringLiteral("wrong"), dictionaries),
-          checkDataFile(QDir(files).filePath(QStringLiteral("absent.zip")), password, dictionaries),
-          checkDataDocument("<Report><Service></Report>", dictionaries)}) {
-        EXPECT_EQ(result.verdict, Verdict::Unreadable);
-        EXPECT_FALSE(result.error.isEmpty());
-        EXPECT_TRUE(verdictText(result).startsWith(QStringLiteral("Проверка файла: файл не прочитан. ")));
+    // Told in the clerk's words, as the merge's messages tell them.
+    const struct
+    {
+        FileCheck result;
+        QString verdict;
+    } cases[] = {
+        {checkDataFile(damaged, password, dictionaries), QStringLiteral("Файл повреждён или не является zip-архивом.")},
+        {checkDataFile(archive, QStringLiteral("wrong"), dictionaries),
+         QStringLiteral("Архив не открывается паролем программы: файл повреждён или сформирован другой программой.")},
+        {checkDataFile(QDir(files).filePath(QStringLiteral("absent.zip")), password, dictionaries),
+         QStringLiteral("Файл не найден.")},
+        {checkDataDocument("<Report><Service></Report>", dictionaries),
+         QStringLiteral("Данные в файле искажены (строка 1, позиция 26).")},
+        {checkDataDocument("<Report><Service>", dictionaries),
+         QStringLiteral("Файл обрывается, он записан или передан не полностью (строка 1, позиция 17).")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.result.verdict, Verdict::Unreadable);
+        EXPECT_EQ(verdictText(c.result), QStringLiteral("Проверка файла: файл не прочитан. ") + c.verdict)
+            << verdictText(c.result).toStdString();
     }
 }
 

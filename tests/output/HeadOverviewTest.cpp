@@ -5,10 +5,14 @@
 #include "control/ControlRun.h"
 #include "control/ProtocolTable.h"
 #include "data/FormEdition.h"
+#include "data/Transaction.h"
 #include "data/ValueColumns.h"
+#include "entry/ConsolidatedPages.h"
 #include "entry/ConsolidatedSectionModel.h"
 #include "entry/Consolidation.h"
+#include "entry/NumberPicture.h"
 #include "entry/TypedCells.h"
+#include "platform/NumberText.h"
 #include "support/FilledOrganisation.h"
 #include "support/MergeFixture.h"
 #include "support/Zorvctl.h"
@@ -188,6 +192,7 @@ TEST_F(HeadOverview, SummedValuesAreTheSumsOfEachOrganisationsValuesCellByCell)
 
     QList<RowKey> order;
     const Values summed = parseValues(zorvctl({QStringLiteral("consolidated"), QString::number(Head)}), &order);
+    const entry::SummedPictures pictures = entry::SummedPictures::read(*db, Form);
     int codeCells = 0;
     for (const auto& [key, sum] : expected) {
         const auto& [section, row, dicVal] = key;
@@ -198,7 +203,9 @@ TEST_F(HeadOverview, SummedValuesAreTheSumsOfEachOrganisationsValuesCellByCell)
                 EXPECT_TRUE(std::isnan(summed.at(key)[i])) << "GR" << i + 3;
                 ++codeCells;
             } else {
-                EXPECT_DOUBLE_EQ(summed.at(key)[i], sum[i]) << "GR" << i + 3;
+                // Rounded as the summed section shows it.
+                EXPECT_DOUBLE_EQ(summed.at(key)[i], entry::roundedToPicture(sum[i], pictures.of(section, row, i + 3)))
+                    << "GR" << i + 3;
             }
         }
     }
@@ -338,4 +345,70 @@ TEST_F(HeadOverview, AnAddedOrMergedBranchChangesTheSumsOnTheNextReading)
     EXPECT_EQ(merged.id, BranchId);
     EXPECT_EQ(merged.name, BranchName);
     EXPECT_EQ(merged.filledSections, merged.requiredSections);
+}
+
+namespace {
+
+// A college of 1 500 branches, more organisations than the engine takes parameters in one statement, each
+// branch with one value in section 1.1 and every hundredth with a building.
+class LargeCollege : public ::testing::Test
+{
+protected:
+    static constexpr int Branches = 1500;
+    static constexpr double Value = 903.0468;
+
+    void SetUp() override
+    {
+        data::Transaction transaction(*db);
+        db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (?, ?, 'Колледж')"),
+                 {Head, Head});
+        for (int i = 1; i <= Branches; ++i) {
+            const qlonglong id = Head + i;
+            db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (?, ?, ?)"),
+                     {id, Head, QStringLiteral("Филиал № %1").arg(i)});
+            putRow(*db, id, 1, 1, Value);
+            if (i % 100 == 0)
+                putRow(*db, id, data::BuildingsSection, 1, 1, Form, 1);
+        }
+        transaction.commit();
+    }
+
+    ProgramFolder folder;
+    std::unique_ptr<data::Connection> db = folder.open();
+};
+
+} // namespace
+
+TEST_F(LargeCollege, SummedFiguresAndTheOverviewTakeEveryBranch)
+{
+    const entry::Consolidation consolidation = entry::Consolidation::read(*db, Head, Form);
+    ASSERT_EQ(consolidation.organisations().size(), Branches + 1);
+    const entry::ConsolidatedRow* summed = consolidation.find(1, 1);
+    ASSERT_NE(summed, nullptr);
+    EXPECT_NEAR(summed->cells[0].sum, Branches * Value, 1e-6);
+    EXPECT_EQ(summed->cells[0].contributions.size(), Branches);
+    EXPECT_EQ(consolidation.buildings().size(), Branches / 100);
+    EXPECT_EQ(entry::Consolidation::read(*db, Head, Form, data::BuildingsSection).buildings().size(), Branches / 100);
+
+    const ZorvctlResult printed = runZorvctl(folder.path(), {QStringLiteral("consolidated"), QString::number(Head)});
+    ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
+    // The sum as the summed section shows it, without the noise of adding binary fractions 1 500 times.
+    const std::vector<entry::ConsolidatedPage> pages = entry::readConsolidatedPages(*db, Head, Form, 1);
+    ASSERT_EQ(pages.size(), 1u);
+    const entry::ConsolidatedSectionModel& shown = *pages.front().main;
+    int column = 0;
+    while (shown.grid().columns[column].valueColumn() != 3)
+        ++column;
+    EXPECT_EQ(shown.index(0, column).data().toString(), QStringLiteral("1") + entry::GroupSeparator +
+                                                            QStringLiteral("354") + entry::GroupSeparator +
+                                                            QStringLiteral("570,2"));
+    const QString first = printed.out.section(QLatin1Char('\n'), 0, 0);
+    ASSERT_TRUE(first.startsWith(QStringLiteral("1\t1\t0\t"))) << first.toStdString();
+    EXPECT_EQ(first.section(QLatin1Char('\t'), 3, 3), QStringLiteral("1354570,2"));
+    EXPECT_NE(number::fileText(summed->cells[0].sum), QStringLiteral("1354570,2")) << "the sum's binary noise";
+
+    const QList<output::OverviewLine> lines = output::headOverview(*db, Head);
+    ASSERT_EQ(lines.size(), Branches + 1);
+    EXPECT_EQ(lines.last().id, Head + Branches);
+    EXPECT_EQ(lines.last().filledSections, 2); // 1.1 and its building in 1.2
 }

@@ -27,6 +27,9 @@
 #include "platform/RecordingMessageService.h"
 #include "platform/Settings.h"
 #include "platform/UpdateInfoFile.h"
+#include "platform/Windows1251.h"
+#include "platform/XmlTree.h"
+#include "platform/ZipArchive.h"
 #include "printed_forms/PrintedForms.h"
 #include "reports/Report.h"
 #include "reports/ui/ReportPreviewDialog.h"
@@ -37,6 +40,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -251,6 +255,37 @@ int main(int argc, char** argv)
         messages.setNextFileName(file);
         merge.selectFile();
         shoot(output, QStringLiteral("merge-window-file-chosen.png"));
+
+        // A branch installation's file: the ID every such installation gives its own organisation, the codes
+        // its clerk was never asked for left empty, a name and an address of its own. The clerk chooses the
+        // branch and sees the requisites the file changes.
+        const QString password = Settings(programDir.path()).archivePassword();
+        QByteArray document = zip::readFirstEntry(file, password, xmlLimits::MaxDocumentBytes).content;
+        const auto element = [](const char* name, const QString& text) {
+            return encodeXmlWindows1251(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), text));
+        };
+        const auto stored = [&](const char* column) {
+            return window.connection()
+                ->scalar(QStringLiteral("SELECT %1 FROM T_INSTITUTION WHERE ID = 1002").arg(QLatin1String(column)))
+                .toString();
+        };
+        document.replace(element("ID", QStringLiteral("1002")), element("ID", QStringLiteral("999000")))
+            .replace("INSTITUTION_ID=\"1002\"", "INSTITUTION_ID=\"999000\"");
+        for (const char* code : {"INN", "KPP", "OKPO", "OGRN"})
+            document.replace(element(code, stored(code)), element(code, {}));
+        document.replace(element("NAME", stored("NAME")), element("NAME", QStringLiteral("Филиал в г. Коврове")))
+            .replace(element("POST", stored("POST")),
+                     element("POST", QStringLiteral("601900, Владимирская обл., г. Ковров, ул. Абельмана, д. 6")));
+        QTemporaryDir installation;
+        const QString own = QDir(installation.path()).filePath(QStringLiteral("DBZORVf.zip"));
+        zip::writeEntry(own, QStringLiteral("DBZORVf.xml"), document, password);
+        messages.setNextFileName(own);
+        merge.selectFile();
+        QComboBox* choice = merge.branchChoice();
+        const int branch = choice->findData(1002);
+        choice->setCurrentIndex(branch);
+        emit choice->activated(branch);
+        shoot(output, QStringLiteral("merge-window-branch-choice.png"));
         merge.close();
     }
 

@@ -242,10 +242,13 @@ bool GridView::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
         const QString tip = index.data(Qt::ToolTipRole).toString();
-        // The findings on a marked cell always show; another tip only when the cell's text is cut.
-        if (const QString mark = index.data(MarkRole).toString(); !mark.isEmpty()) {
-            QToolTip::showText(help->globalPos(), mark, viewport(), visualRect(index));
-            return true;
+        // The findings on a marked cell and what makes up a summed value always show; another tip only when
+        // the cell's text is cut.
+        for (const int always : {MarkRole, ExplanationRole}) {
+            if (const QString text = index.data(always).toString(); !text.isEmpty()) {
+                QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+                return true;
+            }
         }
         // Only a cut text shows as a tool tip.
         const QRect cell = visualRect(index);

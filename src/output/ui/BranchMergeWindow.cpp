@@ -9,6 +9,7 @@
 #include "platform/ui/ShowingErrors.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -100,6 +102,44 @@ BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId
     layout->addWidget(m_detailsPanel);
     layout->addWidget(m_checkVerdict);
 
+    m_choicePanel = new QFrame(this);
+    m_choicePanel->setObjectName(QStringLiteral("choicePanel"));
+    m_choicePanel->setFrameShape(QFrame::StyledPanel);
+    auto* choiceLayout = new QVBoxLayout(m_choicePanel);
+    m_choiceText = new QLabel(m_choicePanel);
+    m_choiceText->setWordWrap(true);
+    m_choiceText->setTextFormat(Qt::PlainText);
+    m_branchChoice = new QComboBox(m_choicePanel);
+    m_branchChoice->setObjectName(QStringLiteral("branchChoice"));
+    m_branchChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_choiceText->setBuddy(m_branchChoice);
+    choiceLayout->addWidget(m_choiceText);
+    choiceLayout->addWidget(m_branchChoice);
+    m_choicePanel->hide();
+    layout->addWidget(m_choicePanel);
+
+    m_changesPanel = new QFrame(this);
+    m_changesPanel->setObjectName(QStringLiteral("changesPanel"));
+    auto* changesLayout = new QVBoxLayout(m_changesPanel);
+    changesLayout->setContentsMargins(6, 4, 6, 4);
+    m_changesTitle = new QLabel(m_changesPanel);
+    m_changesTitle->setWordWrap(true);
+    m_changesTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_changes = new QTableWidget(0, 3, m_changesPanel);
+    m_changes->setObjectName(QStringLiteral("requisiteChanges"));
+    m_changes->setHorizontalHeaderLabels(
+        {QStringLiteral("Реквизит"), QStringLiteral("Сейчас в БД"), QStringLiteral("В файле")});
+    m_changes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_changes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_changes->verticalHeader()->hide();
+    m_changes->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_changes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_changes->setWordWrap(false);
+    changesLayout->addWidget(m_changesTitle);
+    changesLayout->addWidget(m_changes);
+    m_changesPanel->hide();
+    layout->addWidget(m_changesPanel, 1);
+
     m_gridPanel = new QFrame(this);
     m_gridPanel->setObjectName(QStringLiteral("gridPanel"));
     auto* panelLayout = new QVBoxLayout(m_gridPanel);
@@ -131,7 +171,20 @@ BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId
     connect(m_loadData, &QAction::triggered, this, &BranchMergeWindow::loadData);
     connect(m_exit, &QAction::triggered, this, &QDialog::close);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { m_merge.setCurrentOrganisation(current.row()); });
+            [this](const QModelIndex& current) {
+                if (current.row() == m_merge.currentOrganisation())
+                    return;
+                m_merge.setCurrentOrganisation(current.row());
+                showChoice();
+                showChanges();
+            });
+    connect(m_branchChoice, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = m_branchChoice->itemData(index);
+        if (!id.isNull())
+            m_merge.chooseBranch(id.toLongLong());
+        m_loadData->setEnabled(m_merge.branchFound());
+        showChanges();
+    });
 }
 
 BranchMergeWindow::~BranchMergeWindow() = default;
@@ -180,10 +233,10 @@ void BranchMergeWindow::reloadBranches()
 {
     setWindowTitle(Caption);
     m_db.reset();
-    m_merge.setBranches({});
     try {
         m_db = data::ReportDatabase::open(m_programDir);
     } catch (const Error& error) {
+        m_merge.setBranches({});
         showMessage(captions::Error, ConnectionFailed + error.message(), MessageIcon::Warning);
         return;
     }
@@ -224,6 +277,7 @@ void BranchMergeWindow::loadData()
         const Message replaced = m_merge.replace(*m_db);
         messageService().showMessage(replaced);
         reloadBranches();
+        showFile();
     });
 }
 
@@ -233,8 +287,84 @@ void BranchMergeWindow::showFile()
     if (m_merge.currentOrganisation() >= 0)
         m_grid->selectRow(m_merge.currentOrganisation());
     m_loadData->setEnabled(m_merge.branchFound());
-    m_gridPanel->setVisible(m_merge.branchFound());
+    m_gridPanel->setVisible(m_merge.details().has_value() && !m_merge.branches().isEmpty());
     showDetails();
+    showChoice();
+    showChanges();
+}
+
+void BranchMergeWindow::showChoice()
+{
+    m_choicePanel->setVisible(m_merge.choiceNeeded());
+    if (!m_merge.choiceNeeded())
+        return;
+    const std::optional<FileDetails> details = m_merge.details();
+    const QString fileId = details && details->id ? QString::number(*details->id) : QStringLiteral("—");
+    QString text = QStringLiteral("Филиала с ID %1 из файла в БД нет. Выберите филиал БД, который заменят данные "
+                                  "файла")
+                       .arg(fileId);
+    switch (m_merge.match().by) {
+    case BranchMatch::By::Codes:
+        text += QStringLiteral(" (предложен филиал с теми же ИНН и КПП):");
+        break;
+    case BranchMatch::By::Name:
+        text += QStringLiteral(" (предложен филиал с тем же наименованием):");
+        break;
+    default:
+        text += QLatin1Char(':');
+    }
+    m_choiceText->setText(text);
+
+    m_branchChoice->clear();
+    if (!m_merge.chosenBranch())
+        m_branchChoice->addItem(QStringLiteral("— филиал не выбран —"));
+    for (const StoredBranch& branch : m_merge.branches()) {
+        QStringList codes{QStringLiteral("ID %1").arg(branch.id)};
+        if (!branch.inn.isEmpty())
+            codes << QStringLiteral("ИНН ") + branch.inn;
+        if (!branch.kpp.isEmpty())
+            codes << QStringLiteral("КПП ") + branch.kpp;
+        m_branchChoice->addItem(
+            branch.name + QStringLiteral(" (") + codes.join(QStringLiteral(", ")) + QLatin1Char(')'), branch.id);
+    }
+    if (m_merge.chosenBranch())
+        m_branchChoice->setCurrentIndex(m_branchChoice->findData(*m_merge.chosenBranch()));
+}
+
+void BranchMergeWindow::showChanges()
+{
+    m_loadData->setEnabled(m_merge.branchFound());
+    m_changesPanel->setVisible(m_merge.branchFound() && m_db);
+    if (!m_merge.branchFound() || !m_db)
+        return;
+    QList<RequisiteChange> changes;
+    try {
+        changes = m_merge.mergedRequisites(*m_db).changes;
+    } catch (const Error& error) {
+        // The question says it when the load command is used.
+        m_changesTitle->setText(error.message());
+        m_changes->hide();
+        return;
+    }
+    m_changesTitle->setText(changes.isEmpty()
+                                ? QStringLiteral("Реквизиты филиала в БД файл не изменит.")
+                                : QStringLiteral("Реквизиты, которые заменит файл (реквизиты, пустые в файле, "
+                                                 "останутся как в БД):"));
+    m_changes->setVisible(!changes.isEmpty());
+    // Only a list of changes takes room from the file's organisations.
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->setStretchFactor(m_changesPanel, changes.isEmpty() ? 0 : 1);
+    m_changes->setRowCount(static_cast<int>(changes.size()));
+    for (int row = 0; row < changes.size(); ++row) {
+        const RequisiteChange& change = changes[row];
+        const QString now = change.now.isEmpty() ? QStringLiteral("(пусто)") : change.now;
+        int column = 0;
+        for (const QString& text : {change.caption, now, change.file}) {
+            auto* item = new QTableWidgetItem(text);
+            item->setToolTip(text);
+            m_changes->setItem(row, column++, item);
+        }
+    }
 }
 
 void BranchMergeWindow::showDetails()

@@ -7,9 +7,11 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QTableView;
+class QTableWidget;
 class QToolBar;
 
 namespace zorv::data {
@@ -60,6 +62,12 @@ public:
     // What the chosen file holds, or before a choice what to do.
     QFrame* detailsPanel() const { return m_detailsPanel; }
     QTableView* grid() const { return m_grid; }
+    // The choice of the branch a file is for, shown when the file's ID is none of the database's branches.
+    QFrame* choicePanel() const { return m_choicePanel; }
+    QComboBox* branchChoice() const { return m_branchChoice; }
+    // The requisites the file changes: field, value now, value of the file.
+    QFrame* changesPanel() const { return m_changesPanel; }
+    QTableWidget* changes() const { return m_changes; }
     const BranchMerge& merge() const { return m_merge; }
 
 protected:
@@ -70,6 +78,8 @@ private:
     // Shows the file's organisations and whether the load command is enabled.
     void showFile();
     void showDetails();
+    void showChoice();
+    void showChanges();
     // Fits the window to the screen it opens on.
     void fitToScreen();
 
@@ -94,6 +104,12 @@ private:
     QFrame* m_gridPanel = nullptr;
     QTableView* m_grid = nullptr;
     BranchOrganisationModel* m_model = nullptr;
+    QFrame* m_choicePanel = nullptr;
+    QLabel* m_choiceText = nullptr;
+    QComboBox* m_branchChoice = nullptr;
+    QFrame* m_changesPanel = nullptr;
+    QLabel* m_changesTitle = nullptr;
+    QTableWidget* m_changes = nullptr;
 };
 
 } // namespace zorv::output

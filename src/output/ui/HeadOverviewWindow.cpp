@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -69,15 +70,17 @@ HeadOverviewWindow::HeadOverviewWindow(const QString& programDir, qlonglong head
     m_lines->setWordWrap(false);
     m_lines->verticalHeader()->hide();
     m_lines->horizontalHeader()->setStretchLastSection(true);
-    m_lines->setToolTip(QStringLiteral("Двойной щелчок по строке выбирает организацию в главном окне"));
+    m_lines->setToolTip(QStringLiteral("Двойной щелчок или Enter на строке выбирает организацию в главном окне"));
     m_sections->setObjectName(QStringLiteral("summedSections"));
     m_sections->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_sections->setMinimumContentsLength(30);
 
-    auto* hint = new QLabel(QStringLiteral("Двойной щелчок по строке выбирает организацию в главном окне."), this);
+    auto* hint =
+        new QLabel(QStringLiteral("Двойной щелчок или Enter на строке выбирает организацию в главном окне."), this);
     auto* sectionLabel = new QLabel(QStringLiteral("Сводные данные раздела:"), this);
     sectionLabel->setBuddy(m_sections);
-    auto* show = new QPushButton(QStringLiteral("Показать"), this);
+    auto* show = new QPushButton(QStringLiteral("&Показать"), this);
+    show->setToolTip(QStringLiteral("Показать сводные данные раздела (Alt+П или Enter в списке разделов)"));
     show->setObjectName(QStringLiteral("showSummedButton"));
     auto* print = new QPushButton(QStringLiteral("Печать сводных данных"), this);
     print->setObjectName(QStringLiteral("printSummedButton"));
@@ -94,15 +97,18 @@ HeadOverviewWindow::HeadOverviewWindow(const QString& programDir, qlonglong head
     buttons->addWidget(hint, 1);
     buttons->addWidget(refresh);
     buttons->addWidget(close);
+    // Enter belongs to the list that has the keyboard: no button takes it.
+    for (QPushButton* button : {show, print, refresh, close})
+        button->setAutoDefault(false);
+    m_lines->installEventFilter(this);
+    m_sections->installEventFilter(this);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_lines, 1);
     layout->addLayout(summed);
     layout->addLayout(buttons);
 
-    connect(m_lines, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            emit organisationChosen(m_model->item(index.row(), Name)->data(Qt::UserRole).toLongLong());
-    });
+    connect(m_lines, &QAbstractItemView::doubleClicked, this, &HeadOverviewWindow::chooseLine);
     connect(show, &QPushButton::clicked, this, [this] { runShowingErrors([this] { showSummedSection(); }); });
     connect(print, &QPushButton::clicked, this, [this] { runShowingErrors([this] { printSummed(); }); });
     connect(refresh, &QPushButton::clicked, this, [this] { runShowingErrors([this] { reload(); }); });
@@ -111,6 +117,28 @@ HeadOverviewWindow::HeadOverviewWindow(const QString& programDir, qlonglong head
     reload();
     resize(QSize(1000, 480).expandedTo(minimumSizeHint()));
     fitIntoScreen(*this, parentWidget());
+}
+
+void HeadOverviewWindow::chooseLine(const QModelIndex& index)
+{
+    if (index.isValid())
+        emit organisationChosen(m_model->item(index.row(), Name)->data(Qt::UserRole).toLongLong());
+}
+
+bool HeadOverviewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_lines)
+                chooseLine(m_lines->currentIndex());
+            else if (watched == m_sections)
+                runShowingErrors([this] { showSummedSection(); });
+            if (watched == m_lines || watched == m_sections)
+                return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void HeadOverviewWindow::reload()

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QModelIndex;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
@@ -12,8 +13,8 @@ class QTableView;
 namespace zorv::output {
 
 // "Свод по организации": a line for the head organisation and one per branch, with its sections holding data,
-// its control findings and whether the output file would take it; double-clicking a line chooses that
-// organisation in the main window. The summed figures of a section open from here, and all of them print.
+// its control findings and whether the output file would take it; double-clicking a line, or Enter on it,
+// chooses that organisation in the main window. The summed figures of a section open from here, and all of them print.
 // The window reads through a short connection of its own and keeps none, so the main window may reconnect
 // while it is open.
 class HeadOverviewWindow : public QDialog
@@ -38,10 +39,15 @@ public:
     const QList<OverviewLine>& overview() const { return m_overview; }
 
 Q_SIGNALS:
-    // A line was double-clicked.
+    // A line was double-clicked or Enter pressed on it.
     void organisationChosen(qlonglong id);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void chooseLine(const QModelIndex& index);
+
     QString m_programDir;
     qlonglong m_headId;
     QList<OverviewLine> m_overview;

@@ -1,0 +1,46 @@
+#include "output/FileProblems.h"
+
+#include "platform/XmlTree.h"
+#include "platform/ZipArchive.h"
+
+#include <QXmlStreamReader>
+
+namespace zorv::output {
+
+QString archiveProblem(const zip::ArchiveError& error)
+{
+    switch (error.kind()) {
+    case zip::ArchiveError::Kind::Missing:
+        return QStringLiteral("файл не найден");
+    case zip::ArchiveError::Kind::Damaged:
+        return QStringLiteral("файл повреждён или не является zip-архивом");
+    case zip::ArchiveError::Kind::WrongPassword:
+        return QStringLiteral("архив не открывается паролем программы: файл повреждён или сформирован другой "
+                              "программой");
+    case zip::ArchiveError::Kind::Empty:
+        return QStringLiteral("в архиве нет файла данных");
+    case zip::ArchiveError::Kind::TooLarge:
+        return QStringLiteral("файл данных в архиве больше %1 МБ").arg(xmlLimits::MaxDocumentBytes / (1024 * 1024));
+    }
+    return error.message();
+}
+
+QString documentDamage(const QXmlStreamReader& reader)
+{
+    const QString what = reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                             ? QStringLiteral("файл обрывается, он записан или передан не полностью")
+                             : QStringLiteral("данные в файле искажены");
+    return what + QStringLiteral(" (строка %1, позиция %2)").arg(reader.lineNumber()).arg(reader.columnNumber());
+}
+
+std::optional<QString> documentDamage(const QByteArray& document)
+{
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (!reader.hasError())
+        return std::nullopt;
+    return documentDamage(reader);
+}
+
+} // namespace zorv::output
