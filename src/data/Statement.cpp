@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/EngineError.h"
+#include "data/StatementCache.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -14,10 +15,25 @@ Statement::Statement(sqlite3* db, const QString& sql)
     : m_db(db)
     , m_sql(sql)
 {
-    const QByteArray text = sql.toUtf8();
+    prepare();
+}
+
+Statement::Statement(sqlite3* db, const QString& sql, const std::shared_ptr<StatementCache>& cache)
+    : m_db(db)
+    , m_sql(sql)
+    , m_cache(cache)
+{
+    m_stmt = cache->take(sql);
+    if (!m_stmt)
+        prepare();
+}
+
+void Statement::prepare()
+{
+    const QByteArray text = m_sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, &tail) != SQLITE_OK) {
-        const QString message = engineErrorText(db);
+    if (sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &m_stmt, &tail) != SQLITE_OK) {
+        const QString message = engineErrorText(m_db);
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
         throw DbError(message);
@@ -36,13 +52,25 @@ Statement::Statement(sqlite3* db, const QString& sql)
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    release();
+}
+
+void Statement::release()
+{
+    if (!m_stmt)
+        return;
+    if (const std::shared_ptr<StatementCache> cache = m_cache.lock())
+        cache->giveBack(m_sql, m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
 }
 
 Statement::Statement(Statement&& other) noexcept
     : m_db(other.m_db)
     , m_stmt(other.m_stmt)
     , m_sql(std::move(other.m_sql))
+    , m_cache(std::move(other.m_cache))
     , m_hasRow(other.m_hasRow)
 {
     other.m_stmt = nullptr;
@@ -52,10 +80,11 @@ Statement::Statement(Statement&& other) noexcept
 Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
-        sqlite3_finalize(m_stmt);
+        release();
         m_db = other.m_db;
         m_stmt = other.m_stmt;
         m_sql = std::move(other.m_sql);
+        m_cache = std::move(other.m_cache);
         m_hasRow = other.m_hasRow;
         other.m_stmt = nullptr;
         other.m_hasRow = false;

@@ -5,12 +5,15 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zorv::data {
+
+class StatementCache;
 
 // One prepared SQL statement. Parameters are bound by position (1-based, also for named parameters,
 // which count in order of first appearance) or by name (":ID"; names are case-sensitive).
@@ -19,6 +22,9 @@ class Statement
 {
 public:
     Statement(sqlite3* db, const QString& sql);
+    // A statement of the connection's cache when it keeps one of this text, else freshly prepared; given back
+    // to the cache when finished with, as long as the cache lives.
+    Statement(sqlite3* db, const QString& sql, const std::shared_ptr<StatementCache>& cache);
     ~Statement();
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
@@ -54,6 +60,9 @@ public:
     const QString& sql() const { return m_sql; }
 
 private:
+    void prepare();
+    // Gives the statement back to its cache, or finalizes it.
+    void release();
     [[noreturn]] void fail(const QString& what) const;
     // Fails unless a row is current and it has the column.
     void requireColumn(int column) const;
@@ -61,6 +70,7 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
+    std::weak_ptr<StatementCache> m_cache;
     bool m_hasRow = false;
 };
 

@@ -128,6 +128,37 @@ TEST(Connection, NamedAndPositionalParametersOfTheSameText)
     EXPECT_THROW(db->prepare(sql).bind(QStringLiteral(":id_form"), 447), DbError); // names are case-sensitive
 }
 
+// A statement of a text used before starts as a freshly prepared one: from its first row, its parameters
+// unbound; two of one text in use at once are two statements; one held past its connection still ends cleanly.
+TEST(Connection, StatementsUsedAgainStartAfresh)
+{
+    ProgramFolder folder;
+    auto db = folder.open();
+    const QString sql = QStringLiteral("SELECT ID_ROW_NUM, ? FROM T_FORM_ROW WHERE ID_FORM = 447 AND ID_SECTION = 3 "
+                                       "ORDER BY ID_ROW_NUM");
+    {
+        Statement first = db->prepare(sql);
+        first.bind(1, 5);
+        ASSERT_TRUE(first.next());
+        ASSERT_TRUE(first.next());
+        Statement beside = db->prepare(sql);
+        ASSERT_TRUE(beside.next());
+        EXPECT_EQ(beside.value(0).toInt(), 1);
+        EXPECT_TRUE(beside.value(1).isNull());
+        EXPECT_EQ(first.value(0).toInt(), 2);
+        EXPECT_EQ(first.value(1).toInt(), 5);
+    }
+    Statement again = db->prepare(sql);
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(again.value(0).toInt(), 1);
+    EXPECT_TRUE(again.value(1).isNull());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ? + 1"), {2}).toInt(), 3);
+
+    db.reset();
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(again.value(0).toInt(), 2);
+}
+
 TEST(Connection, DeletingAnOrganisationDeletesItsValues)
 {
     ProgramFolder folder;
