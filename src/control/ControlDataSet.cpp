@@ -1,6 +1,7 @@
 #include "control/ControlDataSet.h"
 
 #include "data/Connection.h"
+#include "data/FilledRows.h"
 #include "data/ValueColumns.h"
 #include "platform/Error.h"
 
@@ -53,8 +54,10 @@ QString ControlDataSet::sql()
 
 ControlDataSet ControlDataSet::read(data::Connection& connection, qlonglong organisationId, int formId)
 {
+    // The text is the same for every organisation: built once.
+    static const QString text = sql();
     ControlDataSet set;
-    data::Statement query = connection.prepare(sql());
+    data::Statement query = connection.prepare(text);
     query.bindAll({organisationId, formId});
     while (query.next()) {
         ControlRecord record;
@@ -64,7 +67,7 @@ ControlDataSet ControlDataSet::read(data::Connection& connection, qlonglong orga
             record.kind = query.value(0).toString();
         // The value columns follow the three columns Empty, ID_SECTION and ID_ROW.
         for (int i = 0; i < data::ValueColumnCount; ++i)
-            record.values[static_cast<std::size_t>(i)] = query.value(3 + i).toDouble();
+            record.values[static_cast<std::size_t>(i)] = query.number(3 + i).value_or(0);
         set.add(std::move(record));
     }
     return set;
@@ -83,6 +86,10 @@ ControlDataSet ControlDataSet::fromRecords(std::vector<ControlRecord> records)
 
 void ControlDataSet::add(ControlRecord record)
 {
+    std::array<std::optional<double>, data::ValueColumnCount> values;
+    std::copy(record.values.begin(), record.values.end(), values.begin());
+    if (data::isFilledRow(values) && record.section >= 0 && record.section < int(m_filledSections.size()))
+        m_filledSections.set(static_cast<std::size_t>(record.section));
     const int key = rowKey(record.section, record.row);
     if (!m_firstOfRow.contains(key))
         m_firstOfRow.insert(key, static_cast<int>(m_records.size()));

@@ -25,9 +25,9 @@ void appendTo(std::vector<ProtocolRow>& protocol, const std::vector<ProtocolRow>
 }
 
 // Section by section, so that a failure midway keeps the findings of the sections before it.
-void checkFormulas(data::Connection& connection, qlonglong organisationId, ProtocolWriteScope& protocol)
+void checkFormulas(data::Connection& connection, qlonglong organisationId, const ControlDataSet& data,
+                   ProtocolWriteScope& protocol)
 {
-    const ControlDataSet data = ControlDataSet::read(connection, organisationId, FormId);
     const bool head = data::isHeadOrganisation(connection, organisationId);
     for (int section = FirstSection; section <= LastSection; ++section)
         protocol.add(checkSection(data, organisationId, FormId, section, head));
@@ -37,7 +37,12 @@ void checkFormulas(data::Connection& connection, qlonglong organisationId, Proto
 
 std::vector<ProtocolRow> formulaFindings(data::Connection& connection, qlonglong organisationId)
 {
-    const ControlDataSet data = ControlDataSet::read(connection, organisationId, FormId);
+    return formulaFindings(connection, organisationId, ControlDataSet::read(connection, organisationId, FormId));
+}
+
+std::vector<ProtocolRow> formulaFindings(data::Connection& connection, qlonglong organisationId,
+                                         const ControlDataSet& data)
+{
     const bool head = data::isHeadOrganisation(connection, organisationId);
     std::vector<ProtocolRow> findings;
     for (int section = FirstSection; section <= LastSection; ++section)
@@ -50,12 +55,13 @@ ControlRunResult runControl(data::Connection& connection, qlonglong organisation
     ControlRunResult result;
     ProtocolWriteScope protocol(connection);
     protocol.add(requisiteFindings(connection, organisationId, FormId));
-    if (!hasControlData(connection, organisationId)) {
+    const ControlDataSet data = ControlDataSet::read(connection, organisationId, FormId);
+    if (!hasControlData(connection, organisationId, data)) {
         result.protocol = protocol.commit();
         result.refusal = Message{captions::Error, messages::NoDataForControl, MessageIcon::Warning};
         return result;
     }
-    checkFormulas(connection, organisationId, protocol);
+    checkFormulas(connection, organisationId, data, protocol);
     result.protocol = protocol.commit();
     return result;
 }
@@ -63,7 +69,7 @@ ControlRunResult runControl(data::Connection& connection, qlonglong organisation
 void checkOrganisation(data::Connection& connection, qlonglong organisationId, ProtocolWriteScope& protocol)
 {
     protocol.add(requisiteFindings(connection, organisationId, FormId));
-    checkFormulas(connection, organisationId, protocol);
+    checkFormulas(connection, organisationId, ControlDataSet::read(connection, organisationId, FormId), protocol);
 }
 
 QString dataPresenceSql()
@@ -78,9 +84,15 @@ QString dataPresenceSql()
 
 bool hasControlData(data::Connection& connection, qlonglong organisationId)
 {
-    data::Statement query = connection.prepare(dataPresenceSql());
+    static const QString text = dataPresenceSql();
+    data::Statement query = connection.prepare(text);
     query.bindAll({organisationId, FormId});
     return query.next();
+}
+
+bool hasControlData(data::Connection& connection, qlonglong organisationId, const ControlDataSet& data)
+{
+    return data.hasFilledRecord() || hasControlData(connection, organisationId);
 }
 
 } // namespace zorv::control

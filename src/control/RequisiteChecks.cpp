@@ -53,8 +53,9 @@ QString requisiteQuerySql()
 
 std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglong organisationId, int formId)
 {
+    static const QString text = requisiteQuerySql();
     std::vector<ProtocolRow> findings;
-    data::Statement query = connection.prepare(requisiteQuerySql());
+    data::Statement query = connection.prepare(text);
     query.bindAll({organisationId});
     while (query.next()) {
         const qlonglong id = query.value(IdColumn).toLongLong();

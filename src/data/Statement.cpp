@@ -277,6 +277,22 @@ std::optional<double> Statement::number(int column) const
     }
 }
 
+bool Statement::holdsInteger(int column, qlonglong expected) const
+{
+    requireColumn(column);
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER && sqlite3_column_int64(m_stmt, column) == expected;
+}
+
+bool Statement::holdsText(int column, QStringView expected) const
+{
+    requireColumn(column);
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+        return false;
+    // The engine keeps the text's UTF-16 form beside its UTF-8 one: compared without decoding of our own.
+    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(m_stmt, column));
+    return QStringView(text, sqlite3_column_bytes16(m_stmt, column) / 2) == expected;
+}
+
 bool Statement::isNull(int column) const
 {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;

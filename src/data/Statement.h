@@ -53,6 +53,10 @@ public:
     QVariant value(int column) const;
     QVariant value(const QString& name) const;
     bool isNull(int column) const;
+    // Whether the column holds an integer, or a text, equal to the one expected; value(column) would give the
+    // same answer, without the variant and the copy of the text (for comparing many rows with rows at hand).
+    bool holdsInteger(int column, qlonglong expected) const;
+    bool holdsText(int column, QStringView expected) const;
     // The column as value(column).toDouble() gives it, without a variant in between; nothing for NULL. For
     // reading many numbers, as the output document does.
     std::optional<double> number(int column) const;
