@@ -144,6 +144,11 @@ bool Connection::hasSavedQuery(const QString& name)
     return lookup.next();
 }
 
+Connection::DataState Connection::dataState()
+{
+    return {scalar(QStringLiteral("PRAGMA data_version")).toLongLong(), sqlite3_total_changes(m_db)};
+}
+
 bool Connection::inTransaction() const
 {
     return !sqlite3_get_autocommit(m_db);

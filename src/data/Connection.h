@@ -51,6 +51,16 @@ public:
     int execSavedQuery(const QString& name, const QVariantList& parameters = {});
     bool hasSavedQuery(const QString& name);
 
+    // What tells whether the data changed since: the engine's count of commits by other connections to the
+    // file, and the rows this connection changed. The same state again means the same data.
+    struct DataState
+    {
+        qlonglong otherCommits = -1;
+        qlonglong ownChanges = -1;
+        bool operator==(const DataState&) const = default;
+    };
+    DataState dataState();
+
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
     bool inTransaction() const;
