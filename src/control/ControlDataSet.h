@@ -53,13 +53,18 @@ public:
     // answer only, not the database's.
     bool hasFilledRecord(int section) const { return m_filledSections.test(static_cast<std::size_t>(section)); }
     bool hasFilledRecord() const { return m_filledSections.any(); }
+    // Whether some value is above zero, and whether none is below.
+    bool hasPositiveValue() const { return m_hasPositive; }
+    bool hasNoNegativeValue() const { return !m_hasNegative; }
 
 private:
     void add(ControlRecord record);
 
     std::vector<ControlRecord> m_records;
     std::bitset<256> m_filledSections; // sections are numbered 0 to 255
-    QHash<int, int> m_firstOfRow;      // section·256 + row → index in m_records
+    bool m_hasPositive = false;
+    bool m_hasNegative = false;
+    QHash<int, int> m_firstOfRow; // section·256 + row → index in m_records
 };
 
 } // namespace zorv::control

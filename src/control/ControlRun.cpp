@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace zorv::control {
 
 namespace {
@@ -33,6 +35,21 @@ void checkFormulas(data::Connection& connection, qlonglong organisationId, const
         protocol.add(checkSection(data, organisationId, FormId, section, head));
 }
 
+// The organisation's data set, its requisite findings added to the protocol first. They stay in the protocol
+// when reading the set fails, taken by the requisite query then.
+ControlDataSet readWithRequisites(data::Connection& connection, qlonglong organisationId, ProtocolWriteScope& protocol)
+{
+    std::optional<ControlDataSet> data;
+    try {
+        data = ControlDataSet::read(connection, organisationId, FormId);
+    } catch (...) {
+        protocol.add(requisiteFindings(connection, organisationId, FormId));
+        throw;
+    }
+    protocol.add(requisiteFindings(connection, organisationId, FormId, *data));
+    return std::move(*data);
+}
+
 } // namespace
 
 std::vector<ProtocolRow> formulaFindings(data::Connection& connection, qlonglong organisationId)
@@ -54,8 +71,7 @@ ControlRunResult runControl(data::Connection& connection, qlonglong organisation
 {
     ControlRunResult result;
     ProtocolWriteScope protocol(connection);
-    protocol.add(requisiteFindings(connection, organisationId, FormId));
-    const ControlDataSet data = ControlDataSet::read(connection, organisationId, FormId);
+    const ControlDataSet data = readWithRequisites(connection, organisationId, protocol);
     if (!hasControlData(connection, organisationId, data)) {
         result.protocol = protocol.commit();
         result.refusal = Message{captions::Error, messages::NoDataForControl, MessageIcon::Warning};
@@ -68,8 +84,7 @@ ControlRunResult runControl(data::Connection& connection, qlonglong organisation
 
 void checkOrganisation(data::Connection& connection, qlonglong organisationId, ProtocolWriteScope& protocol)
 {
-    protocol.add(requisiteFindings(connection, organisationId, FormId));
-    checkFormulas(connection, organisationId, ControlDataSet::read(connection, organisationId, FormId), protocol);
+    checkFormulas(connection, organisationId, readWithRequisites(connection, organisationId, protocol), protocol);
 }
 
 QString dataPresenceSql()

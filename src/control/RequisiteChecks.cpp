@@ -1,6 +1,7 @@
 #include "control/RequisiteChecks.h"
 
 #include "control/CodeChecks.h"
+#include "control/ControlDataSet.h"
 #include "data/Connection.h"
 #include "data/FilledRows.h"
 
@@ -34,6 +35,31 @@ const CodeCheck codeChecks[] = {
      "Некорректное значение ОГРН в реквизитах организации"},
 };
 
+// The findings of the rows of a query of the requisite query's columns.
+std::vector<ProtocolRow> findingsOf(data::Statement& query, int formId)
+{
+    std::vector<ProtocolRow> findings;
+    while (query.next()) {
+        const qlonglong id = query.value(IdColumn).toLongLong();
+        for (const CodeCheck& check : codeChecks) {
+            const QVariant value = query.value(check.column);
+            if (value.isNull()) {
+                findings.push_back({id,
+                                    formId,
+                                    0,
+                                    check.strk,
+                                    QString::fromUtf8(check.emptyName),
+                                    QString::fromUtf8(check.emptyErr),
+                                    0,
+                                    {}});
+            } else if (const QString text = value.toString(); !check.isValid(text)) {
+                findings.push_back({id, formId, 0, check.strk, QString::fromUtf8(check.invalidName), text, 0, {}});
+            }
+        }
+    }
+    return findings;
+}
+
 } // namespace
 
 QString requisiteQuerySql()
@@ -54,28 +80,32 @@ QString requisiteQuerySql()
 std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglong organisationId, int formId)
 {
     static const QString text = requisiteQuerySql();
-    std::vector<ProtocolRow> findings;
     data::Statement query = connection.prepare(text);
     query.bindAll({organisationId});
-    while (query.next()) {
-        const qlonglong id = query.value(IdColumn).toLongLong();
-        for (const CodeCheck& check : codeChecks) {
-            const QVariant value = query.value(check.column);
-            if (value.isNull()) {
-                findings.push_back({id,
-                                    formId,
-                                    0,
-                                    check.strk,
-                                    QString::fromUtf8(check.emptyName),
-                                    QString::fromUtf8(check.emptyErr),
-                                    0,
-                                    {}});
-            } else if (const QString text = value.toString(); !check.isValid(text)) {
-                findings.push_back({id, formId, 0, check.strk, QString::fromUtf8(check.invalidName), text, 0, {}});
-            }
-        }
+    return findingsOf(query, formId);
+}
+
+std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglong organisationId, int formId,
+                                           const ControlDataSet& data)
+{
+    bool hasData = false;
+    const qlonglong rows =
+        connection.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {organisationId}).toLongLong();
+    if (rows == qlonglong(data.records().size()) && data.hasNoNegativeValue()) {
+        hasData = data.hasPositiveValue();
+    } else {
+        static const QString summed =
+            QStringLiteral("SELECT ") + data::filledGroupCondition() + QStringLiteral(" FROM T_DATA WHERE ID = ?");
+        hasData = connection.scalar(summed, {organisationId}).toInt() == 1;
     }
-    return findings;
+    if (!hasData)
+        return {};
+    data::Statement query = connection.prepare(QStringLiteral(
+        "SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN "
+        "FROM T_REGION INNER JOIN T_INSTITUTION ON T_REGION.TER = T_INSTITUTION.TER "
+        "WHERE T_INSTITUTION.ID = ? AND T_REGION.SortingAZ < 100"));
+    query.bindAll({organisationId});
+    return findingsOf(query, formId);
 }
 
 } // namespace zorv::control

@@ -288,9 +288,33 @@ bool Statement::holdsText(int column, QStringView expected) const
     requireColumn(column);
     if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
         return false;
-    // The engine keeps the text's UTF-16 form beside its UTF-8 one: compared without decoding of our own.
-    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(m_stmt, column));
-    return QStringView(text, sqlite3_column_bytes16(m_stmt, column) / 2) == expected;
+    // Compared in UTF-8, the form the engine keeps, each expected character encoded against the stored bytes in
+    // turn, without a copy of either. Half a surrogate pair, which no stored text of ours holds, compares unequal.
+    const auto* stored = reinterpret_cast<const unsigned char*>(sqlite3_column_text(m_stmt, column));
+    const auto* const end = stored + sqlite3_column_bytes(m_stmt, column);
+    const auto take = [&](char32_t byte) { return stored != end && *stored++ == byte; };
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        char32_t c = expected[i].unicode();
+        if (QChar::isSurrogate(c)) {
+            if (!QChar::isHighSurrogate(c) || i + 1 == expected.size() || !expected[i + 1].isLowSurrogate())
+                return false;
+            c = QChar::surrogateToUcs4(char16_t(c), expected[++i].unicode());
+        }
+        bool same = true;
+        if (c < 0x80) {
+            same = take(c);
+        } else if (c < 0x800) {
+            same = take(0xC0 | (c >> 6)) && take(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            same = take(0xE0 | (c >> 12)) && take(0x80 | ((c >> 6) & 0x3F)) && take(0x80 | (c & 0x3F));
+        } else {
+            same = take(0xF0 | (c >> 18)) && take(0x80 | ((c >> 12) & 0x3F)) && take(0x80 | ((c >> 6) & 0x3F)) &&
+                   take(0x80 | (c & 0x3F));
+        }
+        if (!same)
+            return false;
+    }
+    return stored == end;
 }
 
 bool Statement::isNull(int column) const

@@ -55,7 +55,7 @@ QList<OverviewLine> headOverview(data::Connection& db, qlonglong headId)
         // The control refuses an organisation without data, and the output file leaves it out.
         const bool hasData = control::hasControlData(db, organisation.id, data);
         if (hasData) {
-            line.findings = static_cast<int>(control::requisiteFindings(db, organisation.id, FormId).size() +
+            line.findings = static_cast<int>(control::requisiteFindings(db, organisation.id, FormId, data).size() +
                                              control::formulaFindings(db, organisation.id, data).size());
         }
         line.reason = notReadyBecause(db, line, hasData, unfilled);

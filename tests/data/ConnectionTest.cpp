@@ -108,6 +108,44 @@ TEST(Connection, NumbersReadDirectlyAreTheVariantsNumbers)
     }
 }
 
+// Comparing a column with a value at hand answers as comparing the column's variant would: the kind of value
+// counts, and a text is equal only character for character.
+TEST(Connection, ColumnsComparedWithValuesAtHandAsTheirVariants)
+{
+    ProgramFolder folder;
+    auto db = folder.open();
+    Statement row = db->prepare(QStringLiteral("SELECT 5, 5.0, '5', NULL, '', 'Код ИНН', 'a😀b'"));
+    ASSERT_TRUE(row.next());
+    EXPECT_TRUE(row.holdsInteger(0, 5));
+    EXPECT_FALSE(row.holdsInteger(0, 6));
+    EXPECT_FALSE(row.holdsInteger(1, 5));
+    EXPECT_FALSE(row.holdsInteger(2, 5));
+    EXPECT_FALSE(row.holdsInteger(3, 0));
+
+    const struct
+    {
+        int column;
+        QString expected;
+        bool equal;
+    } texts[] = {
+        {2, QStringLiteral("5"), true},
+        {0, QStringLiteral("5"), false},
+        {3, QString(), false},
+        {4, QString(), true},
+        {5, QStringLiteral("Код ИНН"), true},
+        {5, QStringLiteral("Код ИН"), false},
+        {5, QStringLiteral("Код ИННН"), false},
+        {5, QStringLiteral("Код ИНК"), false},
+        {6, QStringLiteral("a😀b"), true},
+        {6, QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"), false},
+    };
+    for (const auto& t : texts) {
+        EXPECT_EQ(row.holdsText(t.column, t.expected), t.equal) << t.column << " " << t.expected.toStdString();
+        const QVariant value = row.value(t.column);
+        EXPECT_EQ(value.typeId() == QMetaType::QString && value.toString() == t.expected, t.equal);
+    }
+}
+
 TEST(Connection, NamedAndPositionalParametersOfTheSameText)
 {
     ProgramFolder folder;
