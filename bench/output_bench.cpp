@@ -3,6 +3,7 @@
 
 #include "Ratio.h"
 #include "RunBenchmarks.h"
+#include "output/CheckedOutput.h"
 #include "output/OutputXml.h"
 #include "output/ReadinessChecks.h"
 #include "platform/Settings.h"
@@ -134,6 +135,28 @@ void BM_OutputDocumentAgainstZip(benchmark::State& state)
     state.counters["document_bytes"] = static_cast<double>(f.document.size());
 }
 BENCHMARK(BM_OutputDocumentAgainstZip)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The whole writer as the clerk's command runs it: the readiness control of every organisation, the document and
+// the archive, written into a folder that holds the file of an earlier run; against zip archiving the same
+// document. Bound 2.
+void BM_CheckedOutputAgainstZip(benchmark::State& state)
+{
+    Fixture& f = fixture(int(state.range(0)));
+    const ZipCommand zip(f);
+    QTemporaryDir target;
+    bench::compareWith(
+        state,
+        [&] {
+            if (!output::writeCheckedOutputFile(*f.db, target.path(), Head, f.password, Now).file)
+                state.SkipWithError("the check refused");
+        },
+        [&] {
+            if (!zip.run())
+                state.SkipWithError("zip failed");
+        },
+        2);
+}
+BENCHMARK(BM_CheckedOutputAgainstZip)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_CreateOutputXML(benchmark::State& state)
 {

@@ -1,7 +1,10 @@
 // The head organisation's overview and one section summed over the college, for a head organisation with 30
-// filled branches: what the clerk waits for when the overview opens and when a summed section opens.
+// filled branches (10, 100 and 1 000 where named): what the clerk waits for when the overview opens and when a
+// summed section opens.
 
+#include "Ratio.h"
 #include "RunBenchmarks.h"
+#include "data/FilledRows.h"
 #include "data/ReportDatabase.h"
 #include "entry/ConsolidatedPages.h"
 #include "output/HeadOverview.h"
@@ -11,6 +14,9 @@
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
 
 using namespace zorv;
 
@@ -24,17 +30,21 @@ struct Fixture
     test::ProgramFolder folder;
     std::unique_ptr<data::Connection> db = folder.open();
 
-    Fixture()
+    explicit Fixture(int branches)
     {
-        for (qlonglong id = Head; id <= Head + Branches; ++id)
+        for (qlonglong id = Head; id <= Head + branches; ++id)
             test::insertFilledOrganisation(*db, id, Head, 4);
     }
 };
 
-Fixture& fixture()
+// A head with 30 branches unless the benchmark names another number; built once per number.
+Fixture& fixture(int branches = Branches)
 {
-    static Fixture instance;
-    return instance;
+    static std::map<int, std::unique_ptr<Fixture>> instances;
+    std::unique_ptr<Fixture>& instance = instances[branches];
+    if (!instance)
+        instance = std::make_unique<Fixture>(branches);
+    return *instance;
 }
 
 // Every organisation's sections, control in memory and readiness.
@@ -47,6 +57,33 @@ void BM_HeadOverview(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HeadOverview)->Unit(benchmark::kMillisecond);
+
+// The counts the overview shows, in one query: for each organisation of the college its filled required
+// sections and its stored findings. The overview's peer: bound 3.
+qlonglong overviewCounts(data::Connection& db)
+{
+    data::Statement counts = db.prepare(
+        QStringLiteral("SELECT I.ID, (SELECT count(DISTINCT D.ID_SECTION) FROM T_DATA AS D JOIN T_SECTION AS S "
+                       "ON S.ID_FORM = D.ID_FORM AND S.ID_SECTION = D.ID_SECTION AND S.InRep = 1 "
+                       "WHERE D.ID = I.ID AND D.ID_FORM = ? AND ") +
+        data::filledRowCondition(QStringLiteral("D")) +
+        QStringLiteral("), (SELECT count(*) FROM T_ERROR AS E WHERE E.ID = I.ID) FROM T_INSTITUTION AS I "
+                       "WHERE I.ID = ? OR I.PARENT_ID = ? ORDER BY I.ID"));
+    counts.bindAll({data::ReportDatabase::FormId, Head, Head});
+    qlonglong sum = 0;
+    while (counts.next())
+        sum += counts.value(1).toLongLong() + counts.value(2).toLongLong();
+    return sum;
+}
+
+void BM_HeadOverviewAgainstSql(benchmark::State& state)
+{
+    Fixture& f = fixture(int(state.range(0)));
+    bench::compareWith(
+        state, [&] { benchmark::DoNotOptimize(output::headOverview(*f.db, Head)); },
+        [&] { benchmark::DoNotOptimize(overviewCounts(*f.db)); }, 3);
+}
+BENCHMARK(BM_HeadOverviewAgainstSql)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The largest section (1.3, areas) read, summed and laid out in its grid model; and the buildings list.
 void BM_SummedSection(benchmark::State& state)

@@ -125,7 +125,9 @@ static void StartProcessAgainstBareWindow(benchmark::State& state)
     state.counters["reference_peak_mb"] = double(barePeak) / 1024;
     state.counters["peak_ratio"] = barePeak > 0 ? double(programPeak) / double(barePeak) : 0;
 }
-BENCHMARK(StartProcessAgainstBareWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
+// Timed by the clock on the wall: the benchmark's own process only waits, and its CPU time would take for ever to
+// reach the minimum.
+BENCHMARK(StartProcessAgainstBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(15)->Repetitions(3);
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,7 @@
 #include "control/ControlDataSet.h"
 
 #include "data/Connection.h"
+#include "data/FilledRows.h"
 #include "data/ValueColumns.h"
 #include "platform/Error.h"
 
@@ -53,20 +54,45 @@ QString ControlDataSet::sql()
 
 ControlDataSet ControlDataSet::read(data::Connection& connection, qlonglong organisationId, int formId)
 {
-    ControlDataSet set;
-    data::Statement query = connection.prepare(sql());
+    // The rows of sql() read in the order of the table's key, which needs no sorting by the engine: outside the
+    // buildings that is the set's order already (the kind column is 0 there), and the buildings, put in the
+    // order of their kind's name here, are few. Names compare as the engine compares texts, byte for byte.
+    static const QString text = QStringLiteral("SELECT D.ID_SECTION, D.ID_ROW, B.Name, ") +
+                                data::valueColumnList(u"D.%1") +
+                                QStringLiteral(" FROM T_DATA AS D LEFT JOIN T_DIC_Building AS B ON D.ID_SECTION = ") +
+                                QString::number(BuildingsSection) +
+                                QStringLiteral(" AND B.ID_DIC = D.Dic_Val WHERE D.ID = ? AND D.ID_FORM = ? "
+                                               "ORDER BY D.ID_SECTION, D.ID_ROW, D.Dic_Val");
+    data::Statement query = connection.prepare(text);
     query.bindAll({organisationId, formId});
+    std::vector<ControlRecord> records;
+    std::vector<std::pair<QByteArray, ControlRecord>> buildings;
     while (query.next()) {
         ControlRecord record;
-        record.section = query.value(1).toInt();
-        record.row = query.value(2).toInt();
-        if (record.section == BuildingsSection)
-            record.kind = query.value(0).toString();
-        // The value columns follow the three columns Empty, ID_SECTION and ID_ROW.
+        record.section = query.value(0).toInt();
+        record.row = query.value(1).toInt();
+        // The value columns follow the three columns ID_SECTION, ID_ROW and the kind's name.
         for (int i = 0; i < data::ValueColumnCount; ++i)
-            record.values[static_cast<std::size_t>(i)] = query.value(3 + i).toDouble();
-        set.add(std::move(record));
+            record.values[static_cast<std::size_t>(i)] = query.number(3 + i).value_or(0);
+        if (record.section != BuildingsSection) {
+            records.push_back(std::move(record));
+        } else if (!query.isNull(2)) { // a building of a kind the dictionary lacks is left out
+            record.kind = query.value(2).toString();
+            buildings.emplace_back(record.kind.toUtf8(), std::move(record));
+        }
     }
+    std::stable_sort(buildings.begin(), buildings.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.second.row, a.first) < std::tie(b.second.row, b.first);
+    });
+    const auto afterBuildings =
+        std::ranges::find_if(records, [](const ControlRecord& record) { return record.section > BuildingsSection; });
+    ControlDataSet set;
+    for (auto record = records.begin(); record != afterBuildings; ++record)
+        set.add(std::move(*record));
+    for (auto& building : buildings)
+        set.add(std::move(building.second));
+    for (auto record = afterBuildings; record != records.end(); ++record)
+        set.add(std::move(*record));
     return set;
 }
 
@@ -83,6 +109,14 @@ ControlDataSet ControlDataSet::fromRecords(std::vector<ControlRecord> records)
 
 void ControlDataSet::add(ControlRecord record)
 {
+    std::array<std::optional<double>, data::ValueColumnCount> values;
+    std::copy(record.values.begin(), record.values.end(), values.begin());
+    for (const double value : record.values) {
+        m_hasPositive = m_hasPositive || value > 0;
+        m_hasNegative = m_hasNegative || value < 0;
+    }
+    if (data::isFilledRow(values) && record.section >= 0 && record.section < int(m_filledSections.size()))
+        m_filledSections.set(static_cast<std::size_t>(record.section));
     const int key = rowKey(record.section, record.row);
     if (!m_firstOfRow.contains(key))
         m_firstOfRow.insert(key, static_cast<int>(m_records.size()));

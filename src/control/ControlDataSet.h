@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 namespace zorv::data {
@@ -47,10 +48,22 @@ public:
 
     const std::vector<ControlRecord>& records() const { return m_records; }
 
+    // Whether a record of the section, or of any section, is filled by the rows' condition (the sum of its
+    // values above zero). The set leaves out buildings of a kind the dictionary lacks, so "no" is the set's
+    // answer only, not the database's.
+    bool hasFilledRecord(int section) const { return m_filledSections.test(static_cast<std::size_t>(section)); }
+    bool hasFilledRecord() const { return m_filledSections.any(); }
+    // Whether some value is above zero, and whether none is below.
+    bool hasPositiveValue() const { return m_hasPositive; }
+    bool hasNoNegativeValue() const { return !m_hasNegative; }
+
 private:
     void add(ControlRecord record);
 
     std::vector<ControlRecord> m_records;
+    std::bitset<256> m_filledSections; // sections are numbered 0 to 255
+    bool m_hasPositive = false;
+    bool m_hasNegative = false;
     QHash<int, int> m_firstOfRow; // section·256 + row → index in m_records
 };
 

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace zorv::control {
 
 namespace {
@@ -25,19 +27,39 @@ void appendTo(std::vector<ProtocolRow>& protocol, const std::vector<ProtocolRow>
 }
 
 // Section by section, so that a failure midway keeps the findings of the sections before it.
-void checkFormulas(data::Connection& connection, qlonglong organisationId, ProtocolWriteScope& protocol)
+void checkFormulas(data::Connection& connection, qlonglong organisationId, const ControlDataSet& data,
+                   ProtocolWriteScope& protocol)
 {
-    const ControlDataSet data = ControlDataSet::read(connection, organisationId, FormId);
     const bool head = data::isHeadOrganisation(connection, organisationId);
     for (int section = FirstSection; section <= LastSection; ++section)
         protocol.add(checkSection(data, organisationId, FormId, section, head));
+}
+
+// The organisation's data set, its requisite findings added to the protocol first. They stay in the protocol
+// when reading the set fails, taken by the requisite query then.
+ControlDataSet readWithRequisites(data::Connection& connection, qlonglong organisationId, ProtocolWriteScope& protocol)
+{
+    std::optional<ControlDataSet> data;
+    try {
+        data = ControlDataSet::read(connection, organisationId, FormId);
+    } catch (...) {
+        protocol.add(requisiteFindings(connection, organisationId, FormId));
+        throw;
+    }
+    protocol.add(requisiteFindings(connection, organisationId, FormId, *data));
+    return std::move(*data);
 }
 
 } // namespace
 
 std::vector<ProtocolRow> formulaFindings(data::Connection& connection, qlonglong organisationId)
 {
-    const ControlDataSet data = ControlDataSet::read(connection, organisationId, FormId);
+    return formulaFindings(connection, organisationId, ControlDataSet::read(connection, organisationId, FormId));
+}
+
+std::vector<ProtocolRow> formulaFindings(data::Connection& connection, qlonglong organisationId,
+                                         const ControlDataSet& data)
+{
     const bool head = data::isHeadOrganisation(connection, organisationId);
     std::vector<ProtocolRow> findings;
     for (int section = FirstSection; section <= LastSection; ++section)
@@ -49,21 +71,20 @@ ControlRunResult runControl(data::Connection& connection, qlonglong organisation
 {
     ControlRunResult result;
     ProtocolWriteScope protocol(connection);
-    protocol.add(requisiteFindings(connection, organisationId, FormId));
-    if (!hasControlData(connection, organisationId)) {
+    const ControlDataSet data = readWithRequisites(connection, organisationId, protocol);
+    if (!hasControlData(connection, organisationId, data)) {
         result.protocol = protocol.commit();
         result.refusal = Message{captions::Error, messages::NoDataForControl, MessageIcon::Warning};
         return result;
     }
-    checkFormulas(connection, organisationId, protocol);
+    checkFormulas(connection, organisationId, data, protocol);
     result.protocol = protocol.commit();
     return result;
 }
 
 void checkOrganisation(data::Connection& connection, qlonglong organisationId, ProtocolWriteScope& protocol)
 {
-    protocol.add(requisiteFindings(connection, organisationId, FormId));
-    checkFormulas(connection, organisationId, protocol);
+    checkFormulas(connection, organisationId, readWithRequisites(connection, organisationId, protocol), protocol);
 }
 
 QString dataPresenceSql()
@@ -78,9 +99,15 @@ QString dataPresenceSql()
 
 bool hasControlData(data::Connection& connection, qlonglong organisationId)
 {
-    data::Statement query = connection.prepare(dataPresenceSql());
+    static const QString text = dataPresenceSql();
+    data::Statement query = connection.prepare(text);
     query.bindAll({organisationId, FormId});
     return query.next();
+}
+
+bool hasControlData(data::Connection& connection, qlonglong organisationId, const ControlDataSet& data)
+{
+    return data.hasFilledRecord() || hasControlData(connection, organisationId);
 }
 
 } // namespace zorv::control

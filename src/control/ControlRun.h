@@ -12,6 +12,8 @@ class Connection;
 
 namespace zorv::control {
 
+class ControlDataSet;
+
 namespace messages {
 // The refusal of a control run for an organisation without data (caption "Ошибка", warning icon).
 inline const QString NoDataForControl = QStringLiteral("Невозможно провести проверку по формулам контроля, т.к.\r\n"
@@ -38,9 +40,14 @@ void checkOrganisation(data::Connection& connection, qlonglong organisationId, P
 // The findings of the control formulas of sections 1 to 17 for one organisation, in the order the control
 // writes them, with the cells each compared; nothing is written (the marks in the grids follow edits with it).
 std::vector<ProtocolRow> formulaFindings(data::Connection& connection, qlonglong organisationId);
+// The same over the organisation's data set read already.
+std::vector<ProtocolRow> formulaFindings(data::Connection& connection, qlonglong organisationId,
+                                         const ControlDataSet& data);
 
 // Whether the organisation has a filled row of form 447 (the data-presence query).
 bool hasControlData(data::Connection& connection, qlonglong organisationId);
+// The same, asking the database only when its data set read already has no filled record.
+bool hasControlData(data::Connection& connection, qlonglong organisationId, const ControlDataSet& data);
 // The data-presence query, its lines joined by line breaks; parameters :ID and :ID_FORM bound by position.
 QString dataPresenceSql();
 

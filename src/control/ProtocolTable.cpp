@@ -17,16 +17,10 @@ QString storedText(const QString& text)
 // is not a 0, a number is not a text).
 bool isStored(const data::Statement& stored, const ProtocolRow& row)
 {
-    const auto integer = [&](int column, qlonglong expected) {
-        const QVariant value = stored.value(column);
-        return value.typeId() == QMetaType::LongLong && value.toLongLong() == expected;
-    };
-    const auto text = [&](int column, const QString& expected) {
-        const QVariant value = stored.value(column);
-        return value.typeId() == QMetaType::QString && value.toString() == storedText(expected);
-    };
-    return integer(0, row.id) && integer(1, row.formId) && integer(2, row.sectionId) && integer(3, row.strk) &&
-           text(4, row.name) && text(5, row.err);
+    return stored.holdsInteger(0, row.id) && stored.holdsInteger(1, row.formId) &&
+           stored.holdsInteger(2, row.sectionId) && stored.holdsInteger(3, row.strk) &&
+           stored.holdsText(4, QStringView(row.name).left(TextFieldSize)) &&
+           stored.holdsText(5, QStringView(row.err).left(TextFieldSize));
 }
 
 const QString ReadSql = QStringLiteral("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR ORDER BY rowid");

@@ -1,6 +1,7 @@
 #include "control/RequisiteChecks.h"
 
 #include "control/CodeChecks.h"
+#include "control/ControlDataSet.h"
 #include "data/Connection.h"
 #include "data/FilledRows.h"
 
@@ -34,28 +35,10 @@ const CodeCheck codeChecks[] = {
      "Некорректное значение ОГРН в реквизитах организации"},
 };
 
-} // namespace
-
-QString requisiteQuerySql()
-{
-    return QStringList{
-        QStringLiteral("SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, "
-                       "T_INSTITUTION.OGRN"),
-        QStringLiteral("FROM T_REGION INNER JOIN (T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID) "
-                       "ON T_REGION.TER = T_INSTITUTION.TER"),
-        QStringLiteral("WHERE (((T_INSTITUTION.ID)=:ID) AND ((T_REGION.SortingAZ)<100))"),
-        QStringLiteral("GROUP BY T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, "
-                       "T_INSTITUTION.OGRN"),
-        QStringLiteral("HAVING ") + data::filledGroupCondition() + QLatin1Char(';'),
-    }
-        .join(QLatin1Char('\n'));
-}
-
-std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglong organisationId, int formId)
+// The findings of the rows of a query of the requisite query's columns.
+std::vector<ProtocolRow> findingsOf(data::Statement& query, int formId)
 {
     std::vector<ProtocolRow> findings;
-    data::Statement query = connection.prepare(requisiteQuerySql());
-    query.bindAll({organisationId});
     while (query.next()) {
         const qlonglong id = query.value(IdColumn).toLongLong();
         for (const CodeCheck& check : codeChecks) {
@@ -75,6 +58,54 @@ std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglo
         }
     }
     return findings;
+}
+
+} // namespace
+
+QString requisiteQuerySql()
+{
+    return QStringList{
+        QStringLiteral("SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, "
+                       "T_INSTITUTION.OGRN"),
+        QStringLiteral("FROM T_REGION INNER JOIN (T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID) "
+                       "ON T_REGION.TER = T_INSTITUTION.TER"),
+        QStringLiteral("WHERE (((T_INSTITUTION.ID)=:ID) AND ((T_REGION.SortingAZ)<100))"),
+        QStringLiteral("GROUP BY T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, "
+                       "T_INSTITUTION.OGRN"),
+        QStringLiteral("HAVING ") + data::filledGroupCondition() + QLatin1Char(';'),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglong organisationId, int formId)
+{
+    static const QString text = requisiteQuerySql();
+    data::Statement query = connection.prepare(text);
+    query.bindAll({organisationId});
+    return findingsOf(query, formId);
+}
+
+std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglong organisationId, int formId,
+                                           const ControlDataSet& data)
+{
+    bool hasData = false;
+    const qlonglong rows =
+        connection.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {organisationId}).toLongLong();
+    if (rows == qlonglong(data.records().size()) && data.hasNoNegativeValue()) {
+        hasData = data.hasPositiveValue();
+    } else {
+        static const QString summed =
+            QStringLiteral("SELECT ") + data::filledGroupCondition() + QStringLiteral(" FROM T_DATA WHERE ID = ?");
+        hasData = connection.scalar(summed, {organisationId}).toInt() == 1;
+    }
+    if (!hasData)
+        return {};
+    data::Statement query = connection.prepare(QStringLiteral(
+        "SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN "
+        "FROM T_REGION INNER JOIN T_INSTITUTION ON T_REGION.TER = T_INSTITUTION.TER "
+        "WHERE T_INSTITUTION.ID = ? AND T_REGION.SortingAZ < 100"));
+    query.bindAll({organisationId});
+    return findingsOf(query, formId);
 }
 
 } // namespace zorv::control

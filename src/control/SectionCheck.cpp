@@ -87,7 +87,9 @@ private:
             return;
 
         const Value left = valueOf(rule.left, place);
-        std::vector<Value> right;
+        // One vector for the right-hand terms of every instance: a section runs its rules thousands of times.
+        std::vector<Value>& right = m_right;
+        right.clear();
         for (const Operand& operand : rule.right)
             right.push_back(valueOf(operand, place));
         if (!fails(rule, left, right))
@@ -101,6 +103,7 @@ private:
                             render(rule.err, rule, place, left, right),
                             rule.number,
                             {}};
+        finding.cells.reserve(1 + rule.right.size());
         finding.cells.push_back(cellOf(rule.left, place));
         for (const Operand& operand : rule.right) {
             if (!operand.isConstant && std::ranges::find(finding.cells, cellOf(operand, place)) == finding.cells.end())
@@ -201,6 +204,7 @@ private:
                           const std::vector<Value>& right)
     {
         QString result;
+        result.reserve(160); // a finding's text with its figures, in one allocation
         for (const MessageTemplate::Part& part : text.parts()) {
             const int decimals = part.decimals >= 0 ? part.decimals : rule.decimals;
             switch (part.token) {
@@ -231,13 +235,16 @@ private:
             case MessageTemplate::Token::Right:
                 result += number::fixedText(right.front().number, decimals);
                 break;
-            case MessageTemplate::Token::Terms: {
-                QStringList terms;
-                for (const Value& term : right)
-                    terms << (term.present ? number::fixedText(term.number, decimals) : QStringLiteral("0"));
-                result += terms.join(QLatin1Char('+'));
+            case MessageTemplate::Token::Terms:
+                for (std::size_t i = 0; i < right.size(); ++i) {
+                    if (i > 0)
+                        result += QLatin1Char('+');
+                    if (right[i].present)
+                        result += number::fixedText(right[i].number, decimals);
+                    else
+                        result += QLatin1Char('0');
+                }
                 break;
-            }
             }
         }
         return result;
@@ -249,6 +256,7 @@ private:
     std::vector<ProtocolRow>& m_protocol;
     const qlonglong m_organisationId;
     const int m_formId;
+    std::vector<Value> m_right;
 };
 
 } // namespace

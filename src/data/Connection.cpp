@@ -5,6 +5,7 @@
 #include "data/EngineKey.h"
 #include "data/ReportDatabase.h"
 #include "data/SqlFunctions.h"
+#include "data/StatementCache.h"
 #include "platform/LockFile.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -29,6 +30,7 @@ namespace {
 
 Connection::Connection(const QString& databasePath, const QString& password, Mode mode, Locking locking)
     : m_path(databasePath)
+    , m_statements(std::make_shared<StatementCache>())
 {
     // The lock comes first: a restore replaces the file under its exclusive lock, and a connection opened
     // before it finished would write into the replaced file.
@@ -86,13 +88,15 @@ Connection::~Connection()
 {
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Statements still held elsewhere finalize themselves; the engine closes the file after the last.
+    m_statements.reset();
     sqlite3_close_v2(m_db);
     m_lock.reset();
 }
 
 Statement Connection::prepare(const QString& sql)
 {
-    return Statement(m_db, sql);
+    return Statement(m_db, sql, m_statements);
 }
 
 int Connection::exec(const QString& sql, const QVariantList& parameters)
@@ -118,11 +122,11 @@ void Connection::execScript(const QString& script)
 
 Statement Connection::openSavedQuery(const QString& name, const QVariantList& parameters)
 {
-    Statement lookup(m_db, QStringLiteral("SELECT SQL FROM T_QUERY WHERE NAME = ?"));
+    Statement lookup = prepare(QStringLiteral("SELECT SQL FROM T_QUERY WHERE NAME = ?"));
     lookup.bind(1, name);
     if (!lookup.next())
         throw DbError(QStringLiteral("не найден запрос ") + name);
-    Statement statement(m_db, lookup.value(0).toString());
+    Statement statement = prepare(lookup.value(0).toString());
     statement.bindAll(parameters);
     return statement;
 }
@@ -135,9 +139,14 @@ int Connection::execSavedQuery(const QString& name, const QVariantList& paramete
 
 bool Connection::hasSavedQuery(const QString& name)
 {
-    Statement lookup(m_db, QStringLiteral("SELECT 1 FROM T_QUERY WHERE NAME = ?"));
+    Statement lookup = prepare(QStringLiteral("SELECT 1 FROM T_QUERY WHERE NAME = ?"));
     lookup.bind(1, name);
     return lookup.next();
+}
+
+Connection::DataState Connection::dataState()
+{
+    return {scalar(QStringLiteral("PRAGMA data_version")).toLongLong(), sqlite3_total_changes(m_db)};
 }
 
 bool Connection::inTransaction() const

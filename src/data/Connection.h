@@ -19,6 +19,8 @@ namespace zorv::data {
 // that it can be read, switches on the cascading deletes and holds the lock file beside it; closing (the
 // destructor) releases them. Every failure throws DbError with the engine's own message. A connection is used
 // by one thread at a time; the engine does not lock it against two at once.
+class StatementCache;
+
 class Connection
 {
 public:
@@ -33,7 +35,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // A statement from a text in the engine's own dialect.
+    // A statement from a text in the engine's own dialect. A statement of the same text finished with earlier
+    // is used again rather than compiled anew.
     Statement prepare(const QString& sql);
     // Runs one statement with positional parameters; returns the number of changed rows.
     int exec(const QString& sql, const QVariantList& parameters = {});
@@ -48,6 +51,16 @@ public:
     int execSavedQuery(const QString& name, const QVariantList& parameters = {});
     bool hasSavedQuery(const QString& name);
 
+    // What tells whether the data changed since: the engine's count of commits by other connections to the
+    // file, and the rows this connection changed. The same state again means the same data.
+    struct DataState
+    {
+        qlonglong otherCommits = -1;
+        qlonglong ownChanges = -1;
+        bool operator==(const DataState&) const = default;
+    };
+    DataState dataState();
+
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
     bool inTransaction() const;
@@ -55,6 +68,7 @@ public:
 private:
     QString m_path;
     sqlite3* m_db = nullptr;
+    std::shared_ptr<StatementCache> m_statements;
     std::unique_ptr<LockFile> m_lock;
 };
 

@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/EngineError.h"
+#include "data/StatementCache.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -14,10 +15,25 @@ Statement::Statement(sqlite3* db, const QString& sql)
     : m_db(db)
     , m_sql(sql)
 {
-    const QByteArray text = sql.toUtf8();
+    prepare();
+}
+
+Statement::Statement(sqlite3* db, const QString& sql, const std::shared_ptr<StatementCache>& cache)
+    : m_db(db)
+    , m_sql(sql)
+    , m_cache(cache)
+{
+    m_stmt = cache->take(sql);
+    if (!m_stmt)
+        prepare();
+}
+
+void Statement::prepare()
+{
+    const QByteArray text = m_sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, &tail) != SQLITE_OK) {
-        const QString message = engineErrorText(db);
+    if (sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &m_stmt, &tail) != SQLITE_OK) {
+        const QString message = engineErrorText(m_db);
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
         throw DbError(message);
@@ -36,13 +52,25 @@ Statement::Statement(sqlite3* db, const QString& sql)
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    release();
+}
+
+void Statement::release()
+{
+    if (!m_stmt)
+        return;
+    if (const std::shared_ptr<StatementCache> cache = m_cache.lock())
+        cache->giveBack(m_sql, m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
 }
 
 Statement::Statement(Statement&& other) noexcept
     : m_db(other.m_db)
     , m_stmt(other.m_stmt)
     , m_sql(std::move(other.m_sql))
+    , m_cache(std::move(other.m_cache))
     , m_hasRow(other.m_hasRow)
 {
     other.m_stmt = nullptr;
@@ -52,10 +80,11 @@ Statement::Statement(Statement&& other) noexcept
 Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
-        sqlite3_finalize(m_stmt);
+        release();
         m_db = other.m_db;
         m_stmt = other.m_stmt;
         m_sql = std::move(other.m_sql);
+        m_cache = std::move(other.m_cache);
         m_hasRow = other.m_hasRow;
         other.m_stmt = nullptr;
         other.m_hasRow = false;
@@ -246,6 +275,46 @@ std::optional<double> Statement::number(int column) const
     default:
         return value(column).toDouble(); // a text or a blob is read as the variant reads it
     }
+}
+
+bool Statement::holdsInteger(int column, qlonglong expected) const
+{
+    requireColumn(column);
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER && sqlite3_column_int64(m_stmt, column) == expected;
+}
+
+bool Statement::holdsText(int column, QStringView expected) const
+{
+    requireColumn(column);
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+        return false;
+    // Compared in UTF-8, the form the engine keeps, each expected character encoded against the stored bytes in
+    // turn, without a copy of either. Half a surrogate pair, which no stored text of ours holds, compares unequal.
+    const auto* stored = reinterpret_cast<const unsigned char*>(sqlite3_column_text(m_stmt, column));
+    const auto* const end = stored + sqlite3_column_bytes(m_stmt, column);
+    const auto take = [&](char32_t byte) { return stored != end && *stored++ == byte; };
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        char32_t c = expected[i].unicode();
+        if (QChar::isSurrogate(c)) {
+            if (!QChar::isHighSurrogate(c) || i + 1 == expected.size() || !expected[i + 1].isLowSurrogate())
+                return false;
+            c = QChar::surrogateToUcs4(char16_t(c), expected[++i].unicode());
+        }
+        bool same = true;
+        if (c < 0x80) {
+            same = take(c);
+        } else if (c < 0x800) {
+            same = take(0xC0 | (c >> 6)) && take(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            same = take(0xE0 | (c >> 12)) && take(0x80 | ((c >> 6) & 0x3F)) && take(0x80 | (c & 0x3F));
+        } else {
+            same = take(0xF0 | (c >> 18)) && take(0x80 | ((c >> 12) & 0x3F)) && take(0x80 | ((c >> 6) & 0x3F)) &&
+                   take(0x80 | (c & 0x3F));
+        }
+        if (!same)
+            return false;
+    }
+    return stored == end;
 }
 
 bool Statement::isNull(int column) const

@@ -25,4 +25,19 @@ void Transaction::commit()
     m_open = false;
 }
 
+ReadTransaction::ReadTransaction(Connection& connection)
+    : m_connection(connection)
+{
+    if (!connection.inTransaction()) {
+        connection.execScript(QStringLiteral("BEGIN DEFERRED"));
+        m_open = true;
+    }
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    if (m_open)
+        sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 } // namespace zorv::data

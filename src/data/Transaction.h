@@ -21,4 +21,20 @@ private:
     bool m_open = true;
 };
 
+// Reads that see one state of the database: the engine takes its shared lock and checks the file once for all
+// of them rather than once per statement. Inside a transaction already open it adds nothing. Ended (never
+// writing anything) on destruction.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(Connection& connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Connection& m_connection;
+    bool m_open = false;
+};
+
 } // namespace zorv::data

@@ -12,10 +12,14 @@ std::function<void()>& afterCheckHook()
     return hook;
 }
 
-template <typename Check, typename Write> CheckedFile writeChecked(data::Connection& db, Check check, Write write)
+template <typename Check, typename Write>
+CheckedFile writeChecked(data::Connection& db, qlonglong organisationId, const std::optional<PassedCheck>& earlier,
+                         Check check, Write write)
 {
     data::Transaction transaction(db);
-    CheckedFile result{check(), std::nullopt};
+    const bool unchanged = earlier && earlier->organisationId == organisationId && earlier->readiness.passed &&
+                           db.dataState() == earlier->state;
+    CheckedFile result{unchanged ? earlier->readiness : check(), std::nullopt};
     if (result.readiness.passed) {
         if (afterCheckHook())
             afterCheckHook()();
@@ -28,10 +32,11 @@ template <typename Check, typename Write> CheckedFile writeChecked(data::Connect
 } // namespace
 
 CheckedFile writeCheckedOutputFile(data::Connection& db, const QString& folder, qlonglong headId,
-                                   const QString& archivePassword, const QDateTime& now, const StepProgress& progress)
+                                   const QString& archivePassword, const QDateTime& now, const StepProgress& progress,
+                                   const std::optional<PassedCheck>& earlier)
 {
     return writeChecked(
-        db, [&] { return checkOutputFileReadiness(db, headId, stageOf(progress, 0, 2)); },
+        db, headId, earlier, [&] { return checkOutputFileReadiness(db, headId, stageOf(progress, 0, 2)); },
         [&](const Readiness& readiness) {
             return createOutputFile(db, folder, headId, readiness.headWithoutData, archivePassword, now,
                                     stageOf(progress, 1, 2));
@@ -39,10 +44,11 @@ CheckedFile writeCheckedOutputFile(data::Connection& db, const QString& folder, 
 }
 
 CheckedFile writeCheckedBranchDataFile(data::Connection& db, const QString& folder, qlonglong organisationId,
-                                       const QString& archivePassword, const QDateTime& now)
+                                       const QString& archivePassword, const QDateTime& now,
+                                       const std::optional<PassedCheck>& earlier)
 {
     return writeChecked(
-        db, [&] { return checkBranchDataFileReadiness(db, organisationId); },
+        db, organisationId, earlier, [&] { return checkBranchDataFileReadiness(db, organisationId); },
         [&](const Readiness&) { return createBranchDataFile(db, folder, organisationId, archivePassword, now); });
 }
 

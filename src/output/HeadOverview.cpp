@@ -1,9 +1,11 @@
 #include "output/HeadOverview.h"
 
+#include "control/ControlDataSet.h"
 #include "control/ControlRun.h"
 #include "control/RequisiteChecks.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
+#include "data/Transaction.h"
 #include "output/ReadinessChecks.h"
 
 namespace zorv::output {
@@ -35,6 +37,7 @@ QString notReadyBecause(data::Connection& db, const OverviewLine& line, bool has
 
 QList<OverviewLine> headOverview(data::Connection& db, qlonglong headId)
 {
+    const data::ReadTransaction oneState(db);
     const int required = static_cast<int>(requiredSections(db).size());
     QList<OverviewLine> lines;
     for (const data::NamedOrganisation& organisation : data::headAndBranches(db, headId)) {
@@ -43,13 +46,16 @@ QList<OverviewLine> headOverview(data::Connection& db, qlonglong headId)
         line.name = organisation.name;
         line.head = organisation.id == headId;
         line.requiredSections = required;
-        const QStringList unfilled = unfilledSections(db, organisation.id);
+        // The organisation's values are read once: the filled sections, the data presence and the formulas
+        // take them from its data set, asking the database only where the set has no filled row.
+        const control::ControlDataSet data = control::ControlDataSet::read(db, organisation.id, FormId);
+        const QStringList unfilled = unfilledSections(db, organisation.id, data);
         line.filledSections = required - static_cast<int>(unfilled.size());
         // The control refuses an organisation without data, and the output file leaves it out.
-        const bool hasData = control::hasControlData(db, organisation.id);
+        const bool hasData = control::hasControlData(db, organisation.id, data);
         if (hasData) {
-            line.findings = static_cast<int>(control::requisiteFindings(db, organisation.id, FormId).size() +
-                                             control::formulaFindings(db, organisation.id).size());
+            line.findings = static_cast<int>(control::requisiteFindings(db, organisation.id, FormId, data).size() +
+                                             control::formulaFindings(db, organisation.id, data).size());
         }
         line.reason = notReadyBecause(db, line, hasData, unfilled);
         line.ready = line.reason.isEmpty();

@@ -1,5 +1,6 @@
 #include "output/ReadinessChecks.h"
 
+#include "control/ControlDataSet.h"
 #include "control/ControlRun.h"
 #include "data/FilledRows.h"
 #include "data/Organisations.h"
@@ -52,14 +53,36 @@ QSet<int> requiredSections(data::Connection& db)
 
 QStringList unfilledSections(data::Connection& db, qlonglong organisationId)
 {
-    data::Statement sections = db.prepare(
+    static const QString text =
         QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_FORM = ? AND InRep = 1 AND ID_SECTION NOT IN "
                        "(SELECT D.ID_SECTION FROM T_DATA AS D WHERE D.ID = ? AND D.ID_FORM = ? AND ") +
-        data::filledRowCondition(QStringLiteral("D")) + QStringLiteral(") ORDER BY ID_SECTION"));
+        data::filledRowCondition(QStringLiteral("D")) + QStringLiteral(") ORDER BY ID_SECTION");
+    data::Statement sections = db.prepare(text);
     sections.bindAll({FormId, organisationId, FormId});
     QStringList names;
     while (sections.next())
         names << sections.value(0).toString();
+    return names;
+}
+
+QStringList unfilledSections(data::Connection& db, qlonglong organisationId, const control::ControlDataSet& data)
+{
+    data::Statement required = db.prepare(QStringLiteral(
+        "SELECT ID_SECTION, NAME_SHORT FROM T_SECTION WHERE ID_FORM = ? AND InRep = 1 ORDER BY ID_SECTION"));
+    required.bindAll({FormId});
+    static const QString filledText =
+        QStringLiteral("SELECT 1 FROM T_DATA AS D WHERE D.ID = ? AND D.ID_FORM = ? AND D.ID_SECTION = ? AND ") +
+        data::filledRowCondition(QStringLiteral("D"));
+    QStringList names;
+    while (required.next()) {
+        const int section = required.value(0).toInt();
+        if (data.hasFilledRecord(section))
+            continue;
+        data::Statement filled = db.prepare(filledText);
+        filled.bindAll({organisationId, FormId, section});
+        if (!filled.next())
+            names << required.value(1).toString();
+    }
     return names;
 }
 

@@ -10,6 +10,10 @@
 
 #include <optional>
 
+namespace zorv::control {
+class ControlDataSet;
+}
+
 namespace zorv::output {
 
 namespace messages {
@@ -58,6 +62,9 @@ QSet<int> requiredSections(data::Connection& db);
 // The short names of the sections the output file requires (InRep) in which the organisation has no filled
 // row, by section.
 QStringList unfilledSections(data::Connection& db, qlonglong organisationId);
+// The same, asking the database only of the sections in which the organisation's data set read already has
+// no filled record.
+QStringList unfilledSections(data::Connection& db, qlonglong organisationId, const control::ControlDataSet& data);
 
 // Whether the output file of head organisation headId may be written: some organisation has data; the head
 // organisation has data (or is of higher education); it has filled every section that must be filled; the

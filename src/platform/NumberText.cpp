@@ -162,6 +162,23 @@ QString fixedText(double value, int decimals)
     if (!std::isfinite(value) || decimals < 0 || decimals > 2)
         return QString::number(value);
     const double units = roundedUnits(value, decimals);
+    if (std::fabs(units) < 0x1p52) {
+        // Whole units written digit by digit from the right, the comma before the last `decimals` of them: the
+        // control writes thousands of such figures into its findings.
+        char buffer[24];
+        char* const end = buffer + sizeof buffer;
+        char* first = end;
+        auto rest = static_cast<quint64>(std::fabs(units));
+        for (int written = 0; rest != 0 || written <= decimals; ++written) {
+            if (decimals > 0 && written == decimals)
+                *--first = ',';
+            *--first = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        if (units < 0)
+            *--first = '-';
+        return QString::fromLatin1(first, end - first);
+    }
     QString digits = QString::number(std::fabs(units), 'f', 0);
     if (decimals > 0) {
         digits = digits.rightJustified(decimals + 1, QLatin1Char('0'));

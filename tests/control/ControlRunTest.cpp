@@ -3,9 +3,11 @@
 #include "control/ControlRun.h"
 #include "control/ControlDataSet.h"
 #include "control/PrintProtocolRow.h"
+#include "control/RequisiteChecks.h"
 #include "control/SectionCheck.h"
 #include "data/DbError.h"
 #include "data/ReportDatabase.h"
+#include "data/ValueColumns.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
 
@@ -262,3 +264,76 @@ TEST_F(ControlRun, FailureMidwayKeepsTheRowsWrittenUpToThatPoint)
 }
 
 } // namespace
+
+// The data set is read in the table's order and put in order here; it holds what its query gives, record for
+// record: buildings ordered by kind name within their row, a building of an unknown kind left out.
+TEST_F(ControlRun, TheDataSetHoldsTheRecordsOfItsQuery)
+{
+    test::insertFilledOrganisation(*db, Head, Head, 3);
+    db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR5) "
+                            "SELECT ?, 447, 2, 7, ID_DIC, ID_DIC, 0.5 FROM T_DIC_Building"),
+             {Head});
+    db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (?, 447, 2, 7, "
+                            "999, 4), (?, 447, 2, 1, 998, 0), (?, 447, 200, 3, 0, 1), (?, 448, 1, 1, 0, 9)"),
+             {Head, Head, Head, Head});
+
+    std::vector<ControlRecord> expected;
+    data::Statement query = db->prepare(ControlDataSet::sql());
+    query.bindAll({Head, 447});
+    while (query.next()) {
+        ControlRecord record;
+        record.section = query.value(1).toInt();
+        record.row = query.value(2).toInt();
+        if (record.section == 2)
+            record.kind = query.value(0).toString();
+        for (int i = 0; i < data::ValueColumnCount; ++i)
+            record.values[std::size_t(i)] = query.value(3 + i).toDouble();
+        expected.push_back(record);
+    }
+    const ControlDataSet data = ControlDataSet::read(*db, Head, 447);
+    const std::vector<ControlRecord>& records = data.records();
+    ASSERT_EQ(records.size(), expected.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].section, expected[i].section);
+        EXPECT_EQ(records[i].row, expected[i].row);
+        EXPECT_EQ(records[i].kind, expected[i].kind);
+        EXPECT_EQ(records[i].values, expected[i].values);
+    }
+}
+
+// Whether an organisation's requisites are checked, told from its data set where the set can tell, is what the
+// requisite query says: values summed over every row of the organisation, of any form or building kind.
+TEST_F(ControlRun, RequisitesCheckedFromTheDataSetAsTheRequisiteQueryDecides)
+{
+    const struct
+    {
+        const char* what;
+        const char* rows; // T_DATA rows of the organisation: (ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4)
+        bool checked;
+    } cases[] = {
+        {"filled", "(447, 1, 1, 0, 5, 0)", true},
+        {"every value 0", "(447, 1, 1, 0, 0, 0), (447, 3, 2, 0, 0, 0)", false},
+        {"no rows", "", false},
+        {"a negative value cancelling the rest", "(447, 1, 1, 0, 5, 0), (447, 1, 2, 0, 0, -5)", false},
+        {"a negative value and more above it", "(447, 1, 1, 0, 5, 0), (447, 1, 2, 0, 0, -2)", true},
+        {"figures of another form only", "(447, 1, 1, 0, 0, 0), (448, 1, 1, 0, 3, 0)", true},
+        {"a building of an unknown kind only", "(447, 2, 1, 999, 4, 0)", true},
+        {"a building of a known kind", "(447, 2, 1, 1, 4, 0)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM T_INSTITUTION"));
+        test::insertOrganisation(*db, Head, Head);
+        db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = NULL WHERE ID = ?"), {Head});
+        if (*c.rows) {
+            db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4) "
+                                    "SELECT %1, * FROM (VALUES %2)")
+                         .arg(Head)
+                         .arg(QString::fromUtf8(c.rows)));
+        }
+        const std::vector<ProtocolRow> byQuery = requisiteFindings(*db, Head, 447);
+        EXPECT_EQ(byQuery.empty(), !c.checked);
+        EXPECT_EQ(requisiteFindings(*db, Head, 447, ControlDataSet::read(*db, Head, 447)), byQuery);
+    }
+}

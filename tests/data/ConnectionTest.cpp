@@ -109,6 +109,44 @@ TEST(Connection, NumbersReadDirectlyAreTheVariantsNumbers)
     }
 }
 
+// Comparing a column with a value at hand answers as comparing the column's variant would: the kind of value
+// counts, and a text is equal only character for character.
+TEST(Connection, ColumnsComparedWithValuesAtHandAsTheirVariants)
+{
+    ProgramFolder folder;
+    auto db = folder.open();
+    Statement row = db->prepare(QStringLiteral("SELECT 5, 5.0, '5', NULL, '', 'Код ИНН', 'a😀b'"));
+    ASSERT_TRUE(row.next());
+    EXPECT_TRUE(row.holdsInteger(0, 5));
+    EXPECT_FALSE(row.holdsInteger(0, 6));
+    EXPECT_FALSE(row.holdsInteger(1, 5));
+    EXPECT_FALSE(row.holdsInteger(2, 5));
+    EXPECT_FALSE(row.holdsInteger(3, 0));
+
+    const struct
+    {
+        int column;
+        QString expected;
+        bool equal;
+    } texts[] = {
+        {2, QStringLiteral("5"), true},
+        {0, QStringLiteral("5"), false},
+        {3, QString(), false},
+        {4, QString(), true},
+        {5, QStringLiteral("Код ИНН"), true},
+        {5, QStringLiteral("Код ИН"), false},
+        {5, QStringLiteral("Код ИННН"), false},
+        {5, QStringLiteral("Код ИНК"), false},
+        {6, QStringLiteral("a😀b"), true},
+        {6, QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"), false},
+    };
+    for (const auto& t : texts) {
+        EXPECT_EQ(row.holdsText(t.column, t.expected), t.equal) << t.column << " " << t.expected.toStdString();
+        const QVariant value = row.value(t.column);
+        EXPECT_EQ(value.typeId() == QMetaType::QString && value.toString() == t.expected, t.equal);
+    }
+}
+
 TEST(Connection, NamedAndPositionalParametersOfTheSameText)
 {
     ProgramFolder folder;
@@ -127,6 +165,37 @@ TEST(Connection, NamedAndPositionalParametersOfTheSameText)
 
     EXPECT_THROW(db->prepare(sql).bindAll({447}), DbError);
     EXPECT_THROW(db->prepare(sql).bind(QStringLiteral(":id_form"), 447), DbError); // names are case-sensitive
+}
+
+// A statement of a text used before starts as a freshly prepared one: from its first row, its parameters
+// unbound; two of one text in use at once are two statements; one held past its connection still ends cleanly.
+TEST(Connection, StatementsUsedAgainStartAfresh)
+{
+    ProgramFolder folder;
+    auto db = folder.open();
+    const QString sql = QStringLiteral("SELECT ID_ROW_NUM, ? FROM T_FORM_ROW WHERE ID_FORM = 447 AND ID_SECTION = 3 "
+                                       "ORDER BY ID_ROW_NUM");
+    {
+        Statement first = db->prepare(sql);
+        first.bind(1, 5);
+        ASSERT_TRUE(first.next());
+        ASSERT_TRUE(first.next());
+        Statement beside = db->prepare(sql);
+        ASSERT_TRUE(beside.next());
+        EXPECT_EQ(beside.value(0).toInt(), 1);
+        EXPECT_TRUE(beside.value(1).isNull());
+        EXPECT_EQ(first.value(0).toInt(), 2);
+        EXPECT_EQ(first.value(1).toInt(), 5);
+    }
+    Statement again = db->prepare(sql);
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(again.value(0).toInt(), 1);
+    EXPECT_TRUE(again.value(1).isNull());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ? + 1"), {2}).toInt(), 3);
+
+    db.reset();
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(again.value(0).toInt(), 2);
 }
 
 TEST(Connection, DeletingAnOrganisationDeletesItsValues)

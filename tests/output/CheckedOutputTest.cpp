@@ -106,3 +106,45 @@ TEST(CheckedOutput, WatchingTheStepsChangesNeitherTheCheckNorTheDocument)
     EXPECT_TRUE(std::ranges::is_sorted(shares));
     EXPECT_GE(shares.size(), 8u); // two organisations checked, hashed and written, and the archive
 }
+
+// A check passed before the folder was chosen stands when the data are as it left them; a write since, by this
+// connection or another, has the check run again on the state the file is written from.
+TEST(CheckedOutput, AnEarlierCheckStandsOnlyForTheDataItPassed)
+{
+    enum class Between { Nothing, ThisConnection, AnotherConnection, CheckOfAnotherOrganisation };
+    const struct
+    {
+        Between between;
+        bool checkedAgain;
+        bool written;
+    } cases[] = {
+        {Between::Nothing, false, true},
+        {Between::ThisConnection, true, false},
+        {Between::AnotherConnection, true, false},
+        {Between::CheckOfAnotherOrganisation, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.between));
+        ProgramFolder folder;
+        const auto db = folder.open();
+        insertFilledOrganisation(*db, 1001, 1001);
+        insertFilledOrganisation(*db, 1002, 1001);
+        const output::Readiness readiness = output::checkOutputFileReadiness(*db, 1001);
+        ASSERT_TRUE(readiness.passed);
+        const qlonglong checkedFor = c.between == Between::CheckOfAnotherOrganisation ? 1002 : 1001;
+        const output::PassedCheck passed{checkedFor, readiness, db->dataState()};
+        if (c.between == Between::ThisConnection)
+            setValue(*db, 1002, 1, 1, 3, 123.25); // row 01 no longer the sum of its parts
+        if (c.between == Between::AnotherConnection)
+            setValue(*folder.open(), 1002, 1, 1, 3, 123.25);
+
+        std::vector<double> shares;
+        QTemporaryDir target;
+        const output::CheckedFile checked = output::writeCheckedOutputFile(
+            *db, target.path(), 1001, Settings(folder.path()).archivePassword(), QDateTime::currentDateTime(),
+            [&](int done, int total) { shares.push_back(double(done) / total); }, passed);
+        ASSERT_FALSE(shares.empty());
+        EXPECT_EQ(shares.front() < 0.5, c.checkedAgain); // the check is the first half of the steps
+        EXPECT_EQ(checked.file.has_value(), c.written);
+    }
+}

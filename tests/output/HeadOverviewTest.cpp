@@ -12,6 +12,7 @@
 #include "entry/Consolidation.h"
 #include "entry/NumberPicture.h"
 #include "entry/TypedCells.h"
+#include "output/ReadinessChecks.h"
 #include "platform/NumberText.h"
 #include "support/FilledOrganisation.h"
 #include "support/MergeFixture.h"
@@ -147,6 +148,21 @@ TEST_F(HeadOverview, HeadOrganisationIsHeldToTheOutputFilesOwnChecks)
     EXPECT_FALSE(line.ready);
     EXPECT_EQ(line.reason,
               QStringLiteral("Не заполнены следующие разделы по головной образовательной организации: 2.1, 2.4"));
+
+    // The buildings count as the output file's check counts them, also of a kind the dictionary lacks (which
+    // the control's data set leaves out).
+    db->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ? AND ID_SECTION IN (2, 6)"), {Head});
+    db->exec(QStringLiteral(
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (?, ?, 2, 1, 999, 5)"),
+             {Head, Form});
+    line = headLine();
+    EXPECT_EQ(line.filledSections, line.requiredSections - 2);
+    EXPECT_EQ(line.reason,
+              QStringLiteral("Не заполнены следующие разделы по головной образовательной организации: 2.1, 2.4"));
+
+    db->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ? AND ID_SECTION <> 2"), {Head});
+    EXPECT_EQ(headLine().filledSections, 1);
+    EXPECT_EQ(output::unfilledSections(*db, Head).size(), headLine().requiredSections - 1);
 
     db->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {Head});
     EXPECT_EQ(headLine().reason, QStringLiteral("Отсутствуют данные по головной образовательной организации."));

@@ -99,14 +99,43 @@ TEST(NumberText, FixedTextsRoundHalvesToEvenOnTheStoredDouble)
         int decimals;
         const char* text;
     } cases[] = {
-        {1.04, 0, "1"},    {3, 0, "3"},        {2000, 0, "2000"},         {0.5, 0, "0"},
-        {2.5, 0, "2"},     {1.5, 0, "2"},      {6.04, 1, "6,0"},          {3.94, 1, "3,9"},
-        {10.1, 1, "10,1"}, {12.25, 1, "12,2"}, {12.35, 1, "12,3"},        {0, 1, "0,0"},
-        {100, 1, "100,0"}, {1.25, 2, "1,25"},  {0.5, 2, "0,50"},          {1.005, 2, "1,00"},
-        {-0.04, 1, "0,0"}, {-2.5, 1, "-2,5"},  {1234567.5, 0, "1234568"},
+        {1.04, 0, "1"},
+        {3, 0, "3"},
+        {2000, 0, "2000"},
+        {0.5, 0, "0"},
+        {2.5, 0, "2"},
+        {1.5, 0, "2"},
+        {6.04, 1, "6,0"},
+        {3.94, 1, "3,9"},
+        {10.1, 1, "10,1"},
+        {12.25, 1, "12,2"},
+        {12.35, 1, "12,3"},
+        {0, 1, "0,0"},
+        {100, 1, "100,0"},
+        {1.25, 2, "1,25"},
+        {0.5, 2, "0,50"},
+        {1.005, 2, "1,00"},
+        {-0.04, 1, "0,0"},
+        {-2.5, 1, "-2,5"},
+        {1234567.5, 0, "1234568"},
+        {-0.05, 2, "-0,05"},
+        {0x1p52, 1, "4503599627370496,0"},
+        {0x1p51, 1, "2251799813685248,0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(number::fixedText(c.value, c.decimals), QString::fromUtf8(c.text)) << c.value << " " << c.decimals;
+
+    // The digits as the general conversion writes the rounded units, the comma put before the decimals.
+    std::mt19937_64 random(447);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = double(std::int64_t(random() % 20000000000) - 10000000000) / std::pow(10.0, i % 6);
+        const int decimals = i % 3;
+        const double units = number::roundedUnits(value, decimals);
+        QString digits = QString::number(std::fabs(units), 'f', 0).rightJustified(decimals + 1, QLatin1Char('0'));
+        if (decimals > 0)
+            digits.insert(digits.size() - decimals, QLatin1Char(','));
+        ASSERT_EQ(number::fixedText(value, decimals), units < 0 ? QLatin1Char('-') + digits : digits) << value;
+    }
 }
 
 TEST(NumberText, RoundsHalvesAwayFromZeroOnTheDecimalDigits)

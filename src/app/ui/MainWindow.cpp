@@ -611,10 +611,11 @@ void MainWindow::runFileCommand(int tag)
                 return;
             }
             operation = static_cast<FolderChooser::Operation>(tag);
+            const output::PassedCheck passed{organisation->id, readiness, m_db->dataState()};
             if (operation == FolderChooser::BranchDataFile)
-                write = [this](const QString& folder) { return writeBranchDataFile(folder); };
+                write = [this, passed](const QString& folder) { return writeBranchDataFile(folder, passed); };
             else
-                write = [this](const QString& folder) { return writeOutputFile(folder); };
+                write = [this, passed](const QString& folder) { return writeOutputFile(folder, passed); };
         } else if (tag == FolderChooser::Backup) {
             write = [this](const QString& folder) { return writeBackup(folder); };
         } else {
@@ -646,14 +647,15 @@ void MainWindow::showRefusal(const output::Readiness& readiness, qlonglong organ
 }
 
 // The data may have changed since the check before the folder was offered (another program writes the same
-// database): the check runs again, on the state the file is written from.
-std::optional<QString> MainWindow::writeBranchDataFile(const QString& folder)
+// database): the check runs again, on the state the file is written from, unless the data are as it left them.
+std::optional<QString> MainWindow::writeBranchDataFile(const QString& folder, const output::PassedCheck& passed)
 {
     const Organisation* organisation = currentOrganisation();
     if (!m_db || !organisation)
         return std::nullopt;
-    const output::CheckedFile checked = output::writeCheckedBranchDataFile(
-        *m_db, folder, organisation->id, Settings(m_programDir).archivePassword(), QDateTime::currentDateTime());
+    const output::CheckedFile checked =
+        output::writeCheckedBranchDataFile(*m_db, folder, organisation->id, Settings(m_programDir).archivePassword(),
+                                           QDateTime::currentDateTime(), passed);
     if (!checked.file) {
         showRefusal(checked.readiness, organisation->id);
         return std::nullopt;
@@ -662,18 +664,18 @@ std::optional<QString> MainWindow::writeBranchDataFile(const QString& folder)
                            checked.file->name + QStringLiteral(".zip"), folder);
 }
 
-std::optional<QString> MainWindow::writeOutputFile(const QString& folder)
+std::optional<QString> MainWindow::writeOutputFile(const QString& folder, const output::PassedCheck& passed)
 {
     const Organisation* organisation = currentOrganisation();
     if (!m_db || !organisation)
         return std::nullopt;
-    // The control runs again, then the document of every organisation is written: a while at a big college. The
-    // progress stands over the folder chooser that asked for the file.
+    // The control runs again when the data changed, then the document of every organisation is written: a while
+    // at a big college. The progress stands over the folder chooser that asked for the file.
     QWidget* chooser = QApplication::activeModalWidget();
     WorkProgressDialog progress(QStringLiteral("Формирование выходного файла..."), chooser ? chooser : this);
     const output::CheckedFile checked =
         output::writeCheckedOutputFile(*m_db, folder, organisation->id, Settings(m_programDir).archivePassword(),
-                                       QDateTime::currentDateTime(), progress.steps());
+                                       QDateTime::currentDateTime(), progress.steps(), passed);
     progress.close();
     if (!checked.file) {
         showRefusal(checked.readiness, organisation->id);

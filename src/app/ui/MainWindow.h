@@ -23,6 +23,7 @@ class ProtocolPanel;
 }
 namespace zorv::output {
 struct Readiness;
+struct PassedCheck;
 class HeadOverviewWindow;
 } // namespace zorv::output
 
@@ -133,8 +134,8 @@ private:
     void shareWithProtocol();
     void applyAccess(const WorkingAccess& access);
     void reconnectAndReload();
-    std::optional<QString> writeBranchDataFile(const QString& folder);
-    std::optional<QString> writeOutputFile(const QString& folder);
+    std::optional<QString> writeBranchDataFile(const QString& folder, const output::PassedCheck& passed);
+    std::optional<QString> writeOutputFile(const QString& folder, const output::PassedCheck& passed);
     void showRefusal(const output::Readiness& readiness, qlonglong organisationId);
     std::optional<QString> writeBackup(const QString& folder);
     // Runs a command's handler after posting the pending edit; the handler's errors are shown, never lost.
