@@ -145,6 +145,7 @@ TEST(OutputCommands, WhatEntersIsWhatTheBranchDataFileGivesBack)
     for (int i = 0; i < 255; ++i)
         emoji255 += QStringLiteral("😀");
 
+    const QStringList put{QStringLiteral("put"), QStringLiteral("999000")};
     const struct
     {
         QStringList args;
@@ -161,8 +162,20 @@ TEST(OutputCommands, WhatEntersIsWhatTheBranchDataFileGivesBack)
         {{QStringLiteral("org"), QStringLiteral("999000"), QStringLiteral("OKFS=1099511627776")},
          {},
          QStringLiteral("значение «1099511627776» поля OKFS вне допустимого диапазона")},
-        {{QStringLiteral("put"), QStringLiteral("999000")}, "2\t1\t1099511627776\t1\n", QStringLiteral("DIC_VAL")},
-        {{QStringLiteral("put"), QStringLiteral("999000")}, "1\t11\t\t5\n", QStringLiteral("section 1 has no row 11")},
+        {put, "2\t1\t1099511627776\t1\n", QStringLiteral("DIC_VAL")},
+        {put, "1\t11\t\t5\n", QStringLiteral("в разделе 1 нет строки 11")},
+        // A building kind only in the buildings section, and there one of the dictionary's.
+        {put, "1\t10\t7\t5\t3\n", QStringLiteral("раздел 1.1, строка 10: DIC_VAL=7 вне раздела 1.2")},
+        {put, "2\t1\t-1\t1\n",
+         QStringLiteral("строка ввода 1: раздел 1.2, строка 01: неизвестный вид здания DIC_VAL=-1")},
+        {put, "2\t1\t\t1\n", QStringLiteral("неизвестный вид здания DIC_VAL=0")},
+        {put, "1\t10\t0\t5\t3\n", {}},
+        // Values typing could not give: a sign, more than ten digits before the decimal comma.
+        {put, "1\t1\t\t1,7976931348623157E308\n",
+         QStringLiteral("графа GR3, «1,7976931348623157E308»: Значение превышает предельно допустимое.")},
+        {put, "1\t1\t\t0\t10000000000\n", QStringLiteral("графа GR4, «10000000000»: Значение превышает")},
+        {put, "1\t1\t\t-0,5\n",
+         QStringLiteral("графа GR3, «-0,5»: Неверный формат или значение вне допустимого диапазона")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -184,6 +197,8 @@ TEST(OutputCommands, WhatEntersIsWhatTheBranchDataFileGivesBack)
     ASSERT_FALSE(reading.refusal);
     ASSERT_EQ(reading.file.organisations.size(), 1);
     EXPECT_EQ(reading.file.organisations[0].name(), emoji255);
-    for (const output::FileDataRow& row : reading.file.rows)
+    for (const output::FileDataRow& row : reading.file.rows) {
         EXPECT_FALSE(row.section == 1 && row.row > 10);
+        EXPECT_TRUE(row.dicVal == 0 || row.section == 2) << row.section << " " << row.row;
+    }
 }
