@@ -4,6 +4,9 @@
 #include "data/FilledRows.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
+#include "data/ValueRowRules.h"
+
+#include <QSet>
 
 namespace zorv::output {
 
@@ -37,6 +40,12 @@ qlonglong findings(data::Connection& db, const QString& condition, const QVarian
     return db.scalar(QStringLiteral("SELECT count(*) FROM T_ERROR WHERE ") + condition, parameters).toLongLong();
 }
 
+Readiness refuseForbiddenKinds(const QString& notFormed, const QStringList& rows)
+{
+    return refuse(notFormed + QStringLiteral("\n\r") + messages::ForbiddenKindReason + QStringLiteral("\n\r") +
+                  rows.join(QStringLiteral("\n\r")));
+}
+
 } // namespace
 
 QStringList unfilledSections(data::Connection& db, qlonglong organisationId)
@@ -50,6 +59,33 @@ QStringList unfilledSections(data::Connection& db, qlonglong organisationId)
     while (sections.next())
         names << sections.value(0).toString();
     return names;
+}
+
+QStringList rowsOfForbiddenKind(data::Connection& db, const QList<qlonglong>& organisations)
+{
+    constexpr int ListedRows = 10;
+    const QSet<qlonglong> checked(organisations.cbegin(), organisations.cend());
+    const data::BuildingKinds kinds = data::readBuildingKinds(db);
+    // Only these rows can break the rule: a kind outside the buildings section, or a building.
+    data::Statement rows = db.prepare(QStringLiteral("SELECT ID, ID_SECTION, ID_ROW, Dic_Val FROM T_DATA WHERE "
+                                                     "ID_FORM = ? AND (Dic_Val <> 0 OR ID_SECTION = ?) "
+                                                     "ORDER BY ID, ID_SECTION, ID_ROW, Dic_Val"));
+    rows.bindAll({FormId, data::BuildingsSection});
+    QStringList lines;
+    int found = 0;
+    while (rows.next()) {
+        const qlonglong id = rows.value(0).toLongLong();
+        const int section = rows.value(1).toInt();
+        const int row = rows.value(2).toInt();
+        const std::optional<QString> refused = data::kindRefusal(section, rows.value(3).toLongLong(), kinds);
+        if (!checked.contains(id) || !refused)
+            continue;
+        if (++found <= ListedRows)
+            lines << QStringLiteral("организация %1, %2: %3").arg(id).arg(data::rowPlace(section, row), *refused);
+    }
+    if (found > ListedRows)
+        lines << QStringLiteral("и ещё %1.").arg(found - ListedRows);
+    return lines;
 }
 
 Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const StepProgress& progress)
@@ -71,6 +107,8 @@ Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const
         result.headWithoutData = true;
     }
 
+    if (const QStringList rows = rowsOfForbiddenKind(db, withData); !rows.isEmpty())
+        return refuseForbiddenKinds(messages::OutputNotFormed, rows);
     runControl(db, withData, progress);
     if (findings(db, QStringLiteral("Form_ID = ?"), {FormId}) > 0)
         return refuse(messages::ProtocolNotEmpty, ProtocolView::AllOrganisations);
@@ -82,6 +120,8 @@ Readiness checkBranchDataFileReadiness(data::Connection& db, qlonglong organisat
 {
     if (!control::hasControlData(db, organisationId))
         return refuse(messages::NoBranchData);
+    if (const QStringList rows = rowsOfForbiddenKind(db, {organisationId}); !rows.isEmpty())
+        return refuseForbiddenKinds(messages::BranchNotFormed, rows);
     runControl(db, {organisationId}, {});
     if (findings(db, QStringLiteral("ID = ? AND Form_ID = ?"), {organisationId, FormId}) > 0)
         return refuse(messages::BranchProtocolNotEmpty, ProtocolView::Organisation);
