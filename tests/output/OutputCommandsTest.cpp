@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,9 @@ TEST(OutputCommands, WhatEntersIsWhatTheBranchDataFileGivesBack)
         {{QStringLiteral("org"), QStringLiteral("999000"), QStringLiteral("OKFS=1099511627776")},
          {},
          QStringLiteral("значение «1099511627776» поля OKFS вне допустимого диапазона")},
+        {{QStringLiteral("org"), QStringLiteral("999000"), QStringLiteral("POST=ул. Мира\uFFFE")},
+         {},
+         QStringLiteral("значение поля POST содержит знак U+FFFE, который нельзя записать в файл")},
         {put, "2\t1\t1099511627776\t1\n", QStringLiteral("DIC_VAL")},
         {put, "1\t11\t\t5\n", QStringLiteral("в разделе 1 нет строки 11")},
         // A building kind only in the buildings section, and there one of the dictionary's.
@@ -201,4 +205,22 @@ TEST(OutputCommands, WhatEntersIsWhatTheBranchDataFileGivesBack)
         EXPECT_FALSE(row.section == 1 && row.row > 10);
         EXPECT_TRUE(row.dicVal == 0 || row.section == 2) << row.section << " " << row.row;
     }
+}
+
+// An argument that is no UTF-8 would be stored with replacement characters in place of its bytes.
+TEST(OutputCommands, RequisiteThatIsNoUtf8IsRefused)
+{
+    ProgramFolder folder;
+    insertFilledOrganisation(*folder.open(), 999000, 0);
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("exec \"$0\" --dir \"$1\" org 999000 \"$(printf 'NAME=\\321\\204\\377')\""),
+                   QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(QStringLiteral("zorvctl")), folder.path()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                    .contains(QStringLiteral("значение поля NAME не в кодировке UTF-8")));
+    EXPECT_FALSE(runZorvctl(folder.path(), {QStringLiteral("org"), QStringLiteral("999000")})
+                     .out.contains(QChar::ReplacementCharacter));
 }
