@@ -82,8 +82,12 @@ int cmdOrg(Context& context, const QStringList& args)
         const std::optional<TableColumns::Column> column = equals > 0 ? columns.find(pair.left(equals)) : std::nullopt;
         if (!column)
             throw data::DbError(QStringLiteral("zorvctl: no field %1 in T_INSTITUTION").arg(pair.left(equals)));
+        const QString value = pair.mid(equals + 1);
+        // Bytes of an argument that are no UTF-8 arrive as replacement characters.
+        if (value.contains(QChar::ReplacementCharacter))
+            throw data::DbError(QStringLiteral("значение поля %1 не в кодировке UTF-8").arg(column->name));
         db->exec(QStringLiteral("UPDATE T_INSTITUTION SET [%1] = ? WHERE ID = ?").arg(column->name),
-                 {TableColumns::fromText(*column, pair.mid(equals + 1)), id});
+                 {TableColumns::fromText(*column, value), id});
     }
     transaction.commit();
     return Done;

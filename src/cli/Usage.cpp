@@ -76,7 +76,9 @@ const QList<CommandUsage>& commandUsages()
               "ID\tthe organisation whose rows are written, one line each: SECTION<TAB>ROW<TAB>DIC_VAL<TAB>") +
           valueColumnRange() +
           QStringLiteral(" (decimal point or comma); a row with the same key is replaced, missing "
-                         "trailing values are 0")},
+                         "trailing values are 0. DIC_VAL is a building kind of the dictionary in section 2 and "
+                         "empty or 0 elsewhere; values are what typing gives: not negative, at most 10 digits "
+                         "before the decimal mark")},
          QStringLiteral("printf '3\\t13\\t0\\t2,5\\n' | zorvctl put 1001")},
         {QStringLiteral("overview"),
          QStringLiteral("ID"),

@@ -6,6 +6,7 @@
 #include "data/ReportDatabase.h"
 #include "data/Transaction.h"
 #include "data/ValueColumns.h"
+#include "data/ValueRowRules.h"
 #include "platform/NumberText.h"
 
 #include <array>
@@ -24,13 +25,14 @@ struct InputRow
     int lineNumber = 0;
     int section = 0;
     int row = 0;
-    std::optional<qlonglong> kind; // empty: the column's default
+    qlonglong kind = 0; // an empty DIC_VAL is 0, the column's default
     std::array<double, data::ValueColumnCount> values{};
 };
 
+// The input is the clerk's data: its refusals are worded as the window's.
 [[noreturn]] void failLine(int lineNumber, const QString& why)
 {
-    throw data::DbError(QStringLiteral("zorvctl put: line %1: %2").arg(lineNumber).arg(why));
+    throw data::DbError(QStringLiteral("zorvctl put: строка ввода %1: %2").arg(lineNumber).arg(why));
 }
 
 InputRow parseLine(const QString& line, int lineNumber)
@@ -38,9 +40,9 @@ InputRow parseLine(const QString& line, int lineNumber)
     const QStringList fields = line.split(QLatin1Char('\t'));
     auto fail = [&](const QString& why) { failLine(lineNumber, why); };
     if (fields.size() < 3)
-        fail(QStringLiteral("expected SECTION, ROW, DIC_VAL and values"));
+        fail(QStringLiteral("нужны SECTION, ROW, DIC_VAL и значения"));
     if (fields.size() > 3 + data::ValueColumnCount)
-        fail(QStringLiteral("more values than columns %1 to %2")
+        fail(QStringLiteral("значений больше, чем граф %1–%2")
                  .arg(valueColumnName(FirstValueColumn), valueColumnName(LastValueColumn)));
     InputRow parsed;
     parsed.lineNumber = lineNumber;
@@ -49,20 +51,21 @@ InputRow parseLine(const QString& line, int lineNumber)
     parsed.section = fields[0].trimmed().toInt(&sectionOk);
     parsed.row = fields[1].trimmed().toInt(&rowOk);
     if (!sectionOk || !rowOk)
-        fail(QStringLiteral("SECTION and ROW must be whole numbers"));
+        fail(QStringLiteral("SECTION и ROW должны быть целыми числами"));
     if (!fields[2].trimmed().isEmpty()) {
         bool kindOk = false;
         parsed.kind = fields[2].trimmed().toLongLong(&kindOk);
-        if (!kindOk || *parsed.kind < data::IntegerMin || *parsed.kind > data::IntegerMax)
-            fail(QStringLiteral("DIC_VAL must be a whole number of 32 bits"));
+        if (!kindOk || parsed.kind < data::IntegerMin || parsed.kind > data::IntegerMax)
+            fail(QStringLiteral("DIC_VAL «%1»: ").arg(fields[2]) + data::messages::ValueOutOfRange);
     }
     for (int column = FirstValueColumn; column <= LastValueColumn; ++column) {
         const QString text = fields.value(3 + column - FirstValueColumn);
         if (text.trimmed().isEmpty())
             continue;
         const std::optional<double> value = number::parseLenientText(text);
-        if (!value)
-            fail(QStringLiteral("%1 is not a number: %2").arg(valueColumnName(column), text));
+        const std::optional<QString> refused = value ? data::valueRefusal(*value) : data::messages::ValueOutOfRange;
+        if (refused)
+            fail(QStringLiteral("графа %1, «%2»: %3").arg(valueColumnName(column), text, *refused));
         parsed.values[column - FirstValueColumn] = *value;
     }
     return parsed;
@@ -114,29 +117,26 @@ int cmdPut(Context& context, const QStringList& args)
     data::Transaction transaction(*db);
     if (!organisationExists(context, *db, id))
         return Failed;
-    // Only rows of the form: others would travel on in the branch data file, which the merge refuses.
+    // Only rows of the form, each with the building kind it may carry: others would travel on in the branch
+    // data file, which the merge refuses.
     data::Statement formRow =
         db->prepare(QStringLiteral("SELECT 1 FROM T_FORM_ROW WHERE ID_FORM = ? AND ID_SECTION = ? AND ID_ROW_NUM = ?"));
+    const data::BuildingKinds kinds = data::readBuildingKinds(*db);
     for (const InputRow& row : input) {
         formRow.reset();
         formRow.bindAll({data::ReportDatabase::FormId, row.section, row.row});
         if (!formRow.next())
-            failLine(row.lineNumber, QStringLiteral("section %1 has no row %2").arg(row.section).arg(row.row));
+            failLine(row.lineNumber, QStringLiteral("в разделе %1 нет строки %2").arg(row.section).arg(row.row));
+        if (const std::optional<QString> refused = data::kindRefusal(row.section, row.kind, kinds))
+            failLine(row.lineNumber, data::rowPlace(row.section, row.row) + QStringLiteral(": ") + *refused);
     }
-    // Dic_Val left out takes the column's default.
-    const QString values = data::valueColumnList() + QStringLiteral(") VALUES (?, ?, ?, ?, ");
-    const QString marks = data::valueColumnList(u"?") + QLatin1Char(')');
-    data::Statement withKind =
+    data::Statement insert =
         db->prepare(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, ") +
-                    values + QStringLiteral("?, ") + marks);
-    data::Statement withoutKind = db->prepare(
-        QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, ") + values + marks);
+                    data::valueColumnList() + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ") +
+                    data::valueColumnList(u"?") + QLatin1Char(')'));
     for (const InputRow& row : input) {
-        data::Statement& insert = row.kind ? withKind : withoutKind;
         insert.reset();
-        QVariantList values{id, data::ReportDatabase::FormId, row.section, row.row};
-        if (row.kind)
-            values << *row.kind;
+        QVariantList values{id, data::ReportDatabase::FormId, row.section, row.row, row.kind};
         for (const double value : row.values)
             values << value;
         insert.bindAll(values);

@@ -23,4 +23,18 @@ bool hasControlCharacter(const QString& text)
     return false;
 }
 
+std::optional<char32_t> characterXmlCannotCarry(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            return c.unicode();
+    }
+    return std::nullopt;
+}
+
 } // namespace zorv::data

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <limits>
+#include <optional>
 
 namespace zorv::data {
 
@@ -21,5 +22,9 @@ qsizetype characterCount(const QString& text);
 // Whether the text holds a control character (tab, line break and the like), which the files would give
 // back as spaces.
 bool hasControlCharacter(const QString& text);
+
+// The first character of the text that XML cannot carry and the file writers would drop: U+FFFE, U+FFFF or
+// half a surrogate pair; nothing when every character can be written.
+std::optional<char32_t> characterXmlCannotCarry(const QString& text);
 
 } // namespace zorv::data

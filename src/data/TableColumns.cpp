@@ -120,6 +120,9 @@ void TableColumns::checkText(const Column& column, const QString& text)
         throw DbError(QStringLiteral("значение поля %1 содержит управляющий символ (табуляцию, перевод строки или "
                                      "подобный)")
                           .arg(column.name));
+    if (const std::optional<char32_t> c = characterXmlCannotCarry(text))
+        throw DbError(QStringLiteral("значение поля %1 содержит знак U+%2, который нельзя записать в файл")
+                          .arg(column.name, QString::number(quint32(*c), 16).toUpper()));
     if (column.maxLength > 0 && characterCount(text) > column.maxLength)
         throw DbError(QStringLiteral("значение поля %1 длиннее %2 знаков").arg(column.name).arg(column.maxLength));
 }

@@ -37,7 +37,7 @@ public:
     // taken as dd.MM.yyyy, yyyy-MM-dd or yyyy-MM-ddTHH:mm:ss.
     static QVariant fromText(const Column& column, const QString& text);
     // Throws DbError with the reason when a text column cannot keep the text: longer than its limit in
-    // characters, or holding a control character.
+    // characters, or holding a control character or a character the files cannot carry.
     static void checkText(const Column& column, const QString& text);
 
     // INSERT INTO table (c1, c2, ...) VALUES (?, ?, ...) for declared columns, each name quoted.

@@ -8,8 +8,6 @@
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 
-#include <QHash>
-
 #include <cmath>
 
 namespace zorv::entry {
@@ -80,10 +78,7 @@ void BuildingModel::clear()
 
 void BuildingModel::reload()
 {
-    QHash<int, QString> kindNames;
-    data::Statement kinds = m_db->prepare(QStringLiteral("SELECT ID_DIC, NAME FROM T_DIC_Building ORDER BY ID_DIC"));
-    while (kinds.next())
-        kindNames.insert(kinds.value(0).toInt(), kinds.value(1).toString());
+    m_kinds = data::readBuildingKinds(*m_db);
 
     QList<Building> rows;
     data::Statement list = m_db->openSavedQuery(QStringLiteral("Q_LIST_BUILDING"));
@@ -99,7 +94,7 @@ void BuildingModel::reload()
             continue;
         Building building;
         building.kind = list.value(kind).toInt();
-        building.name = kindNames.value(building.kind);
+        building.name = m_kinds.value(building.kind);
         for (int i = 0; i < 6; ++i)
             building.values[i] = list.value(first + i).toDouble();
         rows.append(building);
@@ -113,6 +108,8 @@ int BuildingModel::appendBuilding(int kind)
 {
     if (!m_db)
         return -1;
+    if (const std::optional<QString> refused = data::kindRefusal(BuildingsSection, kind, m_kinds))
+        throw Error(QStringLiteral("Здание не добавлено: ") + *refused);
     m_db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) VALUES (?, ?, ?, ?, ?)"),
                {m_organisation, m_formId, BuildingsSection, m_buildingRow, kind});
     reload();
@@ -249,6 +246,9 @@ std::optional<CellChange> BuildingModel::writeCell(data::Connection& db, const C
     const Building& building = m_rows.at(write.row);
     if (write.column < Gr3 || write.column > Gr8 || building.values[write.column - Gr3] == write.value)
         return std::nullopt;
+    // A building of a kind the form does not know is not among the control's figures, and no file takes it.
+    if (const std::optional<QString> refused = data::kindRefusal(BuildingsSection, building.kind, m_kinds))
+        throw Error(QStringLiteral("Значение не записано: ") + *refused);
     const int n = valueColumnOf(write.column);
     const int updated =
         updateStoredValue(db, m_organisation, m_formId, BuildingsSection, m_buildingRow, building.kind, n, write.value);

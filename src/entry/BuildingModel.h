@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FormEdition.h"
+#include "data/ValueRowRules.h"
 #include "entry/CellBlockStore.h"
 #include "entry/CellMarks.h"
 #include "entry/TypedCells.h"
@@ -115,6 +116,7 @@ private:
     int m_formId = 0;
     int m_buildingRow = 1;
     QList<Building> m_rows;
+    data::BuildingKinds m_kinds; // T_DIC_Building, read with the buildings
     CellMarks m_marks;
 };
 

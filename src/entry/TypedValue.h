@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ValueRowRules.h"
 #include "platform/MessageService.h"
 
 #include <QString>
@@ -9,8 +10,8 @@
 namespace zorv::entry {
 
 namespace messages {
-inline const QString ValueTooLong = QStringLiteral("Значение превышает предельно допустимое.");
-inline const QString BadNumber = QStringLiteral("Неверный формат или значение вне допустимого диапазона");
+inline const QString ValueTooLong = data::messages::ValueTooLarge;
+inline const QString BadNumber = data::messages::ValueOutOfRange;
 } // namespace messages
 
 // What becomes of the text typed into a value cell: the value to store, or the refusal to show (the cell

@@ -5,6 +5,7 @@
 #include "data/TableColumns.h"
 #include "data/Transaction.h"
 #include "data/ValueColumns.h"
+#include "data/ValueRowRules.h"
 #include "output/FileProblems.h"
 #include "output/ReadinessChecks.h"
 #include "platform/Error.h"
@@ -84,6 +85,24 @@ QString unusableFile(const QString& path, const QString& problem, const NamedBra
         lines << named + QLatin1Char('.');
     lines << advice << QStringLiteral("Файл: ") + QDir::toNativeSeparators(path);
     return lines.join(QStringLiteral("\r\n"));
+}
+
+// A row the file could only carry if its branch's program had let in what typing never gives. The branch is
+// asked for a new file, as for any other file that cannot be merged.
+void refuseUnstorableRow(const FileDataRow& row, const data::BuildingKinds& kinds)
+{
+    std::optional<QString> refused = data::kindRefusal(row.section, row.dicVal, kinds);
+    for (int i = 0; i < data::ValueColumnCount && !refused; ++i) {
+        if (const std::optional<QString> value = data::valueRefusal(row.values[i].value_or(0.0)))
+            refused = data::valueColumnName(data::FirstValueColumn + i) + QStringLiteral(": ") + *value;
+    }
+    if (!refused)
+        return;
+    if (refused->endsWith(QLatin1Char('.')))
+        refused->chop(1);
+    throw Error(QStringLiteral("Файл данных филиала не загружен: %1: %2.\r\n")
+                    .arg(data::rowPlace(row.section, row.row), *refused) +
+                messages::AskForNewFile);
 }
 
 } // namespace
@@ -226,7 +245,9 @@ void importBranch(data::Connection& db, const QVariantList& requisites, const QL
     data::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, ") + data::valueColumnList() +
         QStringLiteral(") VALUES (?, ?, ?, ?, ?, ") + data::valueColumnList(u"?") + QStringLiteral(")"));
+    const data::BuildingKinds kinds = data::readBuildingKinds(db);
     for (const FileDataRow& row : rows) {
+        refuseUnstorableRow(row, kinds);
         QVariantList parameters{branchId, data::ReportDatabase::FormId, row.section, row.row, row.dicVal};
         for (const std::optional<double>& value : row.values)
             parameters << value.value_or(0.0);

@@ -7,6 +7,7 @@
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "data/ValueColumns.h"
+#include "data/ValueRowRules.h"
 #include "output/BranchDataFile.h"
 #include "output/FileProblems.h"
 #include "output/OutputXml.h"
@@ -31,26 +32,9 @@ using Verdict = FileCheck::Verdict;
 using Kind = FileCheck::Kind;
 
 using data::BuildingsSection;
+using data::rowPlace;
 constexpr int ValueColumns = data::ValueColumnCount;
 const QString FormVersion = QStringLiteral("1.0");
-
-// The form's label of a section: 1 to 5 are "1.1" to "1.5", 6 to 12 "2.1" to "2.7", 13 to 17 "3.1" to "3.5".
-QString sectionLabel(int section)
-{
-    if (section >= 1 && section <= 5)
-        return QStringLiteral("1.%1").arg(section);
-    if (section >= 6 && section <= 12)
-        return QStringLiteral("2.%1").arg(section - 5);
-    if (section >= 13 && section <= 17)
-        return QStringLiteral("3.%1").arg(section - 12);
-    return QString::number(section);
-}
-
-QString cellPlace(int section, int row)
-{
-    const QString place = QStringLiteral("раздел ") + sectionLabel(section);
-    return row > 0 ? place + QStringLiteral(", строка %1").arg(row, 2, 10, QLatin1Char('0')) : place;
-}
 
 double value(const FileDataRow& row, int index)
 {
@@ -202,7 +186,8 @@ private:
         return codeTemplate != nullptr;
     }
 
-    // Rows of organisations the file does not carry, of sections the form lacks, of unknown building kinds.
+    // Rows of organisations the file does not carry, of sections the form lacks, with a building kind they cannot
+    // carry or a value typing could not give.
     void checkRows(const BranchFile& file)
     {
         QSet<qlonglong> carried;
@@ -218,12 +203,17 @@ private:
                 find(organisation, QStringLiteral("данные организации, которой нет среди Institutions"),
                      QStringLiteral("Report/Data/Sections"));
             }
+            const QString place = rowPlace(row.section, row.row);
             if (!m_dictionaries.sections.contains(row.section))
-                find(organisation, QStringLiteral("раздела %1 нет в форме").arg(row.section),
-                     cellPlace(row.section, row.row));
-            else if (row.section == BuildingsSection && !m_dictionaries.buildingKinds.contains(row.dicVal))
-                find(organisation, QStringLiteral("неизвестный вид здания DIC_VAL=%1").arg(row.dicVal),
-                     cellPlace(row.section, row.row));
+                find(organisation, QStringLiteral("раздела %1 нет в форме").arg(row.section), place);
+            else if (const auto refused = data::kindRefusal(row.section, row.dicVal, m_dictionaries.buildingKinds))
+                find(organisation, *refused, place);
+            for (int i = 0; i < ValueColumns; ++i) {
+                if (const auto refused = data::valueRefusal(value(row, i)))
+                    find(organisation,
+                         QStringLiteral("%1: %2").arg(data::valueColumnName(data::FirstValueColumn + i), *refused),
+                         place);
+            }
         }
     }
 
@@ -287,7 +277,7 @@ private:
             for (const control::ProtocolRow& finding :
                  control::checkSection(set, id, data::ReportDatabase::FormId, section, head))
                 find(QString::number(id), finding.name + QStringLiteral(": ") + finding.err,
-                     cellPlace(finding.sectionId, finding.strk));
+                     rowPlace(finding.sectionId, finding.strk));
         }
     }
 
@@ -363,9 +353,7 @@ void conclude(FileCheck& check)
 CheckDictionaries CheckDictionaries::read(data::Connection& db)
 {
     CheckDictionaries dictionaries;
-    data::Statement kinds = db.prepare(QStringLiteral("SELECT ID_DIC, NAME FROM T_DIC_Building"));
-    while (kinds.next())
-        dictionaries.buildingKinds.insert(kinds.value(0).toLongLong(), kinds.value(1).toString());
+    dictionaries.buildingKinds = data::readBuildingKinds(db);
     data::Statement sections =
         db.prepare(QStringLiteral("SELECT ID_SECTION FROM T_SECTION WHERE ID_FORM = ? AND ID_SECTION > 0"));
     sections.bindAll({data::ReportDatabase::FormId});

@@ -1,23 +1,20 @@
 #pragma once
 
+#include "data/ValueRowRules.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
-namespace zorv::data {
-class Connection;
-}
 
 namespace zorv::output {
 
 // What a check of a data file needs from the database: the shipped dictionaries, never anyone's figures.
 struct CheckDictionaries
 {
-    QHash<qlonglong, QString> buildingKinds; // T_DIC_Building: ID_DIC → name
-    QSet<int> sections;                      // the sections of the form (ID_SECTION above 0)
+    data::BuildingKinds buildingKinds; // T_DIC_Building: ID_DIC → name
+    QSet<int> sections;                // the sections of the form (ID_SECTION above 0)
 
     static CheckDictionaries read(data::Connection& db);
 };

@@ -14,9 +14,9 @@ namespace {
 
 using data::ReportDatabase::FormId;
 
-// The readiness checks ask the same of every organisation whose figures go into the output file: data, and
-// no control finding; the head organisation must in addition fill every required section, unless it is of
-// higher education and reports through its branches alone.
+// The readiness checks ask the same of every organisation whose figures go into the output file: data, no row
+// with a building kind it may not carry, and no control finding; the head organisation must in addition fill every
+// required section, unless it is of higher education and reports through its branches alone.
 QString notReadyBecause(data::Connection& db, const OverviewLine& line, bool hasData, const QStringList& unfilled)
 {
     if (!hasData) {
@@ -28,6 +28,8 @@ QString notReadyBecause(data::Connection& db, const OverviewLine& line, bool has
     }
     if (line.head && !unfilled.isEmpty())
         return messages::SectionsNotFilledReason + QLatin1Char(' ') + unfilled.join(QStringLiteral(", "));
+    if (const QStringList rows = rowsOfForbiddenKind(db, {line.id}); !rows.isEmpty())
+        return messages::ForbiddenKindReason + QLatin1Char(' ') + rows.join(QStringLiteral("; "));
     if (line.findings > 0)
         return messages::ProtocolNotEmptyReason;
     return {};

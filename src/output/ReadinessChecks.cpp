@@ -5,6 +5,11 @@
 #include "data/FilledRows.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
+#include "data/ValueRowRules.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace zorv::output {
 
@@ -36,6 +41,12 @@ void runControl(data::Connection& db, const QList<qlonglong>& organisations, con
 qlonglong findings(data::Connection& db, const QString& condition, const QVariantList& parameters)
 {
     return db.scalar(QStringLiteral("SELECT count(*) FROM T_ERROR WHERE ") + condition, parameters).toLongLong();
+}
+
+Readiness refuseForbiddenKinds(const QString& notFormed, const QStringList& rows)
+{
+    return refuse(notFormed + QStringLiteral("\n\r") + messages::ForbiddenKindReason + QStringLiteral("\n\r") +
+                  rows.join(QStringLiteral("\n\r")));
 }
 
 } // namespace
@@ -86,6 +97,35 @@ QStringList unfilledSections(data::Connection& db, qlonglong organisationId, con
     return names;
 }
 
+QStringList rowsOfForbiddenKind(data::Connection& db, const QList<qlonglong>& organisations)
+{
+    constexpr int ListedRows = 10;
+    QList<qlonglong> checked = organisations;
+    std::sort(checked.begin(), checked.end());
+    checked.erase(std::unique(checked.begin(), checked.end()), checked.end());
+    const data::BuildingKinds kinds = data::readBuildingKinds(db);
+    QStringList lines;
+    int found = 0;
+    for (const qlonglong id : std::as_const(checked)) {
+        // Only these rows can break the rule: a kind outside the buildings section, or a building. Read through
+        // the key, organisation by organisation, so that the overview of a big college reads each row once.
+        data::Statement rows = db.prepare(QStringLiteral("SELECT ID_SECTION, ID_ROW, Dic_Val FROM T_DATA WHERE ID = ? "
+                                                         "AND ID_FORM = ? AND (Dic_Val <> 0 OR ID_SECTION = ?) "
+                                                         "ORDER BY ID_SECTION, ID_ROW, Dic_Val"));
+        rows.bindAll({id, FormId, data::BuildingsSection});
+        while (rows.next()) {
+            const int section = rows.value(0).toInt();
+            const int row = rows.value(1).toInt();
+            const std::optional<QString> refused = data::kindRefusal(section, rows.value(2).toLongLong(), kinds);
+            if (refused && ++found <= ListedRows)
+                lines << QStringLiteral("организация %1, %2: %3").arg(id).arg(data::rowPlace(section, row), *refused);
+        }
+    }
+    if (found > ListedRows)
+        lines << QStringLiteral("и ещё %1.").arg(found - ListedRows);
+    return lines;
+}
+
 Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const StepProgress& progress)
 {
     const QList<qlonglong> withData = data::organisationsWithData(db);
@@ -105,6 +145,8 @@ Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const
         result.headWithoutData = true;
     }
 
+    if (const QStringList rows = rowsOfForbiddenKind(db, withData); !rows.isEmpty())
+        return refuseForbiddenKinds(messages::OutputNotFormed, rows);
     runControl(db, withData, progress);
     if (findings(db, QStringLiteral("Form_ID = ?"), {FormId}) > 0)
         return refuse(messages::ProtocolNotEmpty, ProtocolView::AllOrganisations);
@@ -116,6 +158,8 @@ Readiness checkBranchDataFileReadiness(data::Connection& db, qlonglong organisat
 {
     if (!control::hasControlData(db, organisationId))
         return refuse(messages::NoBranchData);
+    if (const QStringList rows = rowsOfForbiddenKind(db, {organisationId}); !rows.isEmpty())
+        return refuseForbiddenKinds(messages::BranchNotFormed, rows);
     runControl(db, {organisationId}, {});
     if (findings(db, QStringLiteral("ID = ? AND Form_ID = ?"), {organisationId, FormId}) > 0)
         return refuse(messages::BranchProtocolNotEmpty, ProtocolView::Organisation);

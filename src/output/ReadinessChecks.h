@@ -25,6 +25,8 @@ inline const QString SectionsNotFilledReason =
     QStringLiteral("Не заполнены следующие разделы по головной образовательной организации:");
 inline const QString ProtocolNotEmptyReason = QStringLiteral("Наличие ошибок в протоколе контроля.");
 inline const QString NoBranchDataReason = QStringLiteral("Отсутствуют данные по филиалу.");
+// Followed by LF CR and the rows, one a line.
+inline const QString ForbiddenKindReason = QStringLiteral("Недопустимый вид здания (DIC_VAL) в строках:");
 
 // First and second lines are separated by LF CR, as the program has always stored these texts.
 inline const QString OutputNotFormed = QStringLiteral("Выходной файл не формируется.");
@@ -66,14 +68,19 @@ QStringList unfilledSections(data::Connection& db, qlonglong organisationId);
 // no filled record.
 QStringList unfilledSections(data::Connection& db, qlonglong organisationId, const control::ControlDataSet& data);
 
+// The rows of these organisations with a building kind they may not carry, which a file would carry on and the
+// check of the file refuses: one line each, "организация 1001, раздел 1.1, строка 10: …", the first ten.
+QStringList rowsOfForbiddenKind(data::Connection& db, const QList<qlonglong>& organisations);
+
 // Whether the output file of head organisation headId may be written: some organisation has data; the head
 // organisation has data (or is of higher education); it has filled every section that must be filled; the
-// control of every organisation with data leaves the protocol empty. Rewrites T_ERROR once the data checks pass.
+// rows of the organisations with data carry only the building kinds they may; the control of every organisation
+// with data leaves the protocol empty. Rewrites T_ERROR once the data checks pass.
 // `progress` is told of each organisation controlled.
 Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const StepProgress& progress = {});
 
-// Whether the branch data file of organisation organisationId may be written: it has data, and its control
-// leaves no finding.
+// Whether the branch data file of organisation organisationId may be written: it has data, its rows carry only
+// the building kinds they may, and its control leaves no finding.
 Readiness checkBranchDataFileReadiness(data::Connection& db, qlonglong organisationId);
 
 } // namespace zorv::output

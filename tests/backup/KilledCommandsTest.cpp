@@ -3,6 +3,7 @@
 
 #include "backup/Backup.h"
 #include "data/ReportDatabase.h"
+#include "data/Transaction.h"
 #include "platform/WholeFile.h"
 #include "support/MergeFixture.h"
 #include "support/ProgramFolder.h"
@@ -183,16 +184,26 @@ void killAtRandomMoments(const QString& programDir, const std::array<CommandRun,
 }
 
 // Enough rows that the engine writes into the database file before the transaction ends: the buildings
-// section takes a row of the form once for every building kind.
+// section takes a row of the form once for every building kind, and the dictionary is given that many kinds.
 constexpr int PutKinds = 3750;
 constexpr int PutRows = 2 * PutKinds;
+
+void addBuildingKinds(const ProgramFolder& folder)
+{
+    const auto db = folder.open();
+    data::Transaction transaction(*db);
+    for (int kind = 1; kind <= PutKinds; ++kind)
+        db->exec(QStringLiteral("INSERT OR IGNORE INTO T_DIC_Building (ID_DIC, NAME) VALUES (?, ?)"),
+                 {kind, QStringLiteral("Здание %1").arg(kind)});
+    transaction.commit();
+}
 
 // Lines of `zorvctl put` that give every value of many rows the same number.
 QByteArray putInput(int value)
 {
     QByteArray lines;
     for (int row = 1; row <= 2; ++row) {
-        for (int kind = 0; kind < PutKinds; ++kind) {
+        for (int kind = 1; kind <= PutKinds; ++kind) {
             lines += "2\t" + QByteArray::number(row) + '\t' + QByteArray::number(kind);
             for (int column = 3; column <= 13; ++column)
                 lines += '\t' + QByteArray::number(value);
@@ -213,6 +224,7 @@ TEST(KilledCommands, PutKeepsTheStateBeforeOrAfter)
 {
     ProgramFolder folder;
     addHead(folder);
+    addBuildingKinds(folder);
     QTemporaryDir inputs;
     std::array<CommandRun, 2> runs;
     microseconds runTime{0};
@@ -360,6 +372,7 @@ TEST(BackupWithWriters, BackupsDuringWritesAreWholeOrRefused)
 {
     ProgramFolder folder;
     addHead(folder);
+    addBuildingKinds(folder);
     QTemporaryDir inputs;
     QStringList inputFiles;
     for (int value = 1; value <= 2; ++value)

@@ -145,20 +145,20 @@ TEST(Zorvctl, PutAndValuesRoundTrip)
 
     const QByteArray input = "1\t1\t\t1500,5\t1200.25\n"
                              "2\t1\t3\t1987\t2\t3\t0\t1\t1\n"
-                             "3\t13\t0\t2,5\n"
-                             "1\t1\t\t1600\n"; // the same key again replaces the row
+                             "3\t13\t0\t9999999999.875\n" // ten whole digits, as typing gives
+                             "1\t1\t\t1600\n";            // the same key again replaces the row
     ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("1001")}, input);
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
 
     run = runZorvctl(folder.path(), {QStringLiteral("values"), QStringLiteral("1001")});
     EXPECT_EQ(run.out, QStringLiteral("1\t1\t0\t1600\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"
                                       "2\t1\t3\t1987\t2\t3\t0\t1\t1\t0\t0\t0\t0\t0\n"
-                                      "3\t13\t0\t2,5\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"));
+                                      "3\t13\t0\t9999999999,875\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"));
 
     // A bad line refuses the whole input.
     run = runZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("1001")}, "5\t1\t\t7\n5\t2\t\tmany\n");
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("line 2")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("строка ввода 2")));
     run = runZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("4242")}, "5\t1\t\t7\n");
     EXPECT_EQ(run.status, 2);
     // Values that are no numbers of the form, whatever the reading of the text.
@@ -167,7 +167,10 @@ TEST(Zorvctl, PutAndValuesRoundTrip)
         run = runZorvctl(folder.path(), {QStringLiteral("put"), QStringLiteral("1001")},
                          QByteArray("5\t1\t\t") + value + "\n");
         EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(run.err.contains(QStringLiteral("GR3 is not a number"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("графа GR3, «%1»: Неверный формат или значение вне допустимого "
+                                                    "диапазона")
+                                         .arg(QLatin1String(value))))
+            << run.err.toStdString();
     }
     EXPECT_EQ(
         runZorvctl(folder.path(), {QStringLiteral("values"), QStringLiteral("1001")}).out.count(QLatin1Char('\n')), 3);

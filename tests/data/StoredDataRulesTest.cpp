@@ -4,6 +4,7 @@
 #include "data/FilledRows.h"
 #include "data/FormEdition.h"
 #include "data/Organisations.h"
+#include "data/ValueRowRules.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
 
@@ -143,4 +144,30 @@ TEST(FormEdition, EveryPartNamesTheYearAndTheDatabaseHoldsItsTemplate)
                   ->scalar(QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM = ?"), {CurrentForm.id})
                   .toInt(),
               0);
+}
+
+// The values typing gives: no sign, at most ten digits before the decimal comma, any decimals.
+TEST(ValueRowRules, ValuesAreThoseTypingCouldGive)
+{
+    const QString outOfRange = QStringLiteral("Неверный формат или значение вне допустимого диапазона");
+    const QString tooLarge = QStringLiteral("Значение превышает предельно допустимое.");
+    const struct
+    {
+        double value;
+        QString refusal; // empty: stored
+    } cases[] = {
+        {0, {}},
+        {-0.0, {}},
+        {1e-300, {}},
+        {9999999999, {}},
+        {9999999999.999, {}},
+        {1e10, tooLarge},
+        {std::numeric_limits<double>::max(), tooLarge},
+        {std::numeric_limits<double>::infinity(), tooLarge},
+        {-1e-300, outOfRange},
+        {-5, outOfRange},
+        {std::numeric_limits<double>::quiet_NaN(), outOfRange},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(valueRefusal(c.value).value_or(QString()), c.refusal) << c.value;
 }

@@ -357,6 +357,36 @@ TEST_F(EntryModels, BuildingBlockIsStoredWhollyOrNotAtAll)
     EXPECT_FALSE(buildings.cellOf(changes[0])); // the dormitories' row shows no teaching building
 }
 
+// A building of a kind the dictionary does not know is not added, and no value is stored on one the database
+// holds: no file would take it.
+TEST_F(EntryModels, BuildingsOfAnUnknownKindTakeNoValues)
+{
+    BuildingModel buildings;
+    buildings.load(*db, Organisation, Form, 1);
+    try {
+        buildings.appendBuilding(4242);
+        ADD_FAILURE() << "added";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Здание не добавлено: неизвестный вид здания DIC_VAL=4242"));
+    }
+    EXPECT_EQ(buildings.rowCount(), 0);
+
+    db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) VALUES (?, 447, 2, 1, -1)"),
+             {Organisation});
+    buildings.appendBuilding(1);
+    ASSERT_EQ(buildings.rowCount(), 2);
+    ASSERT_EQ(buildings.kindAt(0), -1);
+    try {
+        buildings.storeValues({{1, BuildingModel::Gr6, 1990}, {0, BuildingModel::Gr6, 1991}});
+        ADD_FAILURE() << "stored";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Значение не записано: неизвестный вид здания DIC_VAL=-1"));
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(GR6) FROM T_DATA WHERE ID = ? AND ID_SECTION = 2"), {Organisation})
+                  .toDouble(),
+              0);
+}
+
 TEST_F(EntryModels, ClassifierOffersKindsNotYetAddedAndSorts)
 {
     ClassifierModel kinds;

@@ -278,25 +278,63 @@ TEST(BranchMerge, FailedImportLeavesTheDatabaseAsItWas)
     putRow(*head.db, BranchId, 1, 1, 4);
     const QByteArray document = branch.document();
     const qsizetype lastSection = document.lastIndexOf("</Section>");
+    // The kind of the first building: the digits between the quotes of its DIC_VAL.
+    const qsizetype buildings = document.indexOf("<Section ID=\"2\">");
+    ASSERT_GE(buildings, 0);
+    const qsizetype firstBuilding = document.indexOf("DIC_VAL=\"", buildings) + qsizetype(sizeof("DIC_VAL=\"")) - 1;
+    const QByteArray firstValue = "<Column Field=\"GR3\">7600,125</Column>";
+    ASSERT_TRUE(document.contains(firstValue));
+    ASSERT_TRUE(document.contains("<Row ID=\"1\" DIC_VAL=\"0\">"));
+    const auto withFirstValue = [&](const char* text) {
+        return QByteArray(document).replace(firstValue, "<Column Field=\"GR3\">" + QByteArray(text) + "</Column>");
+    };
     const struct
     {
         const char* name;
         QByteArray document;
+        QString refusal; // empty: any error
     } cases[] = {
         {"row number the form cannot hold",
-         QByteArray(document).insert(lastSection, "<Row ID=\"300\"><Column Field=\"GR3\">1</Column></Row>")},
-        {"the same row twice", QByteArray(document).insert(lastSection, "<Row ID=\"40\"/><Row ID=\"40\"/>")},
+         QByteArray(document).insert(lastSection, "<Row ID=\"300\"><Column Field=\"GR3\">1</Column></Row>"),
+         {}},
+        {"the same row twice", QByteArray(document).insert(lastSection, "<Row ID=\"40\"/><Row ID=\"40\"/>"), {}},
         {"classification code that is no number",
-         QByteArray(document).replace("<OKOPF>75203</OKOPF>", "<OKOPF>75 203</OKOPF>")},
+         QByteArray(document).replace("<OKOPF>75203</OKOPF>", "<OKOPF>75 203</OKOPF>"),
+         {}},
+        {"building kind outside the buildings section",
+         QByteArray(document).replace("<Row ID=\"1\" DIC_VAL=\"0\">", "<Row ID=\"1\" DIC_VAL=\"7\">"),
+         QStringLiteral("раздел 1.1, строка 01: DIC_VAL=7 вне раздела 1.2")},
+        {"building of a kind the dictionary does not know",
+         QByteArray(document).replace(firstBuilding, document.indexOf('"', firstBuilding) - firstBuilding, "-1"),
+         QStringLiteral("раздел 1.2, строка 01: неизвестный вид здания DIC_VAL=-1")},
+        {"negative value", withFirstValue("-7600,125"),
+         QStringLiteral("раздел 1.1, строка 01: GR3: Неверный формат или значение вне допустимого диапазона.")},
+        {"value with eleven whole digits", withFirstValue("76000000000"),
+         QStringLiteral("раздел 1.1, строка 01: GR3: Значение превышает предельно допустимое.\r\n")},
+        {"value near the largest number", withFirstValue("1,7976931348623E308"),
+         QStringLiteral("GR3: Значение превышает предельно допустимое.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList before = databaseDump(*head.db);
         head.merge.loadFile(branch.writeArchive(c.document, branch.password()), branch.password());
         ASSERT_TRUE(head.merge.branchFound());
-        EXPECT_THROW(head.merge.replace(*head.db), Error);
+        try {
+            head.merge.replace(*head.db);
+            ADD_FAILURE() << "replaced";
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.message().contains(c.refusal)) << error.message().toStdString();
+        }
         EXPECT_EQ(databaseDump(*head.db), before);
     }
+    // Ten whole digits are what typing gives, with any decimals.
+    head.merge.loadFile(branch.writeArchive(withFirstValue("9999999999,125"), branch.password()), branch.password());
+    head.merge.replace(*head.db);
+    EXPECT_EQ(head.db
+                  ->scalar(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID = ? AND ID_SECTION = 1 AND ID_ROW = 1"),
+                           {BranchId})
+                  .toDouble(),
+              9999999999.125);
 }
 
 // zorvctl merge runs the same merge, answering yes.

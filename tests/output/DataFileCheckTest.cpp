@@ -171,6 +171,34 @@ TEST_F(DataFileCheck, DocumentsUnlikeTheWritersAreFindings)
     }
 }
 
+// What the merge refuses the check names: a building kind where no kind may be, a value no typing gives.
+TEST_F(DataFileCheck, RowsTheMergeRefusesAreFindings)
+{
+    const QByteArray branch = documentOf(branchFile());
+    const struct
+    {
+        QByteArray from;
+        QByteArray to;
+        QString finding; // organisation|where|what
+    } cases[] = {
+        {"<Row ID=\"1\" DIC_VAL=\"0\">", "<Row ID=\"1\" DIC_VAL=\"7\">",
+         QStringLiteral("1002|раздел 1.1, строка 01|DIC_VAL=7 вне раздела 1.2: вид здания указывается только в разделе "
+                        "1.2")},
+        {"<Column Field=\"GR3\">", "<Column Field=\"GR3\">-",
+         QStringLiteral("1002|раздел 1.1, строка 01|GR3: Неверный формат или значение вне допустимого диапазона")},
+        {"<Column Field=\"GR3\">", "<Column Field=\"GR3\">99999999999",
+         QStringLiteral("1002|раздел 1.1, строка 01|GR3: Значение превышает предельно допустимое.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        const FileCheck result = check(replacedOnce(branch, c.from, c.to));
+        EXPECT_EQ(result.verdict, Verdict::Findings);
+        ASSERT_FALSE(result.findings.isEmpty());
+        const FileFinding& first = result.findings[0];
+        EXPECT_EQ(first.organisation + QLatin1Char('|') + first.where + QLatin1Char('|') + first.what, c.finding);
+    }
+}
+
 TEST_F(DataFileCheck, FilesThatCannotBeReadAreUnreadable)
 {
     const QString archive = outputFile();

@@ -174,6 +174,15 @@ TEST_F(HeadOverview, HeadOrganisationIsHeldToTheOutputFilesOwnChecks)
     EXPECT_TRUE(line.reason.isEmpty());
 }
 
+TEST_F(HeadOverview, ARowOfAForbiddenBuildingKindIsNamed)
+{
+    putRow(*db, Ready, 2, 1, 0, Form, -1);
+    const output::OverviewLine line = output::headOverview(*db, Head)[1];
+    EXPECT_FALSE(line.ready);
+    EXPECT_EQ(line.reason, QStringLiteral("Недопустимый вид здания (DIC_VAL) в строках: организация 1002, раздел 1.2, "
+                                          "строка 01: неизвестный вид здания DIC_VAL=-1"));
+}
+
 TEST_F(HeadOverview, OnlyAHeadOrganisationHasAnOverview)
 {
     EXPECT_TRUE(output::headOverview(*db, Ready).isEmpty());

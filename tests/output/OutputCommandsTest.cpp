@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,7 @@ TEST(OutputCommands, WhatEntersIsWhatTheBranchDataFileGivesBack)
     for (int i = 0; i < 255; ++i)
         emoji255 += QStringLiteral("😀");
 
+    const QStringList put{QStringLiteral("put"), QStringLiteral("999000")};
     const struct
     {
         QStringList args;
@@ -163,8 +165,23 @@ TEST(OutputCommands, WhatEntersIsWhatTheBranchDataFileGivesBack)
         {{QStringLiteral("org"), QStringLiteral("999000"), QStringLiteral("OKFS=1099511627776")},
          {},
          QStringLiteral("значение «1099511627776» поля OKFS вне допустимого диапазона")},
-        {{QStringLiteral("put"), QStringLiteral("999000")}, "2\t1\t1099511627776\t1\n", QStringLiteral("DIC_VAL")},
-        {{QStringLiteral("put"), QStringLiteral("999000")}, "1\t11\t\t5\n", QStringLiteral("section 1 has no row 11")},
+        {{QStringLiteral("org"), QStringLiteral("999000"), QStringLiteral("POST=ул. Мира\uFFFE")},
+         {},
+         QStringLiteral("значение поля POST содержит знак U+FFFE, который нельзя записать в файл")},
+        {put, "2\t1\t1099511627776\t1\n", QStringLiteral("DIC_VAL")},
+        {put, "1\t11\t\t5\n", QStringLiteral("в разделе 1 нет строки 11")},
+        // A building kind only in the buildings section, and there one of the dictionary's.
+        {put, "1\t10\t7\t5\t3\n", QStringLiteral("раздел 1.1, строка 10: DIC_VAL=7 вне раздела 1.2")},
+        {put, "2\t1\t-1\t1\n",
+         QStringLiteral("строка ввода 1: раздел 1.2, строка 01: неизвестный вид здания DIC_VAL=-1")},
+        {put, "2\t1\t\t1\n", QStringLiteral("неизвестный вид здания DIC_VAL=0")},
+        {put, "1\t10\t0\t5\t3\n", {}},
+        // Values typing could not give: a sign, more than ten digits before the decimal comma.
+        {put, "1\t1\t\t1,7976931348623157E308\n",
+         QStringLiteral("графа GR3, «1,7976931348623157E308»: Значение превышает предельно допустимое.")},
+        {put, "1\t1\t\t0\t10000000000\n", QStringLiteral("графа GR4, «10000000000»: Значение превышает")},
+        {put, "1\t1\t\t-0,5\n",
+         QStringLiteral("графа GR3, «-0,5»: Неверный формат или значение вне допустимого диапазона")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -186,6 +203,26 @@ TEST(OutputCommands, WhatEntersIsWhatTheBranchDataFileGivesBack)
     ASSERT_FALSE(reading.refusal);
     ASSERT_EQ(reading.file.organisations.size(), 1);
     EXPECT_EQ(reading.file.organisations[0].name(), emoji255);
-    for (const output::FileDataRow& row : reading.file.rows)
+    for (const output::FileDataRow& row : reading.file.rows) {
         EXPECT_FALSE(row.section == 1 && row.row > 10);
+        EXPECT_TRUE(row.dicVal == 0 || row.section == 2) << row.section << " " << row.row;
+    }
+}
+
+// An argument that is no UTF-8 would be stored with replacement characters in place of its bytes.
+TEST(OutputCommands, RequisiteThatIsNoUtf8IsRefused)
+{
+    ProgramFolder folder;
+    insertFilledOrganisation(*folder.open(), 999000, 0);
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("exec \"$0\" --dir \"$1\" org 999000 \"$(printf 'NAME=\\321\\204\\377')\""),
+                   QDir(QStringLiteral(ZORV_BIN_DIR)).filePath(QStringLiteral("zorvctl")), folder.path()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                    .contains(QStringLiteral("значение поля NAME не в кодировке UTF-8")));
+    EXPECT_FALSE(runZorvctl(folder.path(), {QStringLiteral("org"), QStringLiteral("999000")})
+                     .out.contains(QChar::ReplacementCharacter));
 }

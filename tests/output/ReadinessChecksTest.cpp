@@ -136,3 +136,31 @@ TEST_F(Readiness, BranchDataFile)
     EXPECT_EQ(rows[0].name, QStringLiteral("Код КПП"));
     EXPECT_EQ(rows[0].err, QStringLiteral("Не заполнено поле КПП в реквизитах организации"));
 }
+
+// A row with a building kind it may not carry would travel on in the file, which the check of the file refuses:
+// the readiness checks refuse it first, naming each row, and leave the protocol as it was.
+TEST_F(Readiness, RowsWithAForbiddenBuildingKindRefuseBothFiles)
+{
+    insertFilledOrganisation(*db, Head, Head);
+    insertFilledOrganisation(*db, Branch, Head);
+    insertFilledOrganisation(*db, 1003, Head);
+    putRow(*db, Branch, 1, 10, 7, {5, 3});
+    putRow(*db, Branch, 2, 1, -1, {0});
+    putRow(*db, 1003, 2, 2, 4242, {1987});
+    leaveEarlierFinding();
+
+    expectRefusal(checkOutputFileReadiness(*db, Head),
+                  QStringLiteral("Выходной файл не формируется.\n\rНедопустимый вид здания (DIC_VAL) в строках:\n\r"
+                                 "организация 1002, раздел 1.1, строка 10: DIC_VAL=7 вне раздела 1.2: вид здания "
+                                 "указывается только в разделе 1.2\n\r"
+                                 "организация 1002, раздел 1.2, строка 01: неизвестный вид здания DIC_VAL=-1\n\r"
+                                 "организация 1003, раздел 1.2, строка 02: неизвестный вид здания DIC_VAL=4242"));
+    expectRefusal(checkBranchDataFileReadiness(*db, 1003),
+                  QStringLiteral("Данные для головной образовательной организации не формируются.\n\rНедопустимый "
+                                 "вид здания (DIC_VAL) в строках:\n\r"
+                                 "организация 1003, раздел 1.2, строка 02: неизвестный вид здания DIC_VAL=4242"));
+    EXPECT_EQ(protocol().size(), 1u);
+
+    db->exec(QStringLiteral("DELETE FROM T_DATA WHERE Dic_Val IN (7, -1, 4242)"));
+    EXPECT_TRUE(checkOutputFileReadiness(*db, Head).passed);
+}
