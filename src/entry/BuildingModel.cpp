@@ -3,8 +3,8 @@
 #include "data/Connection.h"
 #include "data/ValueColumns.h"
 #include "entry/CodeLists.h"
-#include "entry/KeyRules.h"
 #include "entry/StoredValue.h"
+#include "entry/TypedValue.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 
@@ -318,7 +318,7 @@ QString BuildingModel::valueRefusal(int column, double value) const
         return {};
     // Year cells take digits only, so a fraction could never have been typed.
     if (value != std::trunc(value))
-        return WholeNumbersOnlyHint;
+        return messages::WholeNumber;
     return isAcceptableYear(value) ? QString() : messages::BadYear;
 }
 

@@ -16,6 +16,8 @@ struct GridCell
 {
     int row = 0;
     int column = 0;
+
+    bool operator==(const GridCell&) const = default;
 };
 
 // A grid model whose blocks of cells are pasted, cleared and put back as they were: what a pasted block meets

@@ -4,11 +4,6 @@ namespace zorv::entry {
 
 namespace {
 
-bool isDecimalMark(QChar c)
-{
-    return c == QLatin1Char(',') || c == QLatin1Char('.');
-}
-
 // A code is one of the digits 0, 1, 2: once the third column shows one character, only those (and
 // Backspace or a blank) are taken.
 bool codeDigitDiscards(QChar c, const QString& thirdFieldText)
@@ -36,19 +31,19 @@ bool codeDigitRuleApplies(int section, int rowNumber)
     }
 }
 
+bool takesWholeNumbersOnly(int section, int rowNumber)
+{
+    return (section == 3 && (rowNumber < 13 || rowNumber > 15)) || (section == 14 && rowNumber == 20);
+}
+
 TypedKey filterTypedKey(QChar typed, int section, int rowNumber, const QString& thirdFieldText)
 {
-    QChar c = typed;
-    if (c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('E') || c == QLatin1Char('e'))
-        c = QLatin1Char(' ');
-    if (section == 3 && isDecimalMark(c) && (rowNumber < 13 || rowNumber > 15))
-        return TypedKey::WholeNumbersOnly;
-    if (codeDigitRuleApplies(section, rowNumber) && codeDigitDiscards(c, thirdFieldText))
+    // A plus sign changes no number; a blank is no digit.
+    if (typed == QLatin1Char('+') || typed == QLatin1Char(' '))
         return TypedKey::Ignore;
-    if (section == 14 && rowNumber == 20 && isDecimalMark(c))
-        return TypedKey::WholeNumbersOnly;
-    // A blank is no digit: a number cell never takes it.
-    return c == QLatin1Char(' ') ? TypedKey::Ignore : TypedKey::Keep;
+    if (codeDigitRuleApplies(section, rowNumber) && codeDigitDiscards(typed, thirdFieldText))
+        return TypedKey::Ignore;
+    return TypedKey::Keep;
 }
 
 } // namespace zorv::entry

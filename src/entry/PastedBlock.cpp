@@ -1,7 +1,6 @@
 #include "entry/PastedBlock.h"
 
 #include "entry/KeyRules.h"
-#include "entry/NumberPicture.h"
 #include "entry/TypedValue.h"
 #include "platform/NumberText.h"
 
@@ -55,19 +54,14 @@ PastedValue checkPastedText(const QString& text, int section, int rowNumber, con
         return {std::nullopt, messages::CodeFromList};
     }
     const QString typed = typedForm(trimmed);
-    if (typed.startsWith(QLatin1Char('-')) && !number::roundDecimalText(typed.mid(1), -1).isEmpty())
-        return {std::nullopt, messages::NegativeNumber};
+    if (const std::optional<QString> reason = signOrFractionRefusal(typed, section, rowNumber))
+        return {std::nullopt, *reason};
     for (const QChar c : typed) {
-        switch (filterTypedKey(c, section, rowNumber, thirdFieldText)) {
-        case TypedKey::WholeNumbersOnly:
-            return {std::nullopt, WholeNumbersOnlyHint};
-        case TypedKey::Ignore:
-            // Discarded keys: a digit other than a code's, or a sign, blank or exponent no number takes.
+        if (filterTypedKey(c, section, rowNumber, thirdFieldText) == TypedKey::Ignore) {
+            // Discarded keys: a digit other than a code's, or a sign or blank no number takes.
             if (codeDigitRuleApplies(section, rowNumber) && c.isDigit())
                 return {std::nullopt, messages::CodeDigitsOnly};
             return {std::nullopt, messages::BadNumber};
-        case TypedKey::Keep:
-            break;
         }
     }
     const TypedValue converted = convertTypedText(typed, editPicture);

@@ -2,6 +2,7 @@
 
 #include "entry/ClipboardBlock.h"
 #include "entry/CodeLists.h"
+#include "entry/TypedValue.h"
 #include "platform/MessageService.h"
 
 #include <optional>
@@ -9,7 +10,6 @@
 namespace zorv::entry {
 
 namespace messages {
-inline const QString NegativeNumber = QStringLiteral("В эту ячейку вводится число без знака");
 inline const QString CodeDigitsOnly = QStringLiteral("В эту ячейку вводится код 0, 1 или 2");
 inline const QString CodeFromList = QStringLiteral("В этой ячейке выбирается код из списка");
 } // namespace messages

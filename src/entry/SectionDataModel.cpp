@@ -220,9 +220,11 @@ StoreResult SectionDataModel::storeText(const QModelIndex& index, const QString&
 {
     if (!(flags(index) & Qt::ItemIsEditable) || !m_db)
         return {};
-    const TypedValue typed = convertTypedText(text, m_grid.columns[index.column()].editPicture);
+    const TypedValue typed =
+        checkTypedText(text, m_section, rowNumber(index.row()), m_grid.columns[index.column()].editPicture);
+    // A refused text stays in the cell for correction; nothing is stored.
     if (typed.refusal)
-        return {false, false, typed.refusal};
+        return {false, true, typed.refusal};
     storeValue(index, *typed.value);
     return {true, false, std::nullopt};
 }

@@ -228,7 +228,7 @@ TEST_F(GridClipboard, SpreadsheetBlockStoresTheGoodValuesAndNamesTheRefused)
     ASSERT_EQ(messages.messages().size(), 1);
     const QString text = messages.messages().front().text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Не вставлено значений: 2."))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Строка 12, графа 3: \"12,5\" - ") + entry::WholeNumbersOnlyHint))
+    EXPECT_TRUE(text.contains(QStringLiteral("Строка 12, графа 3: \"12,5\" - ") + entry::messages::WholeNumber))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Строка 12, графа 4: \"a\" - ") + entry::messages::BadNumber))
         << text.toStdString();

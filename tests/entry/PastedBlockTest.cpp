@@ -71,7 +71,7 @@ TEST(ClipboardText, IsWrittenSoThatItReadsBack)
 
 TEST(PastedText, MeetsTheRulesOfTyping)
 {
-    const QString wholeNumbers = WholeNumbersOnlyHint;
+    const QString wholeNumbers = messages::WholeNumber;
     const struct
     {
         const char* text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/CellNavigation.h"
 #include "platform/MessageService.h"
 
 #include <QPersistentModelIndex>
@@ -31,9 +32,9 @@ public:
 
     // Stores the open editor's pending text or code without closing it.
     Commit commit();
-    // Posts the open editor as the code-digit rule does before it judges a key: a refused text is shown and the
-    // editor gets the stored value back.
-    void postPendingEdit();
+    // Posts the open editor as the code-digit rule does before it judges a key; false when its text was refused
+    // (the refusal has been shown and the text stays, selected, for correction).
+    bool postPendingEdit();
     // Closes the open editor; `revert` drops what it holds.
     void closeOpenEditor(bool revert);
 
@@ -57,7 +58,7 @@ private:
     bool handleKey(QWidget* editor, QKeyEvent* event);
     void handleFocusOut(QWidget* editor, QFocusEvent* event);
     // Tab, Enter: store, close and move on; a refused text keeps the cell (and, if so asked, the editor).
-    void finish(QWidget* editor, bool forward);
+    void finish(QWidget* editor, CellKey key);
     void showRefusal(const Message& message);
     void chooseCode(QWidget* combo, int position);
     void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

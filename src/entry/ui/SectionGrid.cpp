@@ -164,8 +164,9 @@ TypedKey SectionGrid::filterKey(const QModelIndex& index, QChar typed)
         return TypedKey::Keep;
     const int section = m_model->section();
     const int rowNumber = m_model->rowNumber(index.row());
-    if (codeDigitRuleApplies(section, rowNumber))
-        cellDelegate()->postPendingEdit();
+    // A refused pending text stays for correction; the key that found it refused goes nowhere.
+    if (codeDigitRuleApplies(section, rowNumber) && !cellDelegate()->postPendingEdit())
+        return TypedKey::Ignore;
     const QString thirdFieldText =
         m_model->columnCount() > 2 ? m_model->index(index.row(), 2).data(FieldTextRole).toString() : QString();
     return filterTypedKey(typed, section, rowNumber, thirdFieldText);
