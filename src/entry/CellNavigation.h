@@ -29,11 +29,11 @@ std::optional<GridCell> lastFigureCellOfRow(const GridShape& grid, int row);
 struct CellStep
 {
     enum class Kind {
-        Cell,          // to `cell` of the same grid
-        NextGrid,      // into the page's next grid, at its first cell that takes a figure
-        PreviousGrid,  // back into the page's previous grid, at its last cell that takes a figure
-        OutOfGrid,     // the keyboard leaves the grid, to the window's next (or previous) stop
-        Stay,          // nowhere
+        Cell,         // to `cell` of the same grid
+        NextGrid,     // into the page's next grid, at its first cell that takes a figure
+        PreviousGrid, // back into the page's previous grid, at its last cell that takes a figure
+        OutOfGrid,    // the keyboard leaves the grid, to the window's next (or previous) stop
+        Stay,         // nowhere
     };
     Kind kind = Kind::Stay;
     GridCell cell;
@@ -66,7 +66,8 @@ QString typingRefusal(CellState state);
 namespace messages {
 inline const QString CrossedOutCell = QStringLiteral("Зачеркнутая ячейка не заполняется");
 inline const QString ProtectedCell = QStringLiteral("Защищенная ячейка не заполняется");
-inline const QString DescriptiveCell = QStringLiteral("В эту графу ничего не вводится: цифры вводятся в графы значений");
+inline const QString DescriptiveCell =
+    QStringLiteral("В эту графу ничего не вводится: цифры вводятся в графы значений");
 } // namespace messages
 
 } // namespace zorv::entry

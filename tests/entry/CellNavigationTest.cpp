@@ -63,9 +63,9 @@ TEST(CellKeys, GoOnlyToCellsThatTakeAFigure)
         {GridCell{0, 2}, CellKey::Up, true, false, {Stay, {}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << (c.from ? c.from->row : -1) << "," << (c.from ? c.from->column : -1)
-                                        << " key " << static_cast<int>(c.key) << " next " << c.nextGrid << " previous "
-                                        << c.previousGrid);
+        SCOPED_TRACE(testing::Message() << "from " << (c.from ? c.from->row : -1) << ","
+                                        << (c.from ? c.from->column : -1) << " key " << static_cast<int>(c.key)
+                                        << " next " << c.nextGrid << " previous " << c.previousGrid);
         EXPECT_EQ(stepFrom(grid, c.from, c.key, c.nextGrid, c.previousGrid), c.expected);
     }
 }

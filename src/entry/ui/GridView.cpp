@@ -213,12 +213,16 @@ bool GridView::handleCellKey(QKeyEvent* event)
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool control = modifiers == Qt::ControlModifier;
     std::optional<CellKey> key;
+    // Ctrl+Tab and Alt+Tab belong to the window and the desktop.
+    const bool plainTab = !(modifiers & (Qt::ControlModifier | Qt::AltModifier));
     switch (event->key()) {
     case Qt::Key_Tab:
-        key = modifiers & Qt::ShiftModifier ? CellKey::BackTab : CellKey::Tab;
+        if (plainTab)
+            key = modifiers & Qt::ShiftModifier ? CellKey::BackTab : CellKey::Tab;
         break;
     case Qt::Key_Backtab:
-        key = CellKey::BackTab;
+        if (plainTab)
+            key = CellKey::BackTab;
         break;
     case Qt::Key_Enter:
     case Qt::Key_Return:
