@@ -89,17 +89,4 @@ CellStep stepFrom(const GridShape& grid, std::optional<GridCell> from, CellKey k
     return {};
 }
 
-QString typingRefusal(CellState state)
-{
-    switch (state) {
-    case CellState::CrossedOut:
-        return messages::CrossedOutCell;
-    case CellState::Protected:
-        return messages::ProtectedCell;
-    case CellState::Normal:
-        break;
-    }
-    return messages::DescriptiveCell;
-}
-
 } // namespace zorv::entry

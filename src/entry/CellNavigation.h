@@ -1,9 +1,6 @@
 #pragma once
 
 #include "entry/CellBlockStore.h"
-#include "entry/TypedCells.h"
-
-#include <QString>
 
 #include <functional>
 #include <optional>
@@ -58,16 +55,5 @@ enum class CellKey {
 // `previousGrid` tell whether the page has another grid after or before this one (the appendix of a section
 // shown in two grids). For Down and Up within the grid the step is Stay: the arrows move there as usual.
 CellStep stepFrom(const GridShape& grid, std::optional<GridCell> from, CellKey key, bool nextGrid, bool previousGrid);
-
-// Why typing into a cell that takes no figure is refused: a crossed-out or protected cell, or a descriptive
-// one (the row's name or number).
-QString typingRefusal(CellState state);
-
-namespace messages {
-inline const QString CrossedOutCell = QStringLiteral("Зачеркнутая ячейка не заполняется");
-inline const QString ProtectedCell = QStringLiteral("Защищенная ячейка не заполняется");
-inline const QString DescriptiveCell =
-    QStringLiteral("В эту графу ничего не вводится: цифры вводятся в графы значений");
-} // namespace messages
 
 } // namespace zorv::entry

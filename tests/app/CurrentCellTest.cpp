@@ -43,10 +43,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    entry::SectionPage* sectionPage(int page) const
-    {
-        return qobject_cast<entry::SectionPage*>(window->page(page));
-    }
+    entry::SectionPage* sectionPage(int page) const { return qobject_cast<entry::SectionPage*>(window->page(page)); }
     entry::SectionGrid* grid(int page) const { return sectionPage(page)->mainGrid(); }
 
     // The cell (row number, column number) of a grid.
