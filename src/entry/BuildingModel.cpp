@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace zorv::entry {
@@ -80,6 +82,28 @@ void BuildingModel::clear()
 
 void BuildingModel::reload()
 {
+    const QList<Building> rows = readBuildings();
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+    noteDataVersion(*m_db);
+}
+
+void BuildingModel::rereadValues(data::Connection&)
+{
+    const QList<Building> stored = readBuildings();
+    for (Building& building : m_rows) {
+        const auto same = std::find_if(stored.cbegin(), stored.cend(),
+                                       [&](const Building& other) { return other.kind == building.kind; });
+        if (same != stored.cend())
+            building.values = same->values;
+    }
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+QList<BuildingModel::Building> BuildingModel::readBuildings() const
+{
     QHash<int, QString> kindNames;
     data::Statement kinds = m_db->prepare(QStringLiteral("SELECT ID_DIC, NAME FROM T_DIC_Building ORDER BY ID_DIC"));
     while (kinds.next())
@@ -104,9 +128,7 @@ void BuildingModel::reload()
             building.values[i] = list.value(first + i).toDouble();
         rows.append(building);
     }
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
+    return rows;
 }
 
 int BuildingModel::appendBuilding(int kind)

@@ -80,6 +80,8 @@ private:
         std::array<double, data::ValueColumnCount> values{}; // from the first value column
     };
 
+    QList<DataRow> readRows(data::Connection& db, qlonglong organisation, int formId) const;
+    void rereadValues(data::Connection& db) override;
     bool isValueCell(const QModelIndex& index) const;
     double valueAt(const QModelIndex& index) const { return valueAt(index.row(), index.column()); }
     CellState stateOf(const QModelIndex& index) const;

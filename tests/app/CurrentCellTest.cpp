@@ -245,3 +245,38 @@ TEST_F(CurrentCell, TheAppendixIsTheMainGridsNextStop)
     EXPECT_NE(QApplication::focusWidget(), appendix);
     EXPECT_TRUE(messages.messages().isEmpty());
 }
+
+// A figure another program stored meanwhile (as `zorvctl put` does, through a connection of its own) is shown when the
+// window comes back to the front, and is read before a typed figure is stored: the figure typed is the one stored,
+// even when it equals what the screen showed before.
+TEST_F(CurrentCell, FiguresAnotherProgramStoredAreShown)
+{
+    entry::SectionGrid* first = grid(0);
+    first->setCurrentIndex(cell(first, 5, 4));
+    type("5");
+    press(Qt::Key_Enter);
+    ASSERT_EQ(stored(1, 5, 4), 5);
+    const auto put = [&](int row, double value) {
+        folder.open()->exec(QStringLiteral("UPDATE T_DATA SET GR4 = ? WHERE ID = ? AND ID_SECTION = 1 AND ID_ROW = ?"),
+                            {value, TestHead, row});
+    };
+
+    put(4, 777);
+    first->setCurrentIndex(cell(first, 2, 3));
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(cell(first, 4, 4).data(entry::ValueRole).toDouble(), 777);
+    EXPECT_EQ(first->currentIndex(), cell(first, 2, 3));
+
+    put(5, 777);
+    first->setCurrentIndex(cell(first, 5, 4));
+    type("5");
+    press(Qt::Key_Enter);
+    EXPECT_EQ(stored(1, 5, 4), 5);
+    EXPECT_EQ(cell(first, 5, 4).data(entry::ValueRole).toDouble(), 5);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}

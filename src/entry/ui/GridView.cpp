@@ -372,6 +372,12 @@ void GridView::setBlockStore(CellBlockStore* store)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
 }
 
+void GridView::showStoredFigures()
+{
+    if (m_blocks && !m_delegate->openEditor())
+        m_blocks->showStoredFigures();
+}
+
 bool GridView::handleBlockKey(QKeyEvent* event)
 {
     if (!m_blocks || state() == QAbstractItemView::EditingState)

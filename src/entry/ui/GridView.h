@@ -78,6 +78,9 @@ public:
     // What becomes of a character typed into the cell; the section grids apply the form's key rules.
     virtual TypedKey filterKey(const QModelIndex& index, QChar typed);
 
+    // Shows the stored figures again if another program changed the database since they were read; not while a
+    // figure is being typed (it is checked again before it is stored). Throws Error.
+    void showStoredFigures();
     // Gives the grid the block habits over its model, which `store` is.
     void setBlockStore(CellBlockStore* store);
     // Puts the selected block on the clipboard as tab-separated rows; cells that take no typing stay empty.
