@@ -134,6 +134,19 @@ TEST_F(CurrentCell, EachPageKeepsItsCellForEachOrganisation)
         figure += 1;
     }
 
+    // F9 on section 1.3, its rows scrolled: the same.
+    window->pages()->setCurrentIndex(2);
+    entry::SectionGrid* areas = grid(2);
+    areas->setFocus();
+    areas->setCurrentIndex(cell(areas, 12, 3));
+    areas->verticalScrollBar()->setValue(areas->verticalScrollBar()->maximum());
+    const int areasScrolled = areas->verticalScrollBar()->value();
+    ASSERT_GT(areasScrolled, 0);
+    press(Qt::Key_F9);
+    EXPECT_EQ(areas->currentIndex(), cell(areas, 12, 3));
+    EXPECT_EQ(areas->verticalScrollBar()->value(), areasScrolled);
+    window->pages()->setCurrentIndex(0);
+
     // Another organisation starts on its first cell that takes a figure; coming back, the first one is where it was.
     OrganisationChooser* chooser = window->organisationChooser();
     chooser->setFocus();
