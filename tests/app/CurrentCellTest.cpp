@@ -11,6 +11,7 @@
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -254,8 +255,8 @@ TEST_F(CurrentCell, TheAppendixIsTheMainGridsNextStop)
     main->setFocus();
     press(Qt::Key_Home, Qt::ControlModifier);
     press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_NE(QApplication::focusWidget(), main);
-    EXPECT_NE(QApplication::focusWidget(), appendix);
+    // Neither grid nor the scroll area around the page, which would be a stop that shows nothing.
+    EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget()), nullptr);
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
