@@ -180,12 +180,15 @@ void GridView::restorePlace(const Place& place)
     verticalScrollBar()->setValue(place.vertical);
 }
 
-void GridView::moveBy(CellKey key)
+std::optional<GridCell> GridView::currentCell() const
 {
     const QModelIndex current = currentIndex();
-    const std::optional<GridCell> from =
-        current.isValid() ? std::optional<GridCell>(GridCell{current.row(), current.column()}) : std::nullopt;
-    const CellStep step = stepFrom(shape(), from, key, m_nextGrid != nullptr, m_previousGrid != nullptr);
+    return current.isValid() ? std::optional<GridCell>(GridCell{current.row(), current.column()}) : std::nullopt;
+}
+
+void GridView::moveBy(CellKey key)
+{
+    const CellStep step = stepFrom(shape(), currentCell(), key, m_nextGrid != nullptr, m_previousGrid != nullptr);
     switch (step.kind) {
     case CellStep::Kind::Cell: {
         const QModelIndex index = model()->index(step.cell.row, step.cell.column);
@@ -243,10 +246,7 @@ bool GridView::handleCellKey(QKeyEvent* event)
             break;
         // Only the step across the edge into a neighbour grid is the grid's own; within it the view moves.
         const CellKey arrow = event->key() == Qt::Key_Down ? CellKey::Down : CellKey::Up;
-        const QModelIndex current = currentIndex();
-        const std::optional<GridCell> from =
-            current.isValid() ? std::optional<GridCell>(GridCell{current.row(), current.column()}) : std::nullopt;
-        if (stepFrom(shape(), from, arrow, m_nextGrid != nullptr, m_previousGrid != nullptr).kind !=
+        if (stepFrom(shape(), currentCell(), arrow, m_nextGrid != nullptr, m_previousGrid != nullptr).kind !=
             CellStep::Kind::Stay)
             key = arrow;
         break;

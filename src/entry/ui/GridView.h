@@ -111,6 +111,7 @@ signals:
 
 private:
     void fitRowHeights();
+    std::optional<GridCell> currentCell() const;
     // The cell keys of the grid: Tab, Enter, Home, End and the arrows at the edge to a neighbour grid; false for
     // any other key.
     bool handleCellKey(QKeyEvent* event);
