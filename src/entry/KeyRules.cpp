@@ -4,6 +4,11 @@ namespace zorv::entry {
 
 namespace {
 
+bool isDecimalMark(QChar c)
+{
+    return c == QLatin1Char(',') || c == QLatin1Char('.');
+}
+
 // A code is one of the digits 0, 1, 2: once the third column shows one character, only those (and
 // Backspace or a blank) are taken.
 bool codeDigitDiscards(QChar c, const QString& thirdFieldText)
@@ -36,11 +41,19 @@ bool takesWholeNumbersOnly(int section, int rowNumber)
     return (section == 3 && (rowNumber < 13 || rowNumber > 15)) || (section == 14 && rowNumber == 20);
 }
 
+bool postsPendingEditFirst(QChar typed, int section, int rowNumber)
+{
+    return codeDigitRuleApplies(section, rowNumber) &&
+           !(isDecimalMark(typed) && takesWholeNumbersOnly(section, rowNumber));
+}
+
 TypedKey filterTypedKey(QChar typed, int section, int rowNumber, const QString& thirdFieldText)
 {
     // A plus sign changes no number; a blank is no digit.
     if (typed == QLatin1Char('+') || typed == QLatin1Char(' '))
         return TypedKey::Ignore;
+    if (isDecimalMark(typed) && takesWholeNumbersOnly(section, rowNumber))
+        return TypedKey::Keep;
     if (codeDigitRuleApplies(section, rowNumber) && codeDigitDiscards(typed, thirdFieldText))
         return TypedKey::Ignore;
     return TypedKey::Keep;

@@ -14,8 +14,13 @@ enum class TypedKey {
 inline constexpr QChar Backspace = QChar(0x08);
 
 // Whether the code-digit rule governs the row: sections 7, 9 and 10, rows 9 to 11 of section 12, row 20 of
-// section 14. Before such a key is judged, a pending edit of the grid is posted.
+// section 14.
 bool codeDigitRuleApplies(int section, int rowNumber);
+
+// Whether a pending edit of the grid is posted before the typed character is judged: in the rows of the code-digit
+// rule, so that the third column shows what was typed, except before a decimal mark in a row of whole numbers,
+// which stays in the text for the text to be refused as a whole.
+bool postsPendingEditFirst(QChar typed, int section, int rowNumber);
 
 // Whether the row's cells take whole numbers only: section 3 outside rows 13 to 15, row 20 of section 14.
 bool takesWholeNumbersOnly(int section, int rowNumber);

@@ -95,7 +95,7 @@ TEST(TypedKeys, FollowTheRulesOfTheSection)
         // Section 14, row 20: the code-digit rule.
         {'5', 14, 20, "0", Ignore},
         {'1', 14, 20, "0", Keep},
-        {',', 14, 20, "0", Ignore},
+        {',', 14, 20, "0", Keep},
         {',', 14, 20, "12", Keep},
         {'5', 14, 19, "0", Keep},
     };
@@ -152,6 +152,12 @@ TEST(TypedText, IsJudgedAsAWholeInItsRow)
 
 TEST(TypedKeys, CodeDigitRuleRows)
 {
+    // Before a key in such a row the pending edit is posted, but not before a decimal mark in a row of whole
+    // numbers: the mark stays in the text, which is then refused as a fraction rather than stored in part.
+    EXPECT_TRUE(postsPendingEditFirst(QLatin1Char('5'), 14, 20));
+    EXPECT_FALSE(postsPendingEditFirst(QLatin1Char(','), 14, 20));
+    EXPECT_TRUE(postsPendingEditFirst(QLatin1Char(','), 9, 1));
+    EXPECT_FALSE(postsPendingEditFirst(QLatin1Char('5'), 14, 21));
     for (int row : {1, 5, 12})
         EXPECT_TRUE(codeDigitRuleApplies(7, row) && codeDigitRuleApplies(9, row) && codeDigitRuleApplies(10, row));
     EXPECT_TRUE(codeDigitRuleApplies(12, 9));

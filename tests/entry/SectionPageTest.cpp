@@ -135,6 +135,8 @@ TEST_F(SectionPages, TypedKeysBecomeStoredValuesOrRefusals)
         // A fraction in a row of whole numbers (section 1.3 outside rows 13 to 15, its appendix too) is refused.
         {3, 5, 3, "7,5", 7, 7, WholeNumber},
         {3, 18, 3, "7.5", 7, 7, WholeNumber},
+        // Section 3.2, row 20: a row of the code-digit rule, whose posting would otherwise have stored the 7.
+        {14, 20, 3, "7,5", 12, 12, WholeNumber},
         {3, 14, 3, "1,5", 7, 1.5, {}},
         // The code-digit rule: with one character shown, only 0, 1, 2 are taken.
         {9, 1, 3, "5", 0, 0, {}},
@@ -172,7 +174,8 @@ TEST_F(SectionPages, TypedKeysBecomeStoredValuesOrRefusals)
 }
 
 // After a refusal the clerk types the figure again over the selected text; the cell takes it and Tab goes on. In
-// a row of the code-digit rule the next key posts the text typed so far: refused, the key goes nowhere.
+// a row of the code-digit rule a text the cell would refuse is not posted before the next key, so that it is
+// refused once, as a whole, when it is entered.
 TEST_F(SectionPages, ARefusedTextIsCorrectedInPlace)
 {
     const struct
@@ -180,9 +183,8 @@ TEST_F(SectionPages, ARefusedTextIsCorrectedInPlace)
         int section;
         int row;
         const char* keys;
-        bool enter;
-    } cases[] = {{3, 5, "7,5", true}, {1, 4, "-5", true}, {9, 1, "-5", false}};
-    for (const auto& [section, row, keys, enter] : cases) {
+    } cases[] = {{3, 5, "7,5"}, {1, 4, "-5"}, {9, 1, "-5"}};
+    for (const auto& [section, row, keys] : cases) {
         SCOPED_TRACE(keys);
         auto* page = open<SectionPage>(section);
         setValue(section, row, 3, 12);
@@ -190,8 +192,7 @@ TEST_F(SectionPages, ARefusedTextIsCorrectedInPlace)
         SectionGrid* grid = gridOfRow(page, row);
         messages.clear();
         typeInto(grid, row, 3, QString::fromLatin1(keys));
-        if (enter)
-            press(Qt::Key_Enter);
+        press(Qt::Key_Enter);
         ASSERT_EQ(messages.messages().size(), 1);
         EXPECT_EQ(value(section, row, 3), 12);
         type(QStringLiteral("1"));

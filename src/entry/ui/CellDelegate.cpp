@@ -162,18 +162,22 @@ CellDelegate::Commit CellDelegate::commit()
     }
 }
 
-bool CellDelegate::postPendingEdit()
+QString CellDelegate::pendingText() const
 {
     auto* line = qobject_cast<QLineEdit*>(m_editor.data());
-    // A refused text stays selected, and the key about to be judged replaces it: it is not posted again.
-    if (!line || !line->isModified() || (line->hasSelectedText() && line->selectedText() == line->text()))
-        return true;
+    return line && line->isModified() ? line->text() : QString();
+}
+
+void CellDelegate::postPendingEdit()
+{
+    auto* line = qobject_cast<QLineEdit*>(m_editor.data());
+    if (!line || !line->isModified())
+        return;
     const Commit result = commit();
     if (line == m_editor && result == Commit::Refused) {
         line->setText(m_index.data(Qt::EditRole).toString());
         line->selectAll();
     }
-    return result != Commit::Refused && result != Commit::RefusedKeepEditing;
 }
 
 void CellDelegate::closeOpenEditor(bool revert)

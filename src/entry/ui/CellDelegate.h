@@ -32,9 +32,11 @@ public:
 
     // Stores the open editor's pending text or code without closing it.
     Commit commit();
-    // Posts the open editor as the code-digit rule does before it judges a key; false when its text was refused
-    // (the refusal has been shown and the text stays, selected, for correction).
-    bool postPendingEdit();
+    // The text of an open line editor that was changed and is not yet stored; null when there is none.
+    QString pendingText() const;
+    // Posts the open editor as the code-digit rule does before it judges a key: a refusal is shown, and when the
+    // database refused the value the editor gets the stored value back.
+    void postPendingEdit();
     // Closes the open editor; `revert` drops what it holds.
     void closeOpenEditor(bool revert);
 
