@@ -232,12 +232,13 @@ bool GridView::handleCellKey(QKeyEvent* event)
         if (state() != QAbstractItemView::EditingState)
             key = CellKey::Enter;
         break;
+    // In a grid that takes no typing (the summed figures) Home and End move as in any table.
     case Qt::Key_Home:
-        if (control || !modifiers)
+        if ((control || !modifiers) && editTriggers() != QAbstractItemView::NoEditTriggers)
             key = control ? CellKey::GridStart : CellKey::Home;
         break;
     case Qt::Key_End:
-        if (control || !modifiers)
+        if ((control || !modifiers) && editTriggers() != QAbstractItemView::NoEditTriggers)
             key = control ? CellKey::GridEnd : CellKey::End;
         break;
     case Qt::Key_Down:
