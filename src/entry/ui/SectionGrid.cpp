@@ -168,7 +168,7 @@ TypedKey SectionGrid::filterKey(const QModelIndex& index, QChar typed)
     if (postsPendingEditFirst(typed, section, rowNumber)) {
         // A pending text the cell would refuse is not posted now: it is refused as a whole when it is entered.
         const QString pending = cellDelegate()->pendingText();
-        const QString& picture = m_grid.columns[index.column()].editPicture;
+        const QString& picture = m_model->grid().columns[index.column()].editPicture;
         if (!pending.isNull() && !checkTypedText(pending, section, rowNumber, picture).refusal)
             cellDelegate()->postPendingEdit();
     }
