@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QToolTip>
 
 using namespace zorv;
 using namespace zorv::entry;
