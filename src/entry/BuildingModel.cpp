@@ -3,10 +3,12 @@
 #include "data/Connection.h"
 #include "data/ValueColumns.h"
 #include "entry/CodeLists.h"
-#include "entry/KeyRules.h"
 #include "entry/StoredValue.h"
+#include "entry/TypedValue.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -79,7 +81,28 @@ void BuildingModel::clear()
 void BuildingModel::reload()
 {
     m_kinds = data::readBuildingKinds(*m_db);
+    const QList<Building> rows = readBuildings();
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+    noteDataVersion(*m_db);
+}
 
+void BuildingModel::rereadValues(data::Connection&)
+{
+    const QList<Building> stored = readBuildings();
+    for (Building& building : m_rows) {
+        const auto same = std::find_if(stored.cbegin(), stored.cend(),
+                                       [&](const Building& other) { return other.kind == building.kind; });
+        if (same != stored.cend())
+            building.values = same->values;
+    }
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+QList<BuildingModel::Building> BuildingModel::readBuildings() const
+{
     QList<Building> rows;
     data::Statement list = m_db->openSavedQuery(QStringLiteral("Q_LIST_BUILDING"));
     const int id = list.columnIndex(QStringLiteral("ID"));
@@ -99,9 +122,7 @@ void BuildingModel::reload()
             building.values[i] = list.value(first + i).toDouble();
         rows.append(building);
     }
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
+    return rows;
 }
 
 int BuildingModel::appendBuilding(int kind)
@@ -318,7 +339,7 @@ QString BuildingModel::valueRefusal(int column, double value) const
         return {};
     // Year cells take digits only, so a fraction could never have been typed.
     if (value != std::trunc(value))
-        return WholeNumbersOnlyHint;
+        return messages::WholeNumber;
     return isAcceptableYear(value) ? QString() : messages::BadYear;
 }
 

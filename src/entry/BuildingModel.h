@@ -105,6 +105,8 @@ private:
     };
 
     void reload();
+    QList<Building> readBuildings() const;
+    void rereadValues(data::Connection& db) override;
     void storeValue(const QModelIndex& index, double value);
     data::Connection* blockDatabase() const override { return m_db; }
     std::optional<CellChange> writeCell(data::Connection& db, const CellWrite& write) override;

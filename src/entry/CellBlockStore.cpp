@@ -1,5 +1,6 @@
 #include "entry/CellBlockStore.h"
 
+#include "data/Connection.h"
 #include "data/Transaction.h"
 
 #include <algorithm>
@@ -21,11 +22,41 @@ void CellBlockStore::restoreChanges(const QList<CellChange>& changes, bool befor
     writeValues(writes, false);
 }
 
+namespace {
+
+qint64 dataVersion(data::Connection& db)
+{
+    return db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+}
+
+} // namespace
+
+void CellBlockStore::noteDataVersion(data::Connection& db)
+{
+    m_dataVersion = dataVersion(db);
+}
+
+bool CellBlockStore::showStoredFigures()
+{
+    data::Connection* db = blockDatabase();
+    if (!db)
+        return false;
+    const qint64 version = dataVersion(*db);
+    if (version == m_dataVersion)
+        return false;
+    rereadValues(*db);
+    m_dataVersion = version;
+    return true;
+}
+
 QList<CellChange> CellBlockStore::writeValues(const QList<CellWrite>& writes, bool edited)
 {
     data::Connection* db = blockDatabase();
     if (!db)
         return {};
+    // A figure another program stored meanwhile is read first: the cell's earlier value is the stored one, and a
+    // value equal to what the screen showed is still written.
+    showStoredFigures();
     // The database takes all the values first; the cells shown follow only once it has committed them.
     QList<CellChange> changes;
     QList<CellWrite> changed;

@@ -16,6 +16,8 @@ struct GridCell
 {
     int row = 0;
     int column = 0;
+
+    bool operator==(const GridCell&) const = default;
 };
 
 // A grid model whose blocks of cells are pasted, cleared and put back as they were: what a pasted block meets
@@ -33,8 +35,16 @@ public:
     void restoreChanges(const QList<CellChange>& changes, bool before);
     // The cell showing the value a change concerns; none when the model does not show it.
     virtual std::optional<GridCell> cellOf(const CellChange& change) const = 0;
+    // Shows the stored figures again when another connection (another program on this computer) has committed to
+    // the database since they were read, as the engine's data version tells; the rows stay where they are. True
+    // when they were read again. Throws Error when the database fails.
+    bool showStoredFigures();
 
 protected:
+    // Notes the engine's data version once the rows have been read.
+    void noteDataVersion(data::Connection& db);
+    // Reads the stored values of the rows shown again, in place, and tells the views.
+    virtual void rereadValues(data::Connection& db) = 0;
     // The database the values go to; none while the model shows no organisation.
     virtual data::Connection* blockDatabase() const = 0;
     // Writes one cell's value inside the open transaction; nothing when the cell takes no value or holds it
@@ -47,6 +57,8 @@ protected:
 
 private:
     QList<CellChange> writeValues(const QList<CellWrite>& writes, bool edited);
+
+    qint64 m_dataVersion = -1;
 };
 
 } // namespace zorv::entry

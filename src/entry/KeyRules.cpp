@@ -36,19 +36,27 @@ bool codeDigitRuleApplies(int section, int rowNumber)
     }
 }
 
+bool takesWholeNumbersOnly(int section, int rowNumber)
+{
+    return (section == 3 && (rowNumber < 13 || rowNumber > 15)) || (section == 14 && rowNumber == 20);
+}
+
+bool postsPendingEditFirst(QChar typed, int section, int rowNumber)
+{
+    return codeDigitRuleApplies(section, rowNumber) &&
+           !(isDecimalMark(typed) && takesWholeNumbersOnly(section, rowNumber));
+}
+
 TypedKey filterTypedKey(QChar typed, int section, int rowNumber, const QString& thirdFieldText)
 {
-    QChar c = typed;
-    if (c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('E') || c == QLatin1Char('e'))
-        c = QLatin1Char(' ');
-    if (section == 3 && isDecimalMark(c) && (rowNumber < 13 || rowNumber > 15))
-        return TypedKey::WholeNumbersOnly;
-    if (codeDigitRuleApplies(section, rowNumber) && codeDigitDiscards(c, thirdFieldText))
+    // A plus sign changes no number; a blank is no digit.
+    if (typed == QLatin1Char('+') || typed == QLatin1Char(' '))
         return TypedKey::Ignore;
-    if (section == 14 && rowNumber == 20 && isDecimalMark(c))
-        return TypedKey::WholeNumbersOnly;
-    // A blank is no digit: a number cell never takes it.
-    return c == QLatin1Char(' ') ? TypedKey::Ignore : TypedKey::Keep;
+    if (isDecimalMark(typed) && takesWholeNumbersOnly(section, rowNumber))
+        return TypedKey::Keep;
+    if (codeDigitRuleApplies(section, rowNumber) && codeDigitDiscards(typed, thirdFieldText))
+        return TypedKey::Ignore;
+    return TypedKey::Keep;
 }
 
 } // namespace zorv::entry

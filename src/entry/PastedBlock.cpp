@@ -1,7 +1,6 @@
 #include "entry/PastedBlock.h"
 
 #include "entry/KeyRules.h"
-#include "entry/NumberPicture.h"
 #include "entry/TypedValue.h"
 #include "platform/NumberText.h"
 
@@ -55,19 +54,14 @@ PastedValue checkPastedText(const QString& text, int section, int rowNumber, con
         return {std::nullopt, messages::CodeFromList};
     }
     const QString typed = typedForm(trimmed);
-    if (typed.startsWith(QLatin1Char('-')) && !number::roundDecimalText(typed.mid(1), -1).isEmpty())
-        return {std::nullopt, messages::NegativeNumber};
+    if (const std::optional<QString> reason = signOrFractionRefusal(typed, section, rowNumber))
+        return {std::nullopt, *reason};
     for (const QChar c : typed) {
-        switch (filterTypedKey(c, section, rowNumber, thirdFieldText)) {
-        case TypedKey::WholeNumbersOnly:
-            return {std::nullopt, WholeNumbersOnlyHint};
-        case TypedKey::Ignore:
-            // Discarded keys: a digit other than a code's, or a sign, blank or exponent no number takes.
+        if (filterTypedKey(c, section, rowNumber, thirdFieldText) == TypedKey::Ignore) {
+            // Discarded keys: a digit other than a code's, or a sign or blank no number takes.
             if (codeDigitRuleApplies(section, rowNumber) && c.isDigit())
                 return {std::nullopt, messages::CodeDigitsOnly};
             return {std::nullopt, messages::BadNumber};
-        case TypedKey::Keep:
-            break;
         }
     }
     const TypedValue converted = convertTypedText(typed, editPicture);
@@ -90,8 +84,11 @@ PasteCheck checkPastedBlock(const CellBlock& block, int topRow, int leftColumn, 
                 ++check.outside;
                 continue;
             }
-            if (!grid.takesTyping(row, column))
+            if (!grid.takesTyping(row, column)) {
+                if (!block[r][c].trimmed().isEmpty())
+                    check.skipped.append({row, column, block[r][c], typingRefusal(grid.cellState(row, column))});
                 continue;
+            }
             const QString third =
                 columns > ThirdColumn
                     ? grid.shownText(row, ThirdColumn, thirdValue.value_or(grid.valueAt(row, ThirdColumn)))
@@ -114,21 +111,25 @@ PasteCheck checkPastedBlock(const CellBlock& block, int topRow, int leftColumn, 
 
 std::optional<Message> pasteMessage(const PasteCheck& check, const PasteTarget& grid)
 {
-    if (check.refusals.isEmpty() && check.outside == 0)
+    if (check.refusals.isEmpty() && check.skipped.isEmpty() && check.outside == 0)
         return std::nullopt;
     QStringList lines;
-    if (!check.refusals.isEmpty()) {
-        lines.append(QStringLiteral("Не вставлено значений: %1.").arg(check.refusals.size()));
-        for (qsizetype i = 0; i < check.refusals.size() && i < ListedRefusals; ++i) {
-            const PasteRefusal& refusal = check.refusals[i];
+    const auto list = [&](const QString& heading, const QList<PasteRefusal>& cells) {
+        if (cells.isEmpty())
+            return;
+        lines.append(heading.arg(cells.size()));
+        for (qsizetype i = 0; i < cells.size() && i < ListedRefusals; ++i) {
+            const PasteRefusal& cell = cells[i];
             lines.append(QStringLiteral("Строка %1, графа %2: \"%3\" - %4")
-                             .arg(grid.rowLabel(refusal.row))
-                             .arg(grid.formColumn(refusal.column))
-                             .arg(refusal.text, refusal.reason));
+                             .arg(grid.rowLabel(cell.row))
+                             .arg(grid.formColumn(cell.column))
+                             .arg(cell.text, cell.reason));
         }
-        if (check.refusals.size() > ListedRefusals)
-            lines.append(QStringLiteral("и ещё %1.").arg(check.refusals.size() - ListedRefusals));
-    }
+        if (cells.size() > ListedRefusals)
+            lines.append(QStringLiteral("и ещё %1.").arg(cells.size() - ListedRefusals));
+    };
+    list(QStringLiteral("Не вставлено значений: %1."), check.refusals);
+    list(QStringLiteral("Пропущено ячеек, которые не заполняются: %1."), check.skipped);
     if (check.outside > 0)
         lines.append(QStringLiteral("Не поместились в таблицу ячеек: %1.").arg(check.outside));
     return Message{captions::Notice, lines.join(QStringLiteral("\r\n")), MessageIcon::Warning};

@@ -2,6 +2,8 @@
 
 #include "entry/ClipboardBlock.h"
 #include "entry/CodeLists.h"
+#include "entry/TypedCells.h"
+#include "entry/TypedValue.h"
 #include "platform/MessageService.h"
 
 #include <optional>
@@ -9,7 +11,6 @@
 namespace zorv::entry {
 
 namespace messages {
-inline const QString NegativeNumber = QStringLiteral("В эту ячейку вводится число без знака");
 inline const QString CodeDigitsOnly = QStringLiteral("В эту ячейку вводится код 0, 1 или 2");
 inline const QString CodeFromList = QStringLiteral("В этой ячейке выбирается код из списка");
 } // namespace messages
@@ -27,6 +28,8 @@ public:
     virtual int rowNumber(int row) const = 0;
     // Whether typing reaches the cell: a value cell neither crossed out nor protected.
     virtual bool takesTyping(int row, int column) const = 0;
+    // Whether a value cell is crossed out or protected; Normal for the rest.
+    virtual CellState cellState(int /*row*/, int /*column*/) const { return CellState::Normal; }
     virtual QString editPicture(int column) const = 0;
     // The codes of a drop-down column; null for a column that takes typed numbers.
     virtual const CodeList* codesOfColumn(int column) const = 0;
@@ -60,6 +63,8 @@ struct PasteCheck
 {
     QList<CellWrite> writes;
     QList<PasteRefusal> refusals;
+    // Cells that typing cannot reach, where the block held a text: it went nowhere.
+    QList<PasteRefusal> skipped;
     int outside = 0; // cells of the block beyond the grid's last row or column
 };
 
@@ -77,12 +82,13 @@ PastedValue checkPastedText(const QString& text, int section, int rowNumber, con
                             const QString& editPicture, const CodeList* codes);
 
 // Lays the block on the grid from (topRow, leftColumn) rightwards and downwards. Cells that typing cannot
-// reach are skipped; the rest are accepted or refused one by one, each against the third column as the
-// earlier cells of its row leave it, then against the cell's own rule on the value.
+// reach are skipped (noted with why when the block held a text for them); the rest are accepted or refused one by one,
+// each against the third column as the earlier cells of its row leave it, then against the cell's own rule on the
+// value.
 PasteCheck checkPastedBlock(const CellBlock& block, int topRow, int leftColumn, const PasteTarget& grid);
 
-// The one message about a paste: its refused cells (row, column, text and why) and the cells that fell beyond
-// the grid; none when everything fitted and was taken.
+// The one message about a paste: its refused cells (row, column, text and why), the skipped cells whose text
+// went nowhere (the same), and the cells that fell beyond the grid; none when everything fitted and was taken.
 std::optional<Message> pasteMessage(const PasteCheck& check, const PasteTarget& grid);
 
 } // namespace zorv::entry

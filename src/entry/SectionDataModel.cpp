@@ -7,6 +7,8 @@
 #include "entry/TypedValue.h"
 #include "platform/Error.h"
 
+#include <algorithm>
+
 namespace zorv::entry {
 
 SectionDataModel::SectionDataModel(GridTemplate grid, int section, bool appendix, QObject* parent)
@@ -28,6 +30,23 @@ void SectionDataModel::load(data::Connection& db, qlonglong organisation, int fo
     const CellLists cells = m_appendix ? CellLists{} : readCellLists(db, formId, m_section);
     const QHash<QString, FieldPictures> pictures = readFieldPictures(db, formId, m_section, m_appendix);
     const RowLookup lookup = readRowLookup(db, formId, m_section);
+    const QList<DataRow> rows = readRows(db, organisation, formId);
+
+    beginResetModel();
+    m_db = &db;
+    m_organisation = organisation;
+    m_formId = formId;
+    m_rows = rows;
+    m_cells = cells;
+    m_lookup = lookup;
+    applyFieldPictures(m_grid.columns, pictures);
+    endResetModel();
+    noteDataVersion(db);
+}
+
+QList<SectionDataModel::DataRow> SectionDataModel::readRows(data::Connection& db, qlonglong organisation,
+                                                            int formId) const
+{
     QList<DataRow> rows;
     data::Statement query = db.prepare(QStringLiteral("SELECT * FROM T_DATA WHERE ID = ? AND ID_FORM = ? AND "
                                                       "ID_SECTION = ? ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW, "
@@ -48,16 +67,21 @@ void SectionDataModel::load(data::Connection& db, qlonglong organisation, int fo
             row.values[i] = query.value(valueColumns[i]).toDouble();
         rows.append(row);
     }
+    return rows;
+}
 
-    beginResetModel();
-    m_db = &db;
-    m_organisation = organisation;
-    m_formId = formId;
-    m_rows = rows;
-    m_cells = cells;
-    m_lookup = lookup;
-    applyFieldPictures(m_grid.columns, pictures);
-    endResetModel();
+void SectionDataModel::rereadValues(data::Connection& db)
+{
+    const QList<DataRow> stored = readRows(db, m_organisation, m_formId);
+    for (DataRow& row : m_rows) {
+        const auto same = std::find_if(stored.cbegin(), stored.cend(), [&](const DataRow& other) {
+            return other.idRow == row.idRow && other.dicVal == row.dicVal;
+        });
+        if (same != stored.cend())
+            row.values = same->values;
+    }
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void SectionDataModel::clear()
@@ -220,9 +244,11 @@ StoreResult SectionDataModel::storeText(const QModelIndex& index, const QString&
 {
     if (!(flags(index) & Qt::ItemIsEditable) || !m_db)
         return {};
-    const TypedValue typed = convertTypedText(text, m_grid.columns[index.column()].editPicture);
+    const TypedValue typed =
+        checkTypedText(text, m_section, rowNumber(index.row()), m_grid.columns[index.column()].editPicture);
+    // A refused text stays in the cell for correction; nothing is stored.
     if (typed.refusal)
-        return {false, false, typed.refusal};
+        return {false, true, typed.refusal};
     storeValue(index, *typed.value);
     return {true, false, std::nullopt};
 }

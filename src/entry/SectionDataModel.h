@@ -48,6 +48,7 @@ public:
     int rows() const override { return rowCount(); }
     int columns() const override { return columnCount(); }
     bool takesTyping(int row, int column) const override;
+    CellState cellState(int row, int column) const override { return stateOf(index(row, column)); }
     QString editPicture(int column) const override { return m_grid.columns.at(column).editPicture; }
     double valueAt(int row, int column) const override;
     QString shownText(int row, int column, double value) const override;
@@ -79,6 +80,8 @@ private:
         std::array<double, data::ValueColumnCount> values{}; // from the first value column
     };
 
+    QList<DataRow> readRows(data::Connection& db, qlonglong organisation, int formId) const;
+    void rereadValues(data::Connection& db) override;
     bool isValueCell(const QModelIndex& index) const;
     double valueAt(const QModelIndex& index) const { return valueAt(index.row(), index.column()); }
     CellState stateOf(const QModelIndex& index) const;

@@ -23,6 +23,28 @@ enum EntryRole {
 
 enum class CellState { Normal, CrossedOut, Protected };
 
+namespace messages {
+inline const QString CrossedOutCell = QStringLiteral("Зачеркнутая ячейка не заполняется");
+inline const QString ProtectedCell = QStringLiteral("Защищенная ячейка не заполняется");
+inline const QString DescriptiveCell =
+    QStringLiteral("В эту графу ничего не вводится: цифры вводятся в графы значений");
+} // namespace messages
+
+// Why typing into a cell that takes no figure is refused: a crossed-out or protected cell, or a descriptive one (the
+// row's name or number, the building's name).
+inline QString typingRefusal(CellState state)
+{
+    switch (state) {
+    case CellState::CrossedOut:
+        return messages::CrossedOutCell;
+    case CellState::Protected:
+        return messages::ProtectedCell;
+    case CellState::Normal:
+        break;
+    }
+    return messages::DescriptiveCell;
+}
+
 // What a column header of several title levels answers for `role`: the levels one per line as its text, the
 // levels themselves for TitleLevelsRole.
 inline QVariant titleData(const QStringList& levels, int role)

@@ -208,7 +208,7 @@ TEST_F(GridClipboard, BlockCopiedFromOneOrganisationPastesEqualValuesIntoAnother
 
 // A spreadsheet's block: digit groups, a decimal point, an empty cell, a letter and a fraction in a cell of whole
 // numbers. The good values are stored, the crossed-out cell under the block stays unwritten, and one message names
-// the two refusals.
+// the two refusals and the figure that went nowhere on the crossed-out cell.
 TEST_F(GridClipboard, SpreadsheetBlockStoresTheGoodValuesAndNamesTheRefused)
 {
     store(Areas, 13, 4, 0, TestHead); // crossed out
@@ -228,9 +228,13 @@ TEST_F(GridClipboard, SpreadsheetBlockStoresTheGoodValuesAndNamesTheRefused)
     ASSERT_EQ(messages.messages().size(), 1);
     const QString text = messages.messages().front().text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Не вставлено значений: 2."))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Строка 12, графа 3: \"12,5\" - ") + entry::WholeNumbersOnlyHint))
+    EXPECT_TRUE(text.contains(QStringLiteral("Строка 12, графа 3: \"12,5\" - ") + entry::messages::WholeNumber))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Строка 12, графа 4: \"a\" - ") + entry::messages::BadNumber))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Пропущено ячеек, которые не заполняются: 1.\r\nСтрока 13, графа 4: \"9\" - ") +
+                      entry::messages::CrossedOutCell))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Не поместились")));
 }

@@ -197,6 +197,43 @@ TEST_F(BuildingsPages, DeletingAsksFirst)
     EXPECT_EQ(storedKinds(1), QStringList{QStringLiteral("3")});
 }
 
+// After "Добавить" the keyboard is on the new building's first value cell, after a deletion on the neighbour's:
+// the digits typed next land there, never on the button or on another building.
+TEST_F(BuildingsPages, TheKeyboardGoesToTheBuildingAddedOrLeft)
+{
+    addBuilding(1, 9);
+    BuildingsPage* page = openBuildings();
+    inClassifier(page, [&](BuildingKindDialog* classifier) {
+        choose(classifier, QStringLiteral("Учебный корпус"));
+        QTest::keyClick(classifier->grid(), Qt::Key_Enter);
+    });
+    GridView* grid = page->grid(0);
+    const int added = page->buildings()->rowOfBuilding(QStringLiteral("Учебный корпус"));
+    ASSERT_GE(added, 0);
+    QApplication::setActiveWindow(&tabs);
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->currentIndex(), page->buildings()->index(added, BuildingModel::Gr3));
+    type(QStringLiteral("2"));
+    auto* combo = qobject_cast<QComboBox*>(grid->cellDelegate()->openEditor());
+    ASSERT_NE(combo, nullptr);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Enter);
+    const auto gr3Of = [&](int kind) {
+        return db
+            ->scalar(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID = ? AND ID_SECTION = 2 AND Dic_Val = ?"),
+                     {Organisation, kind})
+            .toDouble();
+    };
+    EXPECT_EQ(gr3Of(1), 2);
+    EXPECT_EQ(gr3Of(9), 0);
+
+    messages.setNextAnswer(true);
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("deleteBuildingButton")), Qt::LeftButton);
+    ASSERT_EQ(page->buildings()->rowCount(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->currentIndex(), page->buildings()->index(0, BuildingModel::Gr3));
+}
+
 TEST_F(BuildingsPages, YearsOutsideTheRuleAreRefusedAndTheCellStaysInEditing)
 {
     addBuilding(1, 2);

@@ -293,7 +293,7 @@ TEST_F(EntryModels, PastedBuildingCellsMeetTheirTypingRules)
         {BuildingModel::Gr6, QStringLiteral("1 999"), 1999.0, {}},
         {BuildingModel::Gr6, QStringLiteral("0"), 0.0, {}},
         {BuildingModel::Gr6, QStringLiteral("1699"), std::nullopt, messages::BadYear},
-        {BuildingModel::Gr7, QStringLiteral("2010.5"), std::nullopt, WholeNumbersOnlyHint},
+        {BuildingModel::Gr7, QStringLiteral("2010.5"), std::nullopt, messages::WholeNumber},
         {BuildingModel::Gr7, QStringLiteral("-1990"), std::nullopt, messages::NegativeNumber},
         {BuildingModel::Gr7, QStringLiteral("г1990"), std::nullopt, messages::BadNumber},
     };

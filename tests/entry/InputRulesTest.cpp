@@ -66,23 +66,17 @@ TEST(TypedKeys, FollowTheRulesOfTheSection)
         const char* thirdFieldText;
         TypedKey expected;
     } cases[] = {
-        // Signs, exponents and blanks never reach a number.
+        // A plus and a blank change no number; a minus, an exponent and a decimal mark stay, for the entered text
+        // to be judged as a whole.
         {'5', 1, 1, "0,0", Keep},
-        {'-', 1, 1, "0,0", Ignore},
         {'+', 5, 2, "0", Ignore},
-        {'e', 16, 1, "0,0", Ignore},
-        {'E', 16, 1, "0,0", Ignore},
         {' ', 1, 1, "0,0", Ignore},
+        {'-', 1, 1, "0,0", Keep},
+        {'e', 16, 1, "0,0", Keep},
+        {'E', 16, 1, "0,0", Keep},
         {',', 1, 1, "0,0", Keep},
         {'.', 1, 1, "0,0", Keep},
-        // Section 3 takes fractions in rows 13 to 15 only.
-        {',', 3, 5, "0", WholeNumbersOnly},
-        {'.', 3, 12, "0", WholeNumbersOnly},
-        {',', 3, 13, "0", Keep},
-        {',', 3, 14, "0", Keep},
-        {'.', 3, 15, "0", Keep},
-        {',', 3, 16, "0", WholeNumbersOnly},
-        {'5', 3, 5, "0", Keep},
+        {',', 3, 5, "0", Keep},
         // The code-digit rule: once the third column shows one character, only 0, 1, 2 (and Backspace) pass.
         {'5', 9, 1, "0", Ignore},
         {'1', 9, 1, "0", Keep},
@@ -92,18 +86,17 @@ TEST(TypedKeys, FollowTheRulesOfTheSection)
         {'5', 9, 1, "12", Keep},
         {'\b', 9, 1, "1", Keep},
         {'-', 9, 1, "0", Ignore},
+        {'-', 9, 1, "12", Keep},
         {',', 7, 1, "1", Ignore},
         {'5', 12, 9, "0", Ignore},
         {'5', 12, 11, "0", Ignore},
         {'5', 12, 8, "0", Keep},
         {'5', 12, 12, "0", Keep},
-        // Section 14, row 20: the code-digit rule, and no fractions.
+        // Section 14, row 20: the code-digit rule.
         {'5', 14, 20, "0", Ignore},
         {'1', 14, 20, "0", Keep},
-        {',', 14, 20, "0", Ignore},
-        {',', 14, 20, "12", WholeNumbersOnly},
-        {'.', 14, 20, "12", WholeNumbersOnly},
-        {',', 14, 21, "0", Keep},
+        {',', 14, 20, "0", Keep},
+        {',', 14, 20, "12", Keep},
         {'5', 14, 19, "0", Keep},
     };
     for (const auto& c : cases) {
@@ -115,8 +108,56 @@ TEST(TypedKeys, FollowTheRulesOfTheSection)
     }
 }
 
+// The entered text as a whole: a sign or a fraction where the row takes whole numbers is refused, never read as
+// another number.
+TEST(TypedText, IsJudgedAsAWholeInItsRow)
+{
+    const Message whole{captions::Error, messages::WholeNumber, MessageIcon::Error};
+    const Message negative{captions::Error, messages::NegativeNumber, MessageIcon::Error};
+    const struct
+    {
+        const char* text;
+        int section;
+        int row;
+        std::optional<double> value;
+        std::optional<Message> refusal;
+    } cases[] = {
+        // Section 3 takes fractions in rows 13 to 15 only, row 20 of section 14 never.
+        {"7,5", 3, 1, {}, whole},
+        {"7.5", 3, 12, {}, whole},
+        {"7,5", 3, 16, {}, whole},
+        {"7,5", 3, 14, 7.5, {}},
+        {"7,5", 14, 20, {}, whole},
+        {"7", 3, 1, 7.0, {}},
+        {"7,5", 1, 4, 7.5, {}},
+        // A sign or an exponent is refused wherever it stands; a plus is dropped.
+        {"-5", 1, 4, {}, negative},
+        {"-7,5", 3, 1, {}, negative},
+        {"-,5", 1, 4, {}, negative},
+        {"-", 1, 4, {}, BadNumber},
+        {"5-", 1, 4, {}, BadNumber},
+        {"1e3", 1, 4, {}, BadNumber},
+        {"1E3", 5, 1, {}, BadNumber},
+        {"+5", 1, 4, 5.0, {}},
+        {"", 3, 1, 0.0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\" in section " + std::to_string(c.section) + " row " +
+                     std::to_string(c.row));
+        const TypedValue typed = checkTypedText(QString::fromUtf8(c.text), c.section, c.row, QStringLiteral("0.0"));
+        EXPECT_EQ(typed.value, c.value);
+        EXPECT_EQ(typed.refusal, c.refusal);
+    }
+}
+
 TEST(TypedKeys, CodeDigitRuleRows)
 {
+    // Before a key in such a row the pending edit is posted, but not before a decimal mark in a row of whole
+    // numbers: the mark stays in the text, which is then refused as a fraction rather than stored in part.
+    EXPECT_TRUE(postsPendingEditFirst(QLatin1Char('5'), 14, 20));
+    EXPECT_FALSE(postsPendingEditFirst(QLatin1Char(','), 14, 20));
+    EXPECT_TRUE(postsPendingEditFirst(QLatin1Char(','), 9, 1));
+    EXPECT_FALSE(postsPendingEditFirst(QLatin1Char('5'), 14, 21));
     for (int row : {1, 5, 12})
         EXPECT_TRUE(codeDigitRuleApplies(7, row) && codeDigitRuleApplies(9, row) && codeDigitRuleApplies(10, row));
     EXPECT_TRUE(codeDigitRuleApplies(12, 9));

@@ -71,7 +71,7 @@ TEST(ClipboardText, IsWrittenSoThatItReadsBack)
 
 TEST(PastedText, MeetsTheRulesOfTyping)
 {
-    const QString wholeNumbers = WholeNumbersOnlyHint;
+    const QString wholeNumbers = messages::WholeNumber;
     const struct
     {
         const char* text;
@@ -155,6 +155,10 @@ public:
     int section() const override { return m_section; }
     int rowNumber(int row) const override { return QList<int>{1, 2, 13}.at(row); }
     bool takesTyping(int row, int column) const override { return column > 0 && !(row == 0 && column == 2); }
+    CellState cellState(int row, int column) const override
+    {
+        return row == 0 && column == 2 ? CellState::CrossedOut : CellState::Normal;
+    }
     QString editPicture(int) const override { return QStringLiteral("0.0"); }
     const CodeList* codesOfColumn(int) const override { return nullptr; }
     double valueAt(int row, int column) const override { return row == 1 && column == 2 ? 7.0 : 0.0; }
@@ -182,8 +186,8 @@ std::vector<std::tuple<int, int, double>> writesOf(const PasteCheck& check)
 TEST(PastedBlock, SkipsClosedCellsAndCountsWhatFallsOutside)
 {
     const SmallGrid grid(1);
-    // From the row name of the first row: the name and the crossed-out cell are skipped, the letter refused, the
-    // fourth column and the fourth row fall outside.
+    // From the row name of the first row: the name and the crossed-out cell are skipped and named, the letter
+    // refused, the fourth column and the fourth row fall outside; an empty text skipped loses nothing.
     const PasteCheck check =
         checkPastedBlock(cells({{"x", "1", "2", "3", "4"}, {"", "", "a", "5,55"}, {"1"}, {"9", "9"}}), 0, 0, grid);
     EXPECT_EQ(writesOf(check),
@@ -198,9 +202,14 @@ TEST(PastedBlock, SkipsClosedCellsAndCountsWhatFallsOutside)
     const std::optional<Message> message = pasteMessage(check, grid);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->caption, captions::Notice);
-    EXPECT_EQ(message->text, text("Не вставлено значений: 1.\r\nСтрока 02, графа 3: \"a\" - ") + messages::BadNumber +
-                                 text("\r\nНе поместились в таблицу ячеек: 3."));
+    EXPECT_EQ(message->text,
+              text("Не вставлено значений: 1.\r\nСтрока 02, графа 3: \"a\" - ") + messages::BadNumber +
+                  text("\r\nПропущено ячеек, которые не заполняются: 3.\r\nСтрока 01, графа 1: \"x\" - ") +
+                  messages::DescriptiveCell + text("\r\nСтрока 01, графа 3: \"2\" - ") + messages::CrossedOutCell +
+                  text("\r\nСтрока 13, графа 1: \"1\" - ") + messages::DescriptiveCell +
+                  text("\r\nНе поместились в таблицу ячеек: 3."));
     EXPECT_FALSE(pasteMessage(checkPastedBlock(cells({{"1", "2"}}), 2, 2, grid), grid));
+    EXPECT_FALSE(pasteMessage(checkPastedBlock(cells({{"1", "", "3"}}), 0, 1, grid), grid));
 }
 
 TEST(PastedBlock, JudgesTheCodeDigitRuleByTheThirdColumnAsTheRowLeavesIt)

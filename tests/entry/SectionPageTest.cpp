@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QToolTip>
 
 using namespace zorv;
 using namespace zorv::entry;
@@ -25,6 +24,8 @@ namespace {
 
 const Message TooLong{captions::Error, messages::ValueTooLong, MessageIcon::Error};
 const Message BadNumber{captions::Error, messages::BadNumber, MessageIcon::Error};
+const Message WholeNumber{captions::Error, messages::WholeNumber, MessageIcon::Error};
+const Message NegativeNumber{captions::Error, messages::NegativeNumber, MessageIcon::Error};
 
 class SectionPages : public test::EntryPages
 {
@@ -40,6 +41,16 @@ protected:
     }
 
     static bool editing(SectionGrid* grid) { return grid->cellDelegate()->openEditor() != nullptr; }
+    static QLineEdit* lineEditor(SectionGrid* grid)
+    {
+        return qobject_cast<QLineEdit*>(grid->cellDelegate()->openEditor());
+    }
+
+    // The grid of the page that shows the row: the main grid or the appendix.
+    static SectionGrid* gridOfRow(SectionPage* page, int rowNumber)
+    {
+        return page->mainGrid()->dataModel()->rowOf(rowNumber) >= 0 ? page->mainGrid() : page->appendixGrid();
+    }
 
     static QRgb groundOf(SectionGrid* grid, int rowNumber, int column)
     {
@@ -115,12 +126,16 @@ TEST_F(SectionPages, TypedKeysBecomeStoredValuesOrRefusals)
         {1, 4, 3, "2,46", 7, 2.5, {}},
         {1, 4, 3, "2", 7, 2, {}},
         {1, 4, 3, "2.5", 7, 7, BadNumber},
-        // Signs and exponents have no effect.
-        {5, 1, 3, "-5", 7, 5, {}},
-        {5, 1, 3, "1e2", 7, 12, {}},
-        {5, 1, 4, "+E", 7, 7, {}},
-        // Section 3: a comma outside rows 13 to 15 is refused, and typing goes on in the same edit.
-        {3, 5, 3, "1,5", 7, 15, {}},
+        // A sign or an exponent is refused with the text, never dropped from it; a plus changes nothing.
+        {5, 1, 3, "-5", 7, 7, NegativeNumber},
+        {5, 1, 3, "1e3", 7, 7, BadNumber},
+        {5, 1, 4, "+E", 7, 7, BadNumber},
+        {5, 1, 4, "+8", 7, 8, {}},
+        // A fraction in a row of whole numbers (section 1.3 outside rows 13 to 15, its appendix too) is refused.
+        {3, 5, 3, "7,5", 7, 7, WholeNumber},
+        {3, 18, 3, "7.5", 7, 7, WholeNumber},
+        // Section 3.2, row 20: a row of the code-digit rule, whose posting would otherwise have stored the 7.
+        {14, 20, 3, "7,5", 12, 12, WholeNumber},
         {3, 14, 3, "1,5", 7, 1.5, {}},
         // The code-digit rule: with one character shown, only 0, 1, 2 are taken.
         {9, 1, 3, "5", 0, 0, {}},
@@ -137,14 +152,53 @@ TEST_F(SectionPages, TypedKeysBecomeStoredValuesOrRefusals)
         setValue(c.section, c.row, c.column, c.before);
         page->load(*db, Organisation, Form);
         messages.clear();
-        typeInto(page->mainGrid(), c.row, c.column, QString::fromLatin1(c.keys));
+        SectionGrid* grid = gridOfRow(page, c.row);
+        typeInto(grid, c.row, c.column, QString::fromLatin1(c.keys));
         press(Qt::Key_Enter);
         EXPECT_EQ(value(c.section, c.row, c.column), c.stored);
-        EXPECT_FALSE(editing(page->mainGrid()));
-        if (c.message)
-            EXPECT_EQ(messages.messages(), QList<Message>{*c.message});
-        else
+        if (!c.message) {
+            EXPECT_FALSE(editing(grid));
             EXPECT_TRUE(messages.messages().isEmpty());
+            continue;
+        }
+        // The refused text stays, selected, so that what is typed next replaces it; Escape gives up.
+        EXPECT_EQ(messages.messages(), QList<Message>{*c.message});
+        ASSERT_TRUE(editing(grid));
+        EXPECT_EQ(lineEditor(grid)->text(), QString::fromLatin1(c.keys).remove(QLatin1Char('+')));
+        EXPECT_EQ(lineEditor(grid)->selectedText(), lineEditor(grid)->text());
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(editing(grid));
+        EXPECT_EQ(value(c.section, c.row, c.column), c.before);
+    }
+}
+
+// After a refusal the clerk types the figure again over the selected text; the cell takes it and Tab goes on. In
+// a row of the code-digit rule a text the cell would refuse is not posted before the next key, so that it is
+// refused once, as a whole, when it is entered.
+TEST_F(SectionPages, ARefusedTextIsCorrectedInPlace)
+{
+    const struct
+    {
+        int section;
+        int row;
+        const char* keys;
+    } cases[] = {{3, 5, "7,5"}, {1, 4, "-5"}, {9, 1, "-5"}};
+    for (const auto& [section, row, keys] : cases) {
+        SCOPED_TRACE(keys);
+        auto* page = open<SectionPage>(section);
+        setValue(section, row, 3, 12);
+        page->load(*db, Organisation, Form);
+        SectionGrid* grid = gridOfRow(page, row);
+        messages.clear();
+        typeInto(grid, row, 3, QString::fromLatin1(keys));
+        press(Qt::Key_Enter);
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(value(section, row, 3), 12);
+        type(QStringLiteral("1"));
+        press(Qt::Key_Tab);
+        EXPECT_EQ(value(section, row, 3), 1);
+        EXPECT_FALSE(editing(grid));
+        EXPECT_EQ(messages.messages().size(), 1);
     }
 }
 
@@ -357,33 +411,28 @@ TEST_F(SectionPages, CommitEditPostsTheOpenEditor)
     EXPECT_FALSE(page->commitEdit());
     EXPECT_EQ(messages.messages(), QList<Message>{BadNumber});
     EXPECT_EQ(value(5, 3, 4), 42);
-    EXPECT_FALSE(editing(grid));
+    EXPECT_EQ(lineEditor(grid)->text(), QStringLiteral("4.2"));
     EXPECT_EQ(grid->model()->index(2, 3).data().toString(), QStringLiteral("42"));
+    press(Qt::Key_Escape);
 
     EXPECT_TRUE(page->commitEdit()); // nothing open
 }
 
-// A decimal mark in a cell of whole numbers keeps the text typed so far and says why at the cell; the keypad's
-// decimal key types a comma in every number cell.
-TEST_F(SectionPages, DecimalMarksInWholeAndFractionalCells)
+// The keypad's decimal key types a comma in every number cell; in a cell of whole numbers the comma stays in the
+// text as typed and the text is refused when it is entered.
+TEST_F(SectionPages, TheKeypadsDecimalKeyTypesAComma)
 {
-    for (const auto& [section, row] : {std::pair{3, 5}, std::pair{14, 20}}) {
-        SCOPED_TRACE(section);
-        SectionPage* page = open<SectionPage>(section);
-        SectionGrid* grid = page->mainGrid()->dataModel()->rowOf(row) >= 0 ? page->mainGrid() : page->appendixGrid();
-        typeInto(grid, row, 3, QStringLiteral("12"));
-        QToolTip::hideText();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Comma);
-        ASSERT_TRUE(editing(grid));
-        EXPECT_EQ(qobject_cast<QLineEdit*>(grid->cellDelegate()->openEditor())->text(), QStringLiteral("12"));
-        EXPECT_EQ(QToolTip::text(), WholeNumbersOnlyHint);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Period, Qt::KeypadModifier);
-        type(QStringLiteral("5"));
-        press(Qt::Key_Enter);
-        EXPECT_EQ(value(section, row, 3), 125);
-    }
+    SectionPage* page = open<SectionPage>(3);
+    typeInto(page->mainGrid(), 5, 3, QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Period, Qt::KeypadModifier);
+    type(QStringLiteral("5"));
+    EXPECT_EQ(lineEditor(page->mainGrid())->text(), QStringLiteral("12,5"));
+    press(Qt::Key_Enter);
+    EXPECT_EQ(messages.messages(), QList<Message>{WholeNumber});
+    press(Qt::Key_Escape);
+    messages.clear();
 
-    auto* page = open<SectionPage>(1);
+    page = open<SectionPage>(1);
     typeInto(page->mainGrid(), 4, 3, QStringLiteral("2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Period, Qt::KeypadModifier);
     type(QStringLiteral("5"));
@@ -415,12 +464,14 @@ TEST_F(SectionPages, TheGridGetsTheKeyboardBackAfterARefusal)
     ASSERT_EQ(boxes.messages(), QList<Message>{TooLong});
     tabs.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
-    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(QApplication::focusWidget(), grid->cellDelegate()->openEditor());
 
-    press(Qt::Key_Down);
     type(QStringLiteral("9"));
+    press(Qt::Key_Down);
+    type(QStringLiteral("8"));
     press(Qt::Key_Tab);
-    EXPECT_EQ(value(5, 2, 3), 9);
+    EXPECT_EQ(value(5, 1, 3), 9);
+    EXPECT_EQ(value(5, 2, 3), 8);
     EXPECT_EQ(QApplication::focusWidget(), grid);
 }
 

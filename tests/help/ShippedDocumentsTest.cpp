@@ -187,6 +187,13 @@ TEST(HelpPages, NameTheCommandKeysAndTheWayFromAFindingToItsCell)
         for (const char* keys : {"Ctrl+C", "Ctrl+V", "Delete", "Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z"})
             EXPECT_TRUE(entry.contains(QStringLiteral("<td>%1</td>").arg(QLatin1String(keys)))) << page << keys;
     }
+    // The keys that move between cells, and the refusals a typed text meets.
+    const QString entry = QString::fromUtf8(readBinFile(QStringLiteral("ZORVHELP/data_entry.html")));
+    for (const char* keys : {"Tab, Enter", "Shift+Tab", "Home, End", "Ctrl+Home, Ctrl+End"})
+        EXPECT_TRUE(entry.contains(QStringLiteral("<td>%1</td>").arg(QLatin1String(keys)))) << keys;
+    for (const char* refusal : {"В эту ячейку вводится целое число", "В эту ячейку вводится число без знака",
+                                "Неверный формат или значение вне допустимого диапазона"})
+        EXPECT_TRUE(entry.contains(QString::fromUtf8(refusal))) << refusal;
     const QString control = QString::fromUtf8(readBinFile(QStringLiteral("ZORVHELP/control.html")));
     EXPECT_TRUE(control.contains(QStringLiteral("Дважды щелкните строку ошибки")));
 }

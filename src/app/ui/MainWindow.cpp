@@ -366,6 +366,8 @@ void MainWindow::buildPages()
         scroller->setObjectName(QStringLiteral("pageScroller") + QString::number(plan.section));
         scroller->setFrameShape(QFrame::NoFrame);
         scroller->setWidgetResizable(true);
+        // No stop of its own for Tab: the keyboard goes from the page's grids straight on to the rest of the window.
+        scroller->setFocusPolicy(Qt::NoFocus);
         m_pages->addTab(scroller, entry::pageCaption(plan.shortName));
     }
 }

@@ -160,19 +160,23 @@ void BuildingsPage::load(data::Connection& db, qlonglong organisation, int formI
     commitEdit();
     for (GridView* grid : m_grids)
         grid->discardEdit();
+    keepPlace();
     m_db = &db;
     m_organisation = organisation;
     m_formId = formId;
     refilter();
-    if (m_kept && m_kept->first == organisation)
-        currentGrid()->restorePlace(m_kept->second);
-    m_kept.reset();
+}
+
+void BuildingsPage::keepPlace()
+{
+    if (m_db && m_shownTab >= 0)
+        m_places[m_organisation][m_shownTab] = m_grids[m_shownTab]->place();
 }
 
 void BuildingsPage::unload()
 {
-    if (m_db)
-        m_kept.emplace(m_organisation, currentGrid()->place());
+    keepPlace();
+    m_shownTab = -1;
     for (GridView* grid : m_grids)
         grid->discardEdit();
     m_model->clear();
@@ -199,7 +203,12 @@ void BuildingsPage::refilter()
     if (!m_db)
         return;
     m_model->load(*m_db, m_organisation, m_formId, currentBuildingRow());
-    currentGrid()->goToFirstCell();
+    m_shownTab = m_tabs->currentIndex() == 1 ? 1 : 0;
+    const auto kept = m_places.constFind(m_organisation);
+    if (kept != m_places.cend() && (*kept)[m_shownTab])
+        currentGrid()->restorePlace(*(*kept)[m_shownTab]);
+    else
+        currentGrid()->goToFirstCell();
 }
 
 void BuildingsPage::showTabBuildings()
@@ -209,6 +218,7 @@ void BuildingsPage::showTabBuildings()
     commitEdit();
     for (GridView* grid : m_grids)
         grid->discardEdit();
+    keepPlace();
     try {
         refilter();
     } catch (const Error& error) {
@@ -224,6 +234,8 @@ void BuildingsPage::chooseBuildingKind()
         BuildingKindDialog classifier(
             *m_db, m_organisation, m_formId, currentBuildingRow(), [this](int kind) { addBuilding(kind); }, this);
         classifier.exec();
+        // Typing goes on in the grid, at the building added last (or where it was), not on the button.
+        currentGrid()->setFocus();
     } catch (const Error& error) {
         showMessage(captions::Error, error.message(), MessageIcon::Error);
     }
@@ -232,8 +244,12 @@ void BuildingsPage::chooseBuildingKind()
 void BuildingsPage::addBuilding(int kind)
 {
     const int row = m_model->appendBuilding(kind);
-    if (row >= 0)
-        currentGrid()->setCurrentIndex(m_model->index(row, BuildingModel::Gr3));
+    if (row < 0)
+        return;
+    GridView* grid = currentGrid();
+    grid->setCurrentIndex(m_model->index(row, BuildingModel::Gr3));
+    grid->scrollTo(grid->currentIndex());
+    grid->setFocus();
 }
 
 void BuildingsPage::deleteBuilding()
@@ -254,6 +270,7 @@ void BuildingsPage::deleteBuilding()
     }
     if (m_model->rowCount() > 0)
         grid->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), BuildingModel::Gr3));
+    grid->setFocus();
 }
 
 } // namespace zorv::entry

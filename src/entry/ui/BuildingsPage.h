@@ -3,9 +3,10 @@
 #include "entry/ui/EntryPage.h"
 #include "entry/ui/GridView.h"
 
+#include <QHash>
+
 #include <array>
 #include <optional>
-#include <utility>
 
 class QPushButton;
 class QTabWidget;
@@ -53,7 +54,10 @@ private:
     // Posts a pending edit and shows the buildings of the row of the chosen tab.
     void showTabBuildings();
     void addBuilding(int kind);
+    // Shows the buildings of the current tab's row where the clerk was in that tab, else at the first cell.
     void refilter();
+    // Keeps where the clerk is in the grid of the tab shown, for the organisation shown.
+    void keepPlace();
 
     BuildingModel* m_model;
     QTabWidget* m_tabs;
@@ -64,8 +68,10 @@ private:
     data::Connection* m_db = nullptr;
     qlonglong m_organisation = 0;
     int m_formId = 0;
-    // The place in the current tab's grid kept by the last unload, for the organisation then shown.
-    std::optional<std::pair<qlonglong, GridView::Place>> m_kept;
+    // The tab whose buildings are shown (-1: none), and for each organisation shown before, where the clerk was
+    // in each tab.
+    int m_shownTab = -1;
+    QHash<qlonglong, std::array<std::optional<GridView::Place>, 2>> m_places;
 };
 
 } // namespace zorv::entry

@@ -162,13 +162,19 @@ CellDelegate::Commit CellDelegate::commit()
     }
 }
 
+QString CellDelegate::pendingText() const
+{
+    auto* line = qobject_cast<QLineEdit*>(m_editor.data());
+    return line && line->isModified() ? line->text() : QString();
+}
+
 void CellDelegate::postPendingEdit()
 {
     auto* line = qobject_cast<QLineEdit*>(m_editor.data());
     if (!line || !line->isModified())
         return;
     const Commit result = commit();
-    if (line == m_editor && (result == Commit::Refused || result == Commit::RefusedKeepEditing)) {
+    if (line == m_editor && result == Commit::Refused) {
         line->setText(m_index.data(Qt::EditRole).toString());
         line->selectAll();
     }
@@ -214,7 +220,7 @@ void CellDelegate::showRefusal(const Message& message)
     messageService().showMessage(message);
 }
 
-void CellDelegate::finish(QWidget* editor, bool forward)
+void CellDelegate::finish(QWidget* editor, CellKey key)
 {
     const Commit result = commit();
     if (result == Commit::RefusedKeepEditing) {
@@ -223,7 +229,7 @@ void CellDelegate::finish(QWidget* editor, bool forward)
     }
     closeOpenEditor(result == Commit::Refused);
     if (result != Commit::Refused)
-        m_view->moveToEditableCell(forward);
+        m_view->moveBy(key);
 }
 
 bool CellDelegate::handleKey(QWidget* editor, QKeyEvent* event)
@@ -232,11 +238,12 @@ bool CellDelegate::handleKey(QWidget* editor, QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        finish(editor, event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        finish(editor, event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier) ? CellKey::Tab
+                                                                                                : CellKey::BackTab);
         return true;
     case Qt::Key_Enter:
     case Qt::Key_Return:
-        finish(editor, true);
+        finish(editor, CellKey::Enter);
         return true;
     case Qt::Key_Escape:
         closeOpenEditor(true);
@@ -270,16 +277,8 @@ bool CellDelegate::handleKey(QWidget* editor, QKeyEvent* event)
     if (typed.isNull() || (!typed.isPrint() && typed != Backspace))
         return false;
     const QModelIndex index = m_index;
-    switch (m_view->filterKey(index, typed)) {
-    case TypedKey::Ignore:
+    if (m_view->filterKey(index, typed) == TypedKey::Ignore)
         return true;
-    case TypedKey::WholeNumbersOnly:
-        // The text typed so far stays; only the decimal mark is refused.
-        m_view->showHint(index, WholeNumbersOnlyHint);
-        return true;
-    case TypedKey::Keep:
-        break;
-    }
     if (combo) {
         // A digit picks its code; other characters mean nothing to a list of codes.
         const CodeList* codes = cells() ? cells()->codesOf(index) : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/CellNavigation.h"
 #include "platform/MessageService.h"
 
 #include <QPersistentModelIndex>
@@ -31,8 +32,10 @@ public:
 
     // Stores the open editor's pending text or code without closing it.
     Commit commit();
-    // Posts the open editor as the code-digit rule does before it judges a key: a refused text is shown and the
-    // editor gets the stored value back.
+    // The text of an open line editor that was changed and is not yet stored; null when there is none.
+    QString pendingText() const;
+    // Posts the open editor as the code-digit rule does before it judges a key: a refusal is shown, and when the
+    // database refused the value the editor gets the stored value back.
     void postPendingEdit();
     // Closes the open editor; `revert` drops what it holds.
     void closeOpenEditor(bool revert);
@@ -57,7 +60,7 @@ private:
     bool handleKey(QWidget* editor, QKeyEvent* event);
     void handleFocusOut(QWidget* editor, QFocusEvent* event);
     // Tab, Enter: store, close and move on; a refused text keeps the cell (and, if so asked, the editor).
-    void finish(QWidget* editor, bool forward);
+    void finish(QWidget* editor, CellKey key);
     void showRefusal(const Message& message);
     void chooseCode(QWidget* combo, int position);
     void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -58,6 +58,11 @@ public:
     // Commands of the window that the grids' context menus offer after their own.
     virtual void setWindowActions(const QList<QAction*>& actions);
 
+protected:
+    // When the window comes back to the front, the page shows the figures as they are stored, also those another
+    // program changed meanwhile.
+    bool event(QEvent* event) override;
+
 signals:
     // A value typed or chosen on the page was written to the database.
     void valueStored();

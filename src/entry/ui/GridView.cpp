@@ -130,9 +130,34 @@ void GridView::goToFirstCell()
     setCurrentIndex(QModelIndex());
     if (!model() || model()->rowCount() == 0)
         return;
-    moveToEditableCell(true);
-    if (!currentIndex().isValid())
-        setCurrentIndex(model()->index(0, 0));
+    const std::optional<GridCell> first = firstFigureCell(shape());
+    setCurrentIndex(first ? model()->index(first->row, first->column) : model()->index(0, 0));
+}
+
+void GridView::setNeighbourGrids(GridView* previous, GridView* next)
+{
+    m_previousGrid = previous;
+    m_nextGrid = next;
+}
+
+void GridView::enterAt(bool first)
+{
+    setFocus(first ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    const std::optional<GridCell> cell = first ? firstFigureCell(shape()) : lastFigureCell(shape());
+    if (!cell)
+        return;
+    const QModelIndex index = model()->index(cell->row, cell->column);
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+GridShape GridView::shape() const
+{
+    if (!model())
+        return {};
+    return GridShape{model()->rowCount(), model()->columnCount(), [this](int row, int column) {
+                         return !isColumnHidden(column) && (model()->index(row, column).flags() & Qt::ItemIsEditable);
+                     }};
 }
 
 GridView::Place GridView::place() const
@@ -155,24 +180,85 @@ void GridView::restorePlace(const Place& place)
     verticalScrollBar()->setValue(place.vertical);
 }
 
-void GridView::moveToEditableCell(bool forward)
+std::optional<GridCell> GridView::currentCell() const
 {
-    if (!model())
-        return;
-    const int rows = model()->rowCount();
-    const int columns = model()->columnCount();
     const QModelIndex current = currentIndex();
-    int position = current.isValid() ? current.row() * columns + current.column() : (forward ? -1 : rows * columns);
-    while (true) {
-        position += forward ? 1 : -1;
-        if (position < 0 || position >= rows * columns)
-            return;
-        const QModelIndex index = model()->index(position / columns, position % columns);
-        if (!isColumnHidden(index.column()) && (index.flags() & Qt::ItemIsEditable)) {
-            setCurrentIndex(index);
-            return;
-        }
+    return current.isValid() ? std::optional<GridCell>(GridCell{current.row(), current.column()}) : std::nullopt;
+}
+
+void GridView::moveBy(CellKey key)
+{
+    const CellStep step = stepFrom(shape(), currentCell(), key, m_nextGrid != nullptr, m_previousGrid != nullptr);
+    switch (step.kind) {
+    case CellStep::Kind::Cell: {
+        const QModelIndex index = model()->index(step.cell.row, step.cell.column);
+        setCurrentIndex(index);
+        scrollTo(index);
+        break;
     }
+    case CellStep::Kind::NextGrid:
+        m_nextGrid->enterAt(true);
+        break;
+    case CellStep::Kind::PreviousGrid:
+        m_previousGrid->enterAt(false);
+        break;
+    case CellStep::Kind::OutOfGrid:
+        // The window's focus chain, past the item view's own Tab handling, which would keep the keyboard here.
+        QWidget::focusNextPrevChild(key == CellKey::Tab);
+        break;
+    case CellStep::Kind::Stay:
+        break;
+    }
+}
+
+bool GridView::handleCellKey(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    std::optional<CellKey> key;
+    // Ctrl+Tab and Alt+Tab belong to the window and the desktop.
+    const bool plainTab = !(modifiers & (Qt::ControlModifier | Qt::AltModifier));
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        if (plainTab)
+            key = modifiers & Qt::ShiftModifier ? CellKey::BackTab : CellKey::Tab;
+        break;
+    case Qt::Key_Backtab:
+        if (plainTab)
+            key = CellKey::BackTab;
+        break;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        if (state() != QAbstractItemView::EditingState)
+            key = CellKey::Enter;
+        break;
+    // In a grid that takes no typing (the summed figures) Home and End move as in any table.
+    case Qt::Key_Home:
+        if ((control || !modifiers) && editTriggers() != QAbstractItemView::NoEditTriggers)
+            key = control ? CellKey::GridStart : CellKey::Home;
+        break;
+    case Qt::Key_End:
+        if ((control || !modifiers) && editTriggers() != QAbstractItemView::NoEditTriggers)
+            key = control ? CellKey::GridEnd : CellKey::End;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Up: {
+        if (modifiers)
+            break;
+        // Only the step across the edge into a neighbour grid is the grid's own; within it the view moves.
+        const CellKey arrow = event->key() == Qt::Key_Down ? CellKey::Down : CellKey::Up;
+        if (stepFrom(shape(), currentCell(), arrow, m_nextGrid != nullptr, m_previousGrid != nullptr).kind !=
+            CellStep::Kind::Stay)
+            key = arrow;
+        break;
+    }
+    default:
+        break;
+    }
+    if (!key)
+        return false;
+    moveBy(*key);
+    return true;
 }
 
 TypedKey GridView::filterKey(const QModelIndex&, QChar)
@@ -186,36 +272,38 @@ void GridView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        moveToEditableCell(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+    if (handleCellKey(event)) {
         event->accept();
         return;
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        if (state() != QAbstractItemView::EditingState) {
-            moveToEditableCell(true);
-            event->accept();
-            return;
-        }
-        break;
-    default:
-        break;
     }
     // A character typed on a cell passes the key rules before it may start an edit.
     const QChar typed = typedCharacter(*event);
-    if (state() != QAbstractItemView::EditingState && currentIndex().isValid() && typed.isPrint() &&
+    const QModelIndex current = currentIndex();
+    if (state() != QAbstractItemView::EditingState && current.isValid() && typed.isPrint() &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const TypedKey verdict = filterKey(currentIndex(), typed);
-        if (verdict == TypedKey::WholeNumbersOnly)
-            showHint(currentIndex(), WholeNumbersOnlyHint);
-        if (verdict != TypedKey::Keep) {
-            event->accept();
+        event->accept();
+        if (!(current.flags() & Qt::ItemIsEditable)) {
+            // Typing is never lost without a word: the clerk learns that this cell takes no figure.
+            if (editTriggers() != QAbstractItemView::NoEditTriggers)
+                messageService().showMessage(Message{
+                    captions::Notice, typingRefusal(static_cast<CellState>(current.data(CellStateRole).toInt())),
+                    MessageIcon::Warning});
             return;
         }
+        if (filterKey(current, typed) != TypedKey::Keep)
+            return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void GridView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // The grid with the keyboard shows its current cell.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel() && !selectionModel()->hasSelection())
+        selectionModel()->select(current, QItemSelectionModel::Select);
+    emit keyboardEntered();
 }
 
 bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -223,12 +311,6 @@ bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     if (state() != QAbstractItemView::EditingState)
         m_delegate->setOpeningByTyping(trigger == QAbstractItemView::AnyKeyPressed);
     return QTableView::edit(index, trigger, event);
-}
-
-void GridView::showHint(const QModelIndex& index, const QString& text)
-{
-    const QRect cell = visualRect(index);
-    QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), text, viewport(), cell);
 }
 
 void GridView::keyboardSearch(const QString&)
@@ -292,6 +374,12 @@ void GridView::setBlockStore(CellBlockStore* store)
 {
     m_blocks = store;
     setSelectionMode(QAbstractItemView::ContiguousSelection);
+}
+
+void GridView::showStoredFigures()
+{
+    if (m_blocks && !m_delegate->openEditor())
+        m_blocks->showStoredFigures();
 }
 
 bool GridView::handleBlockKey(QKeyEvent* event)

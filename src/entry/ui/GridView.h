@@ -1,10 +1,12 @@
 #pragma once
 
 #include "entry/CellChange.h"
+#include "entry/CellNavigation.h"
 #include "entry/ClipboardBlock.h"
 #include "entry/KeyRules.h"
 
 #include <QItemSelectionRange>
+#include <QPointer>
 #include <QTableView>
 
 class QKeyEvent;
@@ -20,7 +22,9 @@ class CellDelegate;
 class MultiLevelHeader;
 
 // A data-entry grid: multi-level column titles, one current cell, Tab and Enter move to the next cell that
-// takes input, typing starts editing, a cut text of a descriptive cell shows in full as a tool tip, row
+// takes input (Tab and Shift+Tab past the last or first leave the grid, for the page's next grid if it has one),
+// Home, End, Ctrl+Home and Ctrl+End go to the first or last such cell, typing starts editing (and says why a
+// cell that takes no figure refuses it), a cut text of a descriptive cell shows in full as a tool tip, row
 // heights follow the font. A grid over a CellBlockStore takes a block of cells: it is copied, pasted and cleared
 // as in spreadsheets (Ctrl+C, Ctrl+V, Delete and the context menu), a pasted value meeting the rules that typing
 // it would meet.
@@ -50,6 +54,12 @@ public:
     void discardEdit();
     // Makes the first cell that takes input current, at the top left.
     void goToFirstCell();
+    // The grids of the page before and after this one, which Tab, Enter and the arrows go on into.
+    void setNeighbourGrids(GridView* previous, GridView* next);
+    // Gives the grid the keyboard at its first (or last) cell that takes input.
+    void enterAt(bool first);
+    // The grid as the keys see it: which of its shown cells take input.
+    GridShape shape() const;
 
     // Where the clerk is in the grid: the current cell and how far the grid is scrolled.
     struct Place
@@ -62,14 +72,15 @@ public:
     Place place() const;
     // Goes back to a place after the grid's data were read again; the first cell when the place is gone.
     void restorePlace(const Place& place);
-    // Makes the next (or previous) cell that takes input current, row by row; stays at the end.
-    void moveToEditableCell(bool forward);
+    // Moves the current cell as the key does: within the grid, into a neighbour grid or out of the grid.
+    void moveBy(CellKey key);
 
     // What becomes of a character typed into the cell; the section grids apply the form's key rules.
     virtual TypedKey filterKey(const QModelIndex& index, QChar typed);
-    // Shows a short hint as a tool tip at the cell, as when a typed character is refused.
-    void showHint(const QModelIndex& index, const QString& text);
 
+    // Shows the stored figures again if another program changed the database since they were read; not while a
+    // figure is being typed (it is checked again before it is stored). Throws Error.
+    void showStoredFigures();
     // Gives the grid the block habits over its model, which `store` is.
     void setBlockStore(CellBlockStore* store);
     // Puts the selected block on the clipboard as tab-separated rows; cells that take no typing stay empty.
@@ -92,9 +103,18 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+signals:
+    // The grid took the keyboard.
+    void keyboardEntered();
 
 private:
     void fitRowHeights();
+    std::optional<GridCell> currentCell() const;
+    // The cell keys of the grid: Tab, Enter, Home, End and the arrows at the edge to a neighbour grid; false for
+    // any other key.
+    bool handleCellKey(QKeyEvent* event);
     // Ctrl+C, Ctrl+V and Delete of a grid with block habits; false for any other key.
     bool handleBlockKey(QKeyEvent* event);
     // The selected block (the current cell when nothing is selected); invalid when the grid is empty.
@@ -109,6 +129,8 @@ private:
     bool m_digitsOnly = false;
     CellBlockStore* m_blocks = nullptr;
     QList<QAction*> m_windowActions;
+    QPointer<GridView> m_previousGrid;
+    QPointer<GridView> m_nextGrid;
 };
 
 } // namespace zorv::entry

@@ -1,6 +1,7 @@
 #include "entry/ui/SectionGrid.h"
 
 #include "entry/SectionDataModel.h"
+#include "entry/TypedValue.h"
 #include "entry/ui/CellDelegate.h"
 #include "entry/ui/MultiLevelHeader.h"
 
@@ -164,8 +165,13 @@ TypedKey SectionGrid::filterKey(const QModelIndex& index, QChar typed)
         return TypedKey::Keep;
     const int section = m_model->section();
     const int rowNumber = m_model->rowNumber(index.row());
-    if (codeDigitRuleApplies(section, rowNumber))
-        cellDelegate()->postPendingEdit();
+    if (postsPendingEditFirst(typed, section, rowNumber)) {
+        // A pending text the cell would refuse is not posted now: it is refused as a whole when it is entered.
+        const QString pending = cellDelegate()->pendingText();
+        const QString& picture = m_model->grid().columns[index.column()].editPicture;
+        if (!pending.isNull() && !checkTypedText(pending, section, rowNumber, picture).refusal)
+            cellDelegate()->postPendingEdit();
+    }
     const QString thirdFieldText =
         m_model->columnCount() > 2 ? m_model->index(index.row(), 2).data(FieldTextRole).toString() : QString();
     return filterTypedKey(typed, section, rowNumber, thirdFieldText);

@@ -99,6 +99,13 @@ SectionPage::SectionPage(const SectionTemplate& section, QWidget* parent)
     m_main = buildGrid(section.main, false);
     m_appendix = section.appendix ? buildGrid(*section.appendix, true) : nullptr;
     m_splitter = layOutSectionPage(this, section, m_main, m_appendix);
+    if (m_appendix) {
+        // The appendix is the main grid's next stop; only the grid with the keyboard shows a current cell.
+        m_main->setNeighbourGrids(nullptr, m_appendix);
+        m_appendix->setNeighbourGrids(m_main, nullptr);
+        connect(m_main, &GridView::keyboardEntered, m_appendix, [this] { m_appendix->clearSelection(); });
+        connect(m_appendix, &GridView::keyboardEntered, m_main, [this] { m_main->clearSelection(); });
+    }
 }
 
 SectionGrid* SectionPage::buildGrid(const GridTemplate& grid, bool appendix)
@@ -126,30 +133,39 @@ void SectionPage::load(data::Connection& db, qlonglong organisation, int formId)
         if (grid)
             grid->discardEdit();
     }
+    keepPlaces();
     addSectionRows(db, organisation, formId, section());
-    const bool backToPlace = organisation != 0 && organisation == m_keptFor;
+    const auto kept = m_places.constFind(organisation);
     int part = 0;
     for (SectionGrid* grid : {m_main, m_appendix}) {
-        const GridView::Place& kept = m_keptPlaces[part++];
+        const int index = part++;
         if (!grid)
             continue;
         grid->dataModel()->load(db, organisation, formId);
-        if (backToPlace)
-            grid->restorePlace(kept);
+        if (kept != m_places.cend())
+            grid->restorePlace((*kept)[index]);
         else
             grid->goToFirstCell();
     }
-    m_keptFor = 0;
+    if (m_appendix) {
+        // The appendix's current cell shows only while it has the keyboard.
+        if (m_appendix->hasFocus())
+            m_main->clearSelection();
+        else
+            m_appendix->clearSelection();
+    }
     m_shown = organisation;
+}
+
+void SectionPage::keepPlaces()
+{
+    if (m_shown != 0)
+        m_places[m_shown] = {m_main->place(), m_appendix ? m_appendix->place() : GridView::Place{}};
 }
 
 void SectionPage::unload()
 {
-    if (m_shown != 0) {
-        m_keptFor = m_shown;
-        m_keptPlaces[0] = m_main->place();
-        m_keptPlaces[1] = m_appendix ? m_appendix->place() : GridView::Place{};
-    }
+    keepPlaces();
     m_shown = 0;
     for (SectionGrid* grid : {m_main, m_appendix}) {
         if (!grid)

@@ -4,6 +4,10 @@
 #include "entry/ui/EntryPage.h"
 #include "entry/ui/GridView.h"
 
+#include <QHash>
+
+#include <array>
+
 class QLabel;
 class QSplitter;
 
@@ -41,14 +45,16 @@ public:
 
 private:
     SectionGrid* buildGrid(const GridTemplate& grid, bool appendix);
+    // Keeps where the clerk is in the grids for the organisation shown.
+    void keepPlaces();
 
     SectionGrid* m_main = nullptr;
     SectionGrid* m_appendix = nullptr;
     QSplitter* m_splitter = nullptr;
-    // The organisation shown, and the organisation and places kept by the last unload (0: none).
+    // The organisation shown (0: none), and for each organisation shown before, where the clerk was in the
+    // main and the appendix grid, as a spreadsheet's sheet keeps its place.
     qlonglong m_shown = 0;
-    qlonglong m_keptFor = 0;
-    GridView::Place m_keptPlaces[2];
+    QHash<qlonglong, std::array<GridView::Place, 2>> m_places;
 };
 
 } // namespace zorv::entry
