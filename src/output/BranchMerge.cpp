@@ -5,6 +5,7 @@
 #include "data/TableColumns.h"
 #include "data/Transaction.h"
 #include "data/ValueColumns.h"
+#include "platform/BoundedXmlReader.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/XmlTree.h"
@@ -13,7 +14,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -56,8 +56,9 @@ QString namedBranchText(const NamedBranch& branch)
     return identity.isEmpty() ? QString() : QStringLiteral("Филиал в файле: ") + identity;
 }
 
-// The document as far as it can be read: the first organisation it names, and whether it breaks off or is
-// garbled somewhere. A document type declaration ends the look; the full reading refuses it.
+// The document as far as it can be read: the first organisation it names, and whether it breaks off, is
+// garbled or goes beyond the bounds of every document somewhere. A document type declaration ends the look;
+// the full reading refuses it.
 struct DocumentLook
 {
     NamedBranch branch;
@@ -67,13 +68,11 @@ struct DocumentLook
 DocumentLook lookAt(const QByteArray& document)
 {
     DocumentLook look;
-    QXmlStreamReader reader(document);
+    BoundedXmlReader reader(document);
     QStringList path;
     int institutions = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::DTD)
-            return look;
         if (token == QXmlStreamReader::EndElement && !path.isEmpty()) {
             path.removeLast();
         } else if (token == QXmlStreamReader::StartElement) {
@@ -82,19 +81,28 @@ DocumentLook lookAt(const QByteArray& document)
                 ++institutions;
             const bool ofFirst = institutions == 1 && path.size() == 4 && path[2] == QLatin1String("Institution");
             if (ofFirst && (path[3] == QLatin1String("ID") || path[3] == QLatin1String("NAME"))) {
-                const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+                const QString text = reader.readElementText().trimmed();
                 (path[3] == QLatin1String("ID") ? look.branch.id : look.branch.name) = text;
                 path.removeLast();
             }
         }
     }
-    if (reader.hasError()) {
-        const QString what = reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
-                                 ? QStringLiteral("файл обрывается, он записан или передан не полностью")
-                                 : QStringLiteral("данные в файле искажены");
-        look.damage =
-            what + QStringLiteral(" (строка %1, позиция %2)").arg(reader.lineNumber()).arg(reader.columnNumber());
+    QString what;
+    switch (reader.fault()) {
+    case BoundedXmlReader::Fault::None:
+    case BoundedXmlReader::Fault::Dtd:
+        return look;
+    case BoundedXmlReader::Fault::Premature:
+        what = QStringLiteral("файл обрывается, он записан или передан не полностью");
+        break;
+    case BoundedXmlReader::Fault::Malformed:
+        what = QStringLiteral("данные в файле искажены");
+        break;
+    case BoundedXmlReader::Fault::Bound:
+        what = reader.faultText();
+        break;
     }
+    look.damage = what + QStringLiteral(" (строка %1, позиция %2)").arg(reader.lineNumber()).arg(reader.columnNumber());
     return look;
 }
 
