@@ -91,8 +91,8 @@ QString readerFaultText(const QXmlStreamReader& reader)
 
 } // namespace
 
-// Hands Qt's reader the document's text piece by piece as it asks for more, so that it takes each piece
-// within one token and never has to start one again.
+// Hands Qt's reader the document's text piece by piece when it asks for more. Pulled so, a long token (a
+// comment, a text) is read once; pieces pushed at the reader would make it start that token over at each one.
 class BoundedXmlReader::Pieces : public QIODevice
 {
 public:
