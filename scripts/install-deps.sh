@@ -14,6 +14,7 @@ packages=(
   libssl-dev fp-utils
   desktop-file-utils dpkg-dev file
   help2man pandoc lintian appstream man-db
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "data/ValueRowRules.h"
 #include "output/FileProblems.h"
 #include "output/ReadinessChecks.h"
+#include "platform/BoundedXmlReader.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/XmlTree.h"
@@ -16,7 +17,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <functional>
@@ -39,8 +39,9 @@ QString namedBranchText(const NamedBranch& branch)
     return identity.isEmpty() ? QString() : QStringLiteral("Филиал в файле: ") + identity;
 }
 
-// The document as far as it can be read: the first organisation it names, and whether it breaks off or is
-// garbled somewhere. A document type declaration ends the look; the full reading refuses it.
+// The document as far as it can be read: the first organisation it names, and whether it breaks off, is
+// garbled or goes beyond the bounds of every document somewhere. A document type declaration ends the look;
+// the full reading refuses it.
 struct DocumentLook
 {
     NamedBranch branch;
@@ -50,13 +51,11 @@ struct DocumentLook
 DocumentLook lookAt(const QByteArray& document)
 {
     DocumentLook look;
-    QXmlStreamReader reader(document);
+    BoundedXmlReader reader(document);
     QStringList path;
     int institutions = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::DTD)
-            return look;
         if (token == QXmlStreamReader::EndElement && !path.isEmpty()) {
             path.removeLast();
         } else if (token == QXmlStreamReader::StartElement) {
@@ -65,14 +64,13 @@ DocumentLook lookAt(const QByteArray& document)
                 ++institutions;
             const bool ofFirst = institutions == 1 && path.size() == 4 && path[2] == QLatin1String("Institution");
             if (ofFirst && (path[3] == QLatin1String("ID") || path[3] == QLatin1String("NAME"))) {
-                const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+                const QString text = reader.readElementText().trimmed();
                 (path[3] == QLatin1String("ID") ? look.branch.id : look.branch.name) = text;
                 path.removeLast();
             }
         }
     }
-    if (reader.hasError())
-        look.damage = documentDamage(reader);
+    look.damage = documentDamage(reader);
     return look;
 }
 

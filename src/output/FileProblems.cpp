@@ -1,9 +1,8 @@
 #include "output/FileProblems.h"
 
+#include "platform/BoundedXmlReader.h"
 #include "platform/XmlTree.h"
 #include "platform/ZipArchive.h"
-
-#include <QXmlStreamReader>
 
 namespace zorv::output {
 
@@ -25,21 +24,31 @@ QString archiveProblem(const zip::ArchiveError& error)
     return error.message();
 }
 
-QString documentDamage(const QXmlStreamReader& reader)
+std::optional<QString> documentDamage(const BoundedXmlReader& reader)
 {
-    const QString what = reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
-                             ? QStringLiteral("файл обрывается, он записан или передан не полностью")
-                             : QStringLiteral("данные в файле искажены");
+    QString what;
+    switch (reader.fault()) {
+    case BoundedXmlReader::Fault::None:
+    case BoundedXmlReader::Fault::Dtd: // refused by the full reading, in its own words
+        return std::nullopt;
+    case BoundedXmlReader::Fault::Premature:
+        what = QStringLiteral("файл обрывается, он записан или передан не полностью");
+        break;
+    case BoundedXmlReader::Fault::Malformed:
+        what = QStringLiteral("данные в файле искажены");
+        break;
+    case BoundedXmlReader::Fault::Bound:
+        what = reader.faultText();
+        break;
+    }
     return what + QStringLiteral(" (строка %1, позиция %2)").arg(reader.lineNumber()).arg(reader.columnNumber());
 }
 
 std::optional<QString> documentDamage(const QByteArray& document)
 {
-    QXmlStreamReader reader(document);
+    BoundedXmlReader reader(document);
     while (!reader.atEnd())
         reader.readNext();
-    if (!reader.hasError())
-        return std::nullopt;
     return documentDamage(reader);
 }
 

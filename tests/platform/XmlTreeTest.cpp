@@ -8,6 +8,33 @@
 
 using namespace zorv;
 
+namespace {
+
+// The document as the declaration before it says: the declaration in ASCII, the rest in that encoding.
+QByteArray declaredAs(const char* encoding, const QString& rest)
+{
+    QStringEncoder encoder(encoding);
+    return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>" +
+           QByteArray(encoder(QLatin1Char('\n') + rest));
+}
+
+// UTF-7 may write any character in base64: "=" becomes "+AD0-".
+QByteArray utf7WithEncodedEquals(const QString& rest)
+{
+    QStringEncoder encoder("UTF-7");
+    return "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" + QByteArray(encoder(rest)).replace("=\"", "+AD0-\"");
+}
+
+QString manyAttributes(int count)
+{
+    QString tag = QStringLiteral("<a");
+    for (int i = 0; i < count; ++i)
+        tag += QStringLiteral(" b%1=\"x\"").arg(i);
+    return tag + QStringLiteral("/>");
+}
+
+} // namespace
+
 TEST(XmlTree, ReadsTheDeclaredEncodingAndKeepsOrder)
 {
     QStringEncoder cp1251("windows-1251");
@@ -24,6 +51,81 @@ TEST(XmlTree, ReadsTheDeclaredEncodingAndKeepsOrder)
     EXPECT_TRUE(first.children[2].text.isEmpty());
     EXPECT_EQ(root.children[1].attribute(QStringLiteral("b")), QStringLiteral("y"));
     EXPECT_FALSE(root.children[1].hasAttribute(QStringLiteral("c")));
+}
+
+TEST(XmlTree, ReadsEveryEncodingADeclarationOrAByteOrderMarkNames)
+{
+    const QString document = QStringLiteral("<List><Institution ID=\"7\"><NAME>Колледж Северный</NAME></Institution>"
+                                            "<!-- a comment --><Institution ID=\"8\"/></List>");
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"EBCDIC with Cyrillic", declaredAs("IBM1025", document)},
+        {"UTF-7", utf7WithEncodedEquals(document)},
+        {"KOI8-R", declaredAs("KOI8-R", document)},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + declaredAs("UTF-8", document)},
+        {"UTF-16 with a byte order mark",
+         utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + document)},
+        {"no declaration", document.toUtf8()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const XmlElement root = parseXmlDocument(c.bytes);
+            ASSERT_EQ(root.children.size(), 2);
+            EXPECT_EQ(root.children[0].attribute(QStringLiteral("ID")), QStringLiteral("7"));
+            EXPECT_EQ(root.children[0].child(QStringLiteral("NAME"))->text, QStringLiteral("Колледж Северный"));
+            EXPECT_EQ(root.children[1].attribute(QStringLiteral("ID")), QStringLiteral("8"));
+        } catch (const Error& error) {
+            ADD_FAILURE() << error.message().toStdString();
+        }
+    }
+}
+
+// The attributes of a start tag are counted in the characters the document declares, and only where they
+// are: '=' in text, comments, character data and quoted values counts for nothing, and neither quotes nor
+// '>' there hide the tag that follows.
+TEST(XmlTree, CountsTheAttributesOfEveryTagInAnyEncoding)
+{
+    const QString equals(3000, u'=');
+    QString valuesWithEquals = QStringLiteral("<a");
+    for (int i = 0; i < 1024; ++i)
+        valuesWithEquals += QStringLiteral(" b%1='x=y\"=>'").arg(i);
+    valuesWithEquals += QStringLiteral("/>");
+    const struct
+    {
+        const char* name;
+        QByteArray document;
+        bool refused;
+    } cases[] = {
+        {"1025 attributes in EBCDIC", declaredAs("IBM037", manyAttributes(1025)), true},
+        {"60 000 attributes in EBCDIC", declaredAs("IBM037", manyAttributes(60'000)), true},
+        {"1025 attributes in UTF-7", utf7WithEncodedEquals(manyAttributes(1025)), true},
+        {"60 000 attributes in UTF-7", utf7WithEncodedEquals(manyAttributes(60'000)), true},
+        {"1024 attributes in EBCDIC", declaredAs("IBM037", manyAttributes(1024)), false},
+        {"after an apostrophe in a comment",
+         QStringLiteral("<r><!-- don't --><x/>%1</r>").arg(manyAttributes(1025)).toUtf8(), true},
+        {"after a quote in character data",
+         QStringLiteral("<r><![CDATA[ \" ]]>%1</r>").arg(manyAttributes(1025)).toUtf8(), true},
+        {"after '>' in a value", (QStringLiteral("<r x=\">\"") + manyAttributes(1025).mid(2)).toUtf8(), true},
+        {"'=' in text, a comment and character data",
+         QStringLiteral("<r>%1<!--%1--><![CDATA[%1]]></r>").arg(equals).toUtf8(), false},
+        {"1024 attributes with '=', quotes and '>' in their values", valuesWithEquals.toUtf8(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            parseXmlDocument(c.document);
+            EXPECT_FALSE(c.refused) << "read";
+        } catch (const Error& error) {
+            EXPECT_TRUE(c.refused) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("в одном элементе больше 1024 атрибутов")))
+                << error.message().toStdString();
+        }
+    }
 }
 
 TEST(XmlTree, RefusesBrokenDocumentsAndDtds)

@@ -105,6 +105,11 @@ TEST(HostileFiles, AreRefusedWithTheirMessageAndChangeNothing)
          "текст документа длиннее 8388608 знаков"},
         {"40 000 attributes in one tag", Reader::BranchDataFile, manyAttributes("Report", 40'000),
          "в одном элементе больше 1024 атрибутов"},
+        // The first look at a file, to name its branch, is bounded as the reading is.
+        {"a million attributes in one tag", Reader::BranchDataFile, manyAttributes("Report", 1'000'000),
+         "в одном элементе больше 1024 атрибутов"},
+        {"2 000 000 nested elements", Reader::BranchDataFile, nested("Report", 2'000'000),
+         "вложенность элементов больше 32 уровней"},
 
         {"50 000 nested elements", Reader::OrganisationList, nested("ListInstitution", 50'000),
          "вложенность элементов больше 32 уровней"},
@@ -136,7 +141,7 @@ TEST(HostileFiles, AreRefusedWithTheirMessageAndChangeNothing)
             addHeadAndBranches(*folder.open());
             const QString file = QDir(outbox.path()).filePath(QStringLiteral("DBZORVf.zip"));
             zip::writeEntry(file, QStringLiteral("DBZORVf.xml"), c.document, Settings(folder.path()).archivePassword());
-            ASSERT_LT(QFileInfo(file).size(), 1024 * 1024) << "a small file";
+            ASSERT_LT(QFileInfo(file).size(), 3 * 1024 * 1024) << "a small file";
             command = {QStringLiteral("merge"), QString::number(HeadId), file};
         } else {
             QFile list(folder.file(QStringLiteral("InfoScriptGenerate.xml")));
