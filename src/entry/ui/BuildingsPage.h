@@ -3,7 +3,10 @@
 #include "entry/ui/EntryPage.h"
 #include "entry/ui/GridView.h"
 
+#include <QKeySequence>
+
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -54,6 +57,7 @@ private:
     void showTabBuildings();
     void addBuilding(int kind);
     void refilter();
+    void addPageKey(QPushButton* button, const QKeySequence& key, const std::function<void()>& run);
 
     BuildingModel* m_model;
     QTabWidget* m_tabs;
