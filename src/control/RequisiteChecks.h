@@ -15,6 +15,9 @@ namespace zorv::control {
 // checked (the requisite query); any other gets no rows.
 std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglong organisationId, int formId);
 
+// The requisites column (INN, KPP, OKPO, OGRN) a finding of the requisite checks is about; empty for any other.
+QString requisiteColumnOfCheck(const ProtocolRow& finding);
+
 // The requisite query, its lines joined by line breaks; parameter :ID bound by position.
 QString requisiteQuerySql();
 

@@ -7,6 +7,7 @@
 #include "app/ui/OrganisationChooser.h"
 #include "backup/Backup.h"
 #include "control/ControlRun.h"
+#include "control/RequisiteChecks.h"
 #include "control/ui/ProtocolPanel.h"
 #include "data/ReportDatabase.h"
 #include "entry/ui/EntryPage.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     buildLayout();
     connectCommands();
     addPageKeys();
+    addRegionKeys();
     setUpEditHistory();
 }
 
@@ -99,7 +101,8 @@ void MainWindow::buildLayout()
     chooserPanel->setMinimumHeight(41);
     auto* chooserLayout = new QHBoxLayout(chooserPanel);
     chooserLayout->setContentsMargins(8, 4, 8, 4);
-    auto* chooseLabel = new ClickableLabel(QStringLiteral("Выбрать ОO"), chooserPanel);
+    // Alt and the underlined letter put the keyboard on the chooser.
+    auto* chooseLabel = new ClickableLabel(QStringLiteral("&Выбрать ОO"), chooserPanel);
     chooseLabel->setObjectName(QStringLiteral("chooseLabel"));
     chooseLabel->setCursor(Qt::PointingHandCursor);
     QFont bold = chooseLabel->font();
@@ -184,6 +187,70 @@ void MainWindow::buildLayout()
             showMessage(captions::Error, error.message(), MessageIcon::Warning);
         }
     });
+}
+
+void MainWindow::addRegionKeys()
+{
+    m_commands.takeKeyboard([this] { focusCurrentCell(); });
+    const auto addKeys = [this](const QList<QKeySequence>& keys, const std::function<void()>& go) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, go);
+    };
+    addKeys({QKeySequence(Qt::Key_F10)}, [this] { m_commands.focusFirstButton(); });
+    addKeys({QKeySequence(Qt::Key_F6)}, [this] { goToRegion(1); });
+    addKeys({QKeySequence(Qt::SHIFT | Qt::Key_F6)}, [this] { goToRegion(-1); });
+}
+
+MainWindow::Region MainWindow::regionOfFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return Region::Page;
+    if (m_commands.bar->isAncestorOf(focus))
+        return Region::CommandBar;
+    if (focus == m_chooser || m_chooser->isAncestorOf(focus))
+        return Region::Chooser;
+    if (m_protocolPanel->isAncestorOf(focus))
+        return Region::Protocol;
+    return Region::Page;
+}
+
+bool MainWindow::focusRegion(Region region)
+{
+    switch (region) {
+    case Region::CommandBar:
+        return m_commands.focusFirstButton();
+    case Region::Chooser:
+        if (!m_chooser->isEnabled())
+            return false;
+        m_chooser->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    case Region::Page:
+        if (!page(m_pages->currentIndex()) || !m_pages->isEnabled())
+            return false;
+        focusCurrentCell();
+        return true;
+    case Region::Protocol:
+        if (!m_protocolPanel->isVisible())
+            return false;
+        m_protocolPanel->takeKeyboard();
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::goToRegion(int step)
+{
+    // Round the regions in the order they stand, from top to bottom, past those that take no keyboard now.
+    constexpr int Count = 4;
+    const int from = static_cast<int>(regionOfFocus());
+    for (int i = 1; i <= Count; ++i) {
+        if (focusRegion(static_cast<Region>(((from + step * i) % Count + Count) % Count)))
+            return;
+    }
 }
 
 void MainWindow::addPageKeys()
@@ -442,6 +509,8 @@ void MainWindow::applyAccess(const WorkingAccess& access)
         m_pages->setCurrentIndex(0);
     m_pages->setEnabled(access.pagesEnabled);
     m_information->setText(access.information);
+    // No empty band between the chooser and the pages while there is nothing to tell.
+    m_information->parentWidget()->setVisible(!access.information.isEmpty());
 }
 
 void MainWindow::organisationChanged()
@@ -505,6 +574,10 @@ void MainWindow::goToFinding(const QStringList& protocolCells)
     });
     if (finding == m_protocolFindings.end())
         return;
+    if (const QString field = control::requisiteColumnOfCheck(*finding); !field.isEmpty()) {
+        openRequisites(field);
+        return;
+    }
     const std::optional<FindingPlace> place = firstCellOf(*finding);
     entry::EntryPage* target = place ? page(place->section - 1) : nullptr;
     if (!target || target->section() != place->section)
@@ -580,6 +653,8 @@ void MainWindow::runControl()
             m_markedFindings = result.protocol;
             m_findingsOrganisation = organisation->id;
             applyMarks();
+            // The keyboard on the first finding; the list's name tells a screen reader how many were found.
+            m_protocolPanel->takeKeyboard();
         }
     });
 }
@@ -705,13 +780,13 @@ std::optional<QString> MainWindow::writeBackup(const QString& folder)
     return fileWrittenText(QStringLiteral("Копия БД ЗОРВ сформирована."), backup::BackupArchiveName, folder);
 }
 
-void MainWindow::openRequisites()
+void MainWindow::openRequisites(const QString& field)
 {
-    runCommand([this] {
+    runCommand([this, field] {
         const Organisation* organisation = currentOrganisation();
         if (!organisation)
             return;
-        requisites::RequisitesDialog::run(m_programDir, organisation->id, this);
+        requisites::RequisitesDialog::run(m_programDir, organisation->id, this, field);
         // The dialog saved through its own connection; the chooser shows the names as they are now. The clerk
         // goes on typing where they were.
         reconnectAndReload();

@@ -87,7 +87,8 @@ public:
     void chooseOrganisation(qlonglong id);
     // The open overview, or null.
     output::HeadOverviewWindow* headOverview() const;
-    void openRequisites();
+    // Opens the requisites dialog, with the keyboard in the field of that column when one is given.
+    void openRequisites(const QString& field = {});
 
 Q_SIGNALS:
     // The window has closed and remembered the current organisation.
@@ -115,12 +116,20 @@ private:
     void applyMarks();
     void followEditWithMarks();
     void clearFindings();
-    // Leads to the first cell of the finding whose protocol row was double-clicked.
+    // Leads to the first cell of the finding whose protocol row was double-clicked or chosen by Enter; a finding
+    // of the requisites opens them at its field.
     void goToFinding(const QStringList& protocolCells);
     void buildLayout();
     void connectCommands();
     // Ctrl+PgDn and Ctrl+Tab go to the next section page, Ctrl+PgUp and Ctrl+Shift+Tab to the previous one.
     void addPageKeys();
+    // F10 puts the keyboard on the command bar; F6 and Shift+F6 go round the window's regions.
+    void addRegionKeys();
+    enum class Region { CommandBar, Chooser, Page, Protocol };
+    Region regionOfFocus() const;
+    // Gives the keyboard to the region; false when it takes none now (hidden, disabled, empty).
+    bool focusRegion(Region region);
+    void goToRegion(int step);
     void turnPage(int step);
     // Undo and redo of the cell edits: the window's keys, and the history that each edit of a page joins.
     void setUpEditHistory();
