@@ -419,6 +419,7 @@ void GridView::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     QMenu menu(this);
+    menu.setWindowTitle(QStringLiteral("Ячейки"));
     const auto add = [&](const QString& text, const QKeySequence& keys, void (GridView::*command)()) {
         QAction* action = menu.addAction(text, this, command);
         action->setShortcut(keys);
