@@ -17,9 +17,9 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -140,8 +140,11 @@ TEST_F(KeyboardReach, AltAndTheUnderlinedLetterReachEveryButtonAndTheChooser)
     {
         const char* button;
         char16_t letter;
-    } menus[] = {{"outputFileMenu", u'Ф'},   {"serviceMenu", u'С'}, {"printedFormsMenu", u'П'},
-                 {"controlMenu", u'К'}, {"helpMenu", u'А'}};
+    } menus[] = {{"outputFileMenu", u'Ф'},
+                 {"serviceMenu", u'С'},
+                 {"printedFormsMenu", u'П'},
+                 {"controlMenu", u'К'},
+                 {"helpMenu", u'А'}};
     for (const auto& menu : menus) {
         SCOPED_TRACE(menu.button);
         QToolButton* button = barButton(menu.button);
@@ -155,10 +158,9 @@ TEST_F(KeyboardReach, AltAndTheUnderlinedLetterReachEveryButtonAndTheChooser)
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         grid()->setFocus();
     }
-    for (const auto& [button, letter] : {std::pair{"requisitesAction", u'Р'}, std::pair{"updateAction", u'О'},
-                                         std::pair{"exitAction", u'Й'}})
-        EXPECT_EQ(QKeySequence::mnemonic(barButton(button)->text()), QKeySequence(Qt::ALT | Qt::Key(letter)))
-            << button;
+    for (const auto& [button, letter] :
+         {std::pair{"requisitesAction", u'Р'}, std::pair{"updateAction", u'О'}, std::pair{"exitAction", u'Й'}})
+        EXPECT_EQ(QKeySequence::mnemonic(barButton(button)->text()), QKeySequence(Qt::ALT | Qt::Key(letter))) << button;
 
     pressAlt(u'В');
     EXPECT_EQ(QApplication::focusWidget(), window->organisationChooser());

@@ -433,6 +433,7 @@ void MainWindow::buildPages()
         scroller->setObjectName(QStringLiteral("pageScroller") + QString::number(plan.section));
         scroller->setFrameShape(QFrame::NoFrame);
         scroller->setWidgetResizable(true);
+        scroller->setAccessibleName(entry::pageCaption(plan.shortName));
         m_pages->addTab(scroller, entry::pageCaption(plan.shortName));
     }
 }

@@ -89,6 +89,7 @@ BuildingsPage::BuildingsPage(const QString& shortName, QWidget* parent)
 
         auto* grid = new GridView(page);
         grid->setObjectName(QStringLiteral("grid_2_") + QString::number(tab + 1));
+        grid->setAccessibleName(Title + QStringLiteral(": ") + TabCaptions[tab]);
         grid->setModel(m_model);
         grid->setBlockStore(m_model);
         grid->showRowIndicator();

@@ -111,6 +111,8 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
         editor = line;
     }
+    // A screen reader names the editor after its cell.
+    editor->setAccessibleName(index.data(Qt::AccessibleDescriptionRole).toString());
     editor->setProperty(FreshEditor, true);
     editor->setProperty(TypingEditor, m_openingByTyping);
     m_editor = editor;

@@ -1,5 +1,7 @@
 #include "entry/ui/GridView.h"
 
+#include "platform/ui/Announcement.h"
+
 #include "entry/CellBlockStore.h"
 #include "entry/NumberPicture.h"
 #include "entry/TypedCells.h"
@@ -8,6 +10,7 @@
 #include "entry/ui/RowIndicatorHeader.h"
 #include "platform/Error.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -229,6 +232,9 @@ void GridView::showHint(const QModelIndex& index, const QString& text)
 {
     const QRect cell = visualRect(index);
     QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), text, viewport(), cell);
+    announce(QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget()
+                                                                                      : this,
+             text);
 }
 
 void GridView::keyboardSearch(const QString&)

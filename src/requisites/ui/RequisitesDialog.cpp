@@ -112,6 +112,7 @@ RequisitesDialog::RequisitesDialog(const QString& programDir, QWidget* parent)
 
     auto* area = new QScrollArea(this);
     area->setWidgetResizable(true);
+    area->setAccessibleName(QStringLiteral("Реквизиты"));
     auto* editors = new QWidget(area);
     buildEditors(editors);
     area->setWidget(editors);
