@@ -98,8 +98,13 @@ TEST_F(Accessibility, EveryObjectThatTakesTheKeyboardHasAName)
     help::AboutBox about(folder.path());
     FolderChooser chooser(folder.path(), FolderChooser::Backup, [](const QString&) { return std::nullopt; });
     auto report = test::protocolReportOf(test::protocolFindings(3, [](int i) {
-        return QVariantList{1, QStringLiteral("ОО"), 1, QStringLiteral("Раздел 1.1"), QStringLiteral("01"),
-                            QStringLiteral("Ошибка %1").arg(i), QStringLiteral("1 = 2")};
+        return QVariantList{1,
+                            QStringLiteral("ОО"),
+                            1,
+                            QStringLiteral("Раздел 1.1"),
+                            QStringLiteral("01"),
+                            QStringLiteral("Ошибка %1").arg(i),
+                            QStringLiteral("1 = 2")};
     }));
     report->prepare();
     reports::ReportPreviewDialog preview(std::move(report), QStringLiteral("Протокол"), QStringLiteral("p"));
