@@ -1,8 +1,8 @@
 // The program's dialogs without a mouse: Tab reaches every button, Space or Enter presses it, Escape closes.
 
+#include "help/ui/HelpWindow.h"
 #include "output/ui/BranchMergeWindow.h"
 #include "output/ui/HeadOverviewWindow.h"
-#include "help/ui/HelpWindow.h"
 #include "platform/RecordingMessageService.h"
 #include "reports/ui/ReportPreviewDialog.h"
 #include "requisites/ui/RequisitesDialog.h"
@@ -90,8 +90,13 @@ TEST_F(DialogKeys, TabReachesEveryButtonOfTheMergeWindowAndEnterPressesIt)
 TEST_F(DialogKeys, TabReachesEveryButtonOfThePreviewAndItsPageNumber)
 {
     auto report = test::protocolReportOf(test::protocolFindings(60, [](int i) {
-        return QVariantList{1, QStringLiteral("ОО"), 1, QStringLiteral("Раздел 1.1"), QStringLiteral("01"),
-                            QStringLiteral("Ошибка %1").arg(i), QStringLiteral("1 = 2")};
+        return QVariantList{1,
+                            QStringLiteral("ОО"),
+                            1,
+                            QStringLiteral("Раздел 1.1"),
+                            QStringLiteral("01"),
+                            QStringLiteral("Ошибка %1").arg(i),
+                            QStringLiteral("1 = 2")};
     }));
     report->prepare();
     ASSERT_GE(report->pageCount(), 2);

@@ -8,6 +8,7 @@
 #include "entry/ui/SectionGrid.h"
 #include "entry/ui/SectionPage.h"
 #include "platform/RecordingMessageService.h"
+#include "requisites/ui/RequisitesDialog.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
 
@@ -253,4 +254,28 @@ TEST_F(KeyboardReach, F9ThenEnterOnAFindingGoesToItsCell)
     entry::SectionGrid* first = grid();
     EXPECT_EQ(QApplication::focusWidget(), first);
     EXPECT_EQ(first->currentIndex().row(), first->dataModel()->rowOf(1));
+}
+
+// Enter on a finding of the requisites opens them with the keyboard in the field concerned.
+TEST_F(KeyboardReach, EnterOnARequisiteFindingOpensTheRequisitesAtItsField)
+{
+    folder.open()->exec(QStringLiteral("UPDATE T_INSTITUTION SET KPP = '' WHERE ID = ?"), {TestHead});
+    press(QKeyCombination(Qt::Key_F9));
+    QTreeWidget* findings = window->protocolPanel()->findings();
+    ASSERT_EQ(QApplication::focusWidget(), findings);
+    const QList<QTreeWidgetItem*> kpp =
+        findings->findItems(QStringLiteral("КПП"), Qt::MatchContains | Qt::MatchRecursive, 2);
+    ASSERT_EQ(kpp.size(), 1);
+    findings->setCurrentItem(kpp.first());
+
+    QString field;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<requisites::RequisitesDialog*>(QApplication::activeModalWidget())) {
+            QApplication::setActiveWindow(dialog);
+            field = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+            dialog->reject();
+        }
+    });
+    press(QKeyCombination(Qt::Key_Return));
+    EXPECT_EQ(field, QStringLiteral("KPP"));
 }
