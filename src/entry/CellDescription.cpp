@@ -28,7 +28,8 @@ QString cellDescription(const CellFacts& cell)
     else
         parts << QStringLiteral("вводится значение");
     if (!cell.finding.isEmpty())
-        parts << QStringLiteral("ошибка контроля: ") + cell.finding.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral("; "));
+        parts << QStringLiteral("ошибка контроля: ") +
+                     cell.finding.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral("; "));
     return parts.join(QStringLiteral("; "));
 }
 
