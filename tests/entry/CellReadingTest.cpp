@@ -22,7 +22,12 @@ TEST(CellReading, TheDescriptionTellsRowColumnStateAndFindings)
         {{QStringLiteral("03"), QStringLiteral("машины"), 1, {}, CellState::Normal, false, {}},
          "Строка 03 машины; графа 1; только для чтения"},
         {{QStringLiteral("04"), {}, 5, {}, CellState::Protected, false, {}}, "Строка 04; графа 5; только для чтения"},
-        {{QStringLiteral("01"), QStringLiteral("Учебный корпус"), 6, {}, CellState::Normal, true,
+        {{QStringLiteral("01"),
+          QStringLiteral("Учебный корпус"),
+          6,
+          {},
+          CellState::Normal,
+          true,
           QStringLiteral("Год больше отчетного\nГод не заполнен")},
          "Строка 01 Учебный корпус; графа 6; вводится значение; ошибка контроля: Год больше отчетного; Год не "
          "заполнен"},
@@ -38,8 +43,8 @@ TEST(CellReading, TheDescriptionTellsRowColumnStateAndFindings)
 // a crossed-out cell; red where red stands out.
 TEST(CellReading, TheFindingMarkStandsOutOnEveryGround)
 {
-    const Rgb grounds[] = {{255, 255, 255}, {48, 140, 198}, {0, 120, 215}, {61, 174, 233}, {202, 202, 202},
-                           {255, 255, 225}, {200, 0, 0},    {0, 0, 0}};
+    const Rgb grounds[] = {{255, 255, 255}, {48, 140, 198},  {0, 120, 215}, {61, 174, 233},
+                           {202, 202, 202}, {255, 255, 225}, {200, 0, 0},   {0, 0, 0}};
     for (const Rgb& ground : grounds) {
         const Rgb mark = findingMarkColour(ground);
         EXPECT_GE(contrastRatio(mark, ground), 3.0) << int(ground[0]) << ',' << int(ground[1]) << ',' << int(ground[2]);

@@ -1,6 +1,7 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/FindingMarks.h"
+#include "app/ProtocolShare.h"
 #include "app/Startup.h"
 #include "app/ui/CellEditCommand.h"
 #include "app/ui/FolderChooser.h"
@@ -31,12 +32,15 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -145,8 +149,10 @@ void MainWindow::buildLayout()
     m_splitter->setStretchFactor(1, 0);
     connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = m_splitter->sizes();
-        if (sizes.value(0) + sizes.value(1) > 0 && m_protocolPanel->isVisible())
+        if (sizes.value(0) + sizes.value(1) > 0 && m_protocolPanel->isVisible()) {
             m_protocolShare = double(sizes.value(1)) / (sizes.value(0) + sizes.value(1));
+            m_protocolShareByClerk = true;
+        }
     });
     layout->addWidget(m_splitter, 1);
     setCentralWidget(central);
@@ -330,12 +336,29 @@ void MainWindow::turnPage(int step)
     m_pages->setCurrentIndex((m_pages->currentIndex() + step + count) % count);
 }
 
+int MainWindow::pageNeeds() const
+{
+    // The tab, the page's heading and titles and six rows, as laid out at the font in use.
+    constexpr int Rows = 6;
+    const auto* grid =
+        qobject_cast<const QTableView*>(m_pages->currentIndex() >= 0 && m_pages->currentIndex() < m_entryPages.size() &&
+                                                m_entryPages[m_pages->currentIndex()]
+                                            ? m_entryPages[m_pages->currentIndex()]->entryGrid()
+                                            : nullptr);
+    if (!grid || !grid->isVisible())
+        return m_pages->minimumHeight();
+    const int above = grid->mapTo(m_pages, QPoint(0, 0)).y();
+    return above + grid->horizontalHeader()->height() + Rows * grid->verticalHeader()->defaultSectionSize() +
+           2 * grid->frameWidth() + grid->horizontalScrollBar()->sizeHint().height();
+}
+
 void MainWindow::shareWithProtocol()
 {
     // The protocol opens with the share of the height it had when the clerk last moved the splitter.
     const QList<int> sizes = m_splitter->sizes();
     const int total = std::max(sizes.value(0) + sizes.value(1), m_splitter->height() - m_splitter->handleWidth());
-    const int protocol = static_cast<int>(total * m_protocolShare);
+    const int protocol =
+        protocolHeight(total, m_protocolShare, m_protocolShareByClerk, pageNeeds(), m_protocolPanel->minimumHeight());
     m_splitter->setSizes({total - protocol, protocol});
 }
 

@@ -140,6 +140,8 @@ private:
     void clearEditHistory();
     // Gives the protocol panel, just shown, its share of the height below the chooser.
     void shareWithProtocol();
+    // The height the page in view needs to keep its tab, titles and six rows.
+    int pageNeeds() const;
     void applyAccess(const WorkingAccess& access);
     void reconnectAndReload();
     std::optional<QString> writeBranchDataFile(const QString& folder);
@@ -159,6 +161,7 @@ private:
     QSplitter* m_splitter = nullptr;
     // The protocol panel's share of the splitter's height, as the clerk last left it.
     double m_protocolShare = 0.35;
+    bool m_protocolShareByClerk = false;
     control::ProtocolPanel* m_protocolPanel = nullptr;
     QList<entry::EntryPagePlan> m_pagePlans;
     // The section pages by index; null until built.

@@ -154,9 +154,9 @@ void ProtocolPanel::showFindings(const reports::ReportDataSet& rows)
     m_findings->addTopLevelItems(items);
     m_findings->setAccessibleName(QStringLiteral("Протокол контроля: найдено ошибок %1").arg(lines.size()));
     const int width = m_findings->fontMetrics().averageCharWidth();
-    m_findings->setColumnWidth(0, 12 * width);
+    m_findings->setColumnWidth(0, 18 * width);
     m_findings->resizeColumnToContents(1);
-    m_findings->setColumnWidth(2, 42 * width);
+    m_findings->setColumnWidth(2, 38 * width);
 }
 
 void ProtocolPanel::takeKeyboard()
