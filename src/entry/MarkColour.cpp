@@ -1,5 +1,6 @@
 #include "entry/MarkColour.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zorv::entry {

@@ -340,11 +340,9 @@ int MainWindow::pageNeeds() const
 {
     // The tab, the page's heading and titles and six rows, as laid out at the font in use.
     constexpr int Rows = 6;
-    const auto* grid =
-        qobject_cast<const QTableView*>(m_pages->currentIndex() >= 0 && m_pages->currentIndex() < m_entryPages.size() &&
-                                                m_entryPages[m_pages->currentIndex()]
-                                            ? m_entryPages[m_pages->currentIndex()]->entryGrid()
-                                            : nullptr);
+    const int index = m_pages->currentIndex();
+    const entry::EntryPage* shown = index >= 0 && index < m_entryPages.size() ? m_entryPages[index] : nullptr;
+    const auto* grid = shown ? qobject_cast<const QTableView*>(shown->entryGrid()) : nullptr;
     if (!grid || !grid->isVisible())
         return m_pages->minimumHeight();
     const int above = grid->mapTo(m_pages, QPoint(0, 0)).y();
