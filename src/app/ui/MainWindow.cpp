@@ -115,6 +115,7 @@ void MainWindow::buildLayout()
     m_chooser = new OrganisationChooser(chooserPanel);
     m_chooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     chooseLabel->setBuddy(m_chooser);
+    m_chooser->setAccessibleName(QStringLiteral("Выбрать ОO"));
     chooseLabel->clicked = [this] { m_chooser->showPopup(); };
     chooserLayout->addWidget(chooseLabel);
     chooserLayout->addWidget(m_chooser, 1);

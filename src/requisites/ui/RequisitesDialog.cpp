@@ -99,6 +99,7 @@ RequisitesDialog::RequisitesDialog(const QString& programDir, QWidget* parent)
     m_tree = new QTreeWidget(this);
     m_tree->setWindowFlags(Qt::Popup);
     m_tree->setHeaderHidden(true);
+    m_tree->setAccessibleName(QStringLiteral("Выбрать ОO"));
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
