@@ -132,6 +132,30 @@ TEST_F(KeyboardReach, F10AndTheArrowsGoAlongTheCommandBar)
     });
     press(QKeyCombination(Qt::Key_Down));
     EXPECT_TRUE(opened);
+
+    // Every menu of the bar opens by Down, and every command of the bar is in one or on the bar itself.
+    QList<QAction*> reached;
+    for (QToolButton* button : window->commands().bar->findChildren<QToolButton*>()) {
+        if (!button->isVisible())
+            continue;
+        if (button->defaultAction())
+            reached << button->defaultAction();
+        if (!button->menu())
+            continue;
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        button->setFocus();
+        closeMenuWhenShown([&](QMenu* menu) { reached << menu->actions(); });
+        QTest::keyClick(button, Qt::Key_Down);
+    }
+    for (QAction* command :
+         {window->commands().requisitesAction, window->commands().makeOutputFileAction,
+          window->commands().headOverviewAction, window->commands().makeBackupAction,
+          window->commands().restoreBackupAction, window->commands().emptyBlankAction, window->commands().reportAction,
+          window->commands().controlAction, window->commands().helpContentsAction,
+          window->commands().fillingInstructionsAction, window->commands().aboutAction, window->commands().updateAction,
+          window->commands().exitAction})
+        EXPECT_TRUE(reached.contains(command)) << command->text().toStdString();
 }
 
 // Alt and the underlined letter: a button with a menu opens it, "Выбрать ОO" puts the keyboard on the chooser.
