@@ -50,4 +50,21 @@ reports::ReportDataSet read(data::Connection& connection, const QString& savedQu
     return set;
 }
 
+QList<FindingLine> findingLines(const reports::ReportDataSet& set)
+{
+    const int institution = set.columnIndex(QStringLiteral("INSTITUTION"));
+    const int section = set.columnIndex(QStringLiteral("SectionTitle"));
+    const int row = set.columnIndex(QStringLiteral("Row"));
+    const int name = set.columnIndex(QStringLiteral("err_name"));
+    const int value = set.columnIndex(QStringLiteral("err_value"));
+    const auto text = [](const QVariantList& values, int column) {
+        return column < 0 ? QString() : values.value(column).toString().remove(QChar(0x200B));
+    };
+    QList<FindingLine> lines;
+    for (const QVariantList& values : set.rows)
+        lines.append({text(values, institution), text(values, section), text(values, row), text(values, name),
+                      text(values, value)});
+    return lines;
+}
+
 } // namespace zorv::control::ProtocolDataSet

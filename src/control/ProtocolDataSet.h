@@ -24,6 +24,18 @@ inline const QString Name = QStringLiteral("T_Control");
 
 reports::ReportDataSet read(data::Connection& connection, const QString& savedQuery, const QVariantList& parameters);
 
+// A finding as the protocol prints it, for reading line by line: its organisation, section title, row ("05" or
+// empty), message and values, without the invisible break opportunities.
+struct FindingLine
+{
+    QString institution;
+    QString section;
+    QString row;
+    QString message;
+    QString values;
+};
+QList<FindingLine> findingLines(const reports::ReportDataSet& set);
+
 } // namespace ProtocolDataSet
 
 } // namespace zorv::control

@@ -22,17 +22,18 @@ struct CodeCheck
     const char* emptyName;
     const char* emptyErr;
     const char* invalidName;
+    const char* field; // the T_INSTITUTION column the clerk mends
 };
 
 const CodeCheck codeChecks[] = {
     {InnColumn, 1, CheckINN, "Код ИНН", "Не заполнено поле ИНН в реквизитах организации",
-     "Некорректное значение ИНН в реквизитах организации"},
+     "Некорректное значение ИНН в реквизитах организации", "INN"},
     {KppColumn, 2, CheckKPP, "Код КПП", "Не заполнено поле КПП в реквизитах организации",
-     "Некорректное значение КПП в реквизитах организации"},
+     "Некорректное значение КПП в реквизитах организации", "KPP"},
     {OkpoColumn, 3, CheckOKPO, "Код ОКПО", "Не заполнено поле ОКПО в реквизитах организации",
-     "Некорректное значение ОКПО в реквизитах организации"},
+     "Некорректное значение ОКПО в реквизитах организации", "OKPO"},
     {OgrnColumn, 4, CheckOGRN, "Код ОГРН", "Не заполнено поле ОГРН в реквизитах организации",
-     "Некорректное значение ОГРН в реквизитах организации"},
+     "Некорректное значение ОГРН в реквизитах организации", "OGRN"},
 };
 
 // The findings of the rows of a query of the requisite query's columns.
@@ -61,6 +62,17 @@ std::vector<ProtocolRow> findingsOf(data::Statement& query, int formId)
 }
 
 } // namespace
+
+QString requisiteColumnOfCheck(const ProtocolRow& finding)
+{
+    if (finding.sectionId != 0)
+        return {};
+    for (const CodeCheck& check : codeChecks) {
+        if (check.strk == finding.strk)
+            return QString::fromLatin1(check.field);
+    }
+    return {};
+}
 
 QString requisiteQuerySql()
 {

@@ -23,6 +23,9 @@ std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglo
 std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglong organisationId, int formId,
                                            const ControlDataSet& data);
 
+// The requisites column (INN, KPP, OKPO, OGRN) a finding of the requisite checks is about; empty for any other.
+QString requisiteColumnOfCheck(const ProtocolRow& finding);
+
 // The requisite query, its lines joined by line breaks; parameter :ID bound by position.
 QString requisiteQuerySql();
 

@@ -1,5 +1,7 @@
 #include "entry/BuildingModel.h"
 
+#include "entry/CellDescription.h"
+
 #include "data/Connection.h"
 #include "data/ValueColumns.h"
 #include "entry/CodeLists.h"
@@ -189,6 +191,11 @@ QVariant BuildingModel::data(const QModelIndex& index, int role) const
         return column >= Gr3 ? QVariant(value) : QVariant();
     case CellStateRole:
         return static_cast<int>(CellState::Normal);
+    case Qt::AccessibleTextRole:
+        return cellSpokenValue(shownText(index.row(), column, value));
+    case Qt::AccessibleDescriptionRole:
+        return cellDescription({buildingRowCode(), building.name, column + 1, columnTitles()[column].levels,
+                                CellState::Normal, column >= Gr3, data(index, MarkRole).toString()});
     case Qt::TextAlignmentRole:
         if (column == IdRow)
             return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -200,8 +207,15 @@ QVariant BuildingModel::data(const QModelIndex& index, int role) const
     }
 }
 
+QString BuildingModel::buildingRowCode() const
+{
+    return QStringLiteral("%1").arg(m_buildingRow, 2, 10, QLatin1Char('0'));
+}
+
 QVariant BuildingModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Vertical && role == Qt::AccessibleTextRole && section >= 0 && section < m_rows.size())
+        return rowHeading(buildingRowCode(), m_rows[section].name);
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     return titleData(columnTitles()[section].levels, role);

@@ -107,6 +107,8 @@ private:
     void reload();
     QList<Building> readBuildings() const;
     void rereadValues(data::Connection& db) override;
+    // The buildings' row as the form numbers it: "01" or "02".
+    QString buildingRowCode() const;
     void storeValue(const QModelIndex& index, double value);
     data::Connection* blockDatabase() const override { return m_db; }
     std::optional<CellChange> writeCell(data::Connection& db, const CellWrite& write) override;

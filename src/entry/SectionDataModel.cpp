@@ -1,5 +1,7 @@
 #include "entry/SectionDataModel.h"
 
+#include "entry/CellDescription.h"
+
 #include "data/Connection.h"
 #include "data/ValueColumns.h"
 #include "entry/NumberPicture.h"
@@ -201,6 +203,14 @@ QVariant SectionDataModel::data(const QModelIndex& index, int role) const
         if (const QString mark = data(index, MarkRole).toString(); !mark.isEmpty())
             return mark;
         return column.isDescriptive() ? QVariant(fieldText(index)) : QVariant();
+    case Qt::AccessibleTextRole:
+        return cellSpokenValue(data(index, Qt::DisplayRole).toString());
+    case Qt::AccessibleDescriptionRole: {
+        const int row = m_rows[index.row()].idRow;
+        return cellDescription({m_lookup.displays.value(row), m_lookup.names.value(row), column.number,
+                                column.titleLevels, stateOf(index), (flags(index) & Qt::ItemIsEditable) != 0,
+                                data(index, MarkRole).toString()});
+    }
     default:
         return {};
     }
@@ -208,6 +218,10 @@ QVariant SectionDataModel::data(const QModelIndex& index, int role) const
 
 QVariant SectionDataModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Vertical && role == Qt::AccessibleTextRole && section >= 0 && section < m_rows.size()) {
+        const int row = m_rows[section].idRow;
+        return rowHeading(m_lookup.displays.value(row), m_lookup.names.value(row));
+    }
     if (orientation != Qt::Horizontal || section < 0 || section >= m_grid.columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     return titleData(m_grid.columns[section].titleLevels, role);

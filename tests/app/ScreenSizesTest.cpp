@@ -162,3 +162,28 @@ TEST_F(ScreenSizes, TheProtocolSplitMovesBothWaysAndIsKept)
     EXPECT_NEAR(protocolHeight(), larger, 2);
     expectAllInsideTheScreen("protocol reopened");
 }
+
+// Every row name of every section can be read whole: the name column takes what the grid leaves free and a long
+// name wraps onto further lines of its row.
+TEST_F(ScreenSizes, EveryRowNameIsReadWhole)
+{
+    for (int index = 0; index < window->pages()->count(); ++index) {
+        auto* page = qobject_cast<entry::SectionPage*>(window->page(index));
+        if (!page)
+            continue;
+        window->pages()->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        for (entry::SectionGrid* grid : {page->mainGrid(), page->appendixGrid()}) {
+            if (!grid || !grid->isVisible())
+                continue;
+            const QAbstractItemModel* model = grid->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QString name = model->index(row, 0).data().toString();
+                const QRect text = grid->fontMetrics().boundingRect(QRect(0, 0, grid->columnWidth(0) - 12, 100000),
+                                                                    Qt::TextWordWrap, name);
+                EXPECT_LE(text.height(), grid->rowHeight(row) - 2)
+                    << grid->objectName().toStdString() << " row " << row << ": " << name.toStdString();
+            }
+        }
+    }
+}

@@ -342,3 +342,39 @@ TEST_F(BuildingsPages, EachOrganisationSeesItsOwnBuildings)
     EXPECT_EQ(kindNames(page->buildings(), BuildingModel::Bilding),
               QStringList{QStringLiteral("Учебно-производственные мастерские")});
 }
+
+// Without a mouse: Insert opens the classifier from the grid, Ctrl+Delete deletes the current building after the
+// question, and Tab reaches both buttons, whose tool tips name the keys.
+TEST_F(BuildingsPages, InsertAddsAndCtrlDeleteDeletesFromTheGrid)
+{
+    addBuilding(1, 3);
+    addBuilding(1, 9);
+    BuildingsPage* page = openBuildings();
+    page->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+    GridView* grid = page->grid(0);
+    grid->setFocus();
+    grid->setCurrentIndex(page->buildings()->index(1, BuildingModel::Gr3));
+
+    messages.setNextAnswer(true);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(messages.questions(), QList<Message>{DeleteQuestion});
+    EXPECT_EQ(storedKinds(1), QStringList{QStringLiteral("3")});
+
+    bool opened = false;
+    QTimer::singleShot(0, page, [&] {
+        if (auto* classifier = qobject_cast<BuildingKindDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            classifier->reject();
+        }
+    });
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_TRUE(opened);
+
+    auto* add = page->findChild<QPushButton*>(QStringLiteral("addBuildingButton"));
+    auto* remove = page->findChild<QPushButton*>(QStringLiteral("deleteBuildingButton"));
+    for (QPushButton* button : {add, remove})
+        EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus) << button->text().toStdString();
+    EXPECT_EQ(add->toolTip(), QStringLiteral("Добавить (Ins)"));
+    EXPECT_EQ(remove->toolTip(), QStringLiteral("Удалить (Ctrl+Del)"));
+}

@@ -179,8 +179,16 @@ TEST(FillingInstructions, TextsSayWhatTheFormAndTheRulesMean)
 TEST(HelpPages, NameTheCommandKeysAndTheWayFromAFindingToItsCell)
 {
     const QString window = QString::fromUtf8(readBinFile(QStringLiteral("ZORVHELP/main_window.html")));
-    for (const char* keys : {"F2", "Ctrl+S", "F7", "Ctrl+B", "F9", "Ctrl+P", "Ctrl+Shift+P", "F1", "Ctrl+Q"})
+    for (const char* keys : {"F2", "Ctrl+S", "F7", "Ctrl+B", "F9", "Ctrl+P", "Ctrl+Shift+P", "F1", "Ctrl+Q",
+                             "Ctrl+Shift+S", "Ctrl+O", "Ctrl+Shift+B", "Shift+F1", "Ctrl+F1", "Ctrl+U"})
         EXPECT_TRUE(window.contains(QStringLiteral("<td>%1</td>").arg(QLatin1String(keys)))) << keys;
+    // The page of work without a mouse, in the contents.
+    const QString keyboard = QString::fromUtf8(readBinFile(QStringLiteral("ZORVHELP/keyboard.html")));
+    EXPECT_TRUE(keyboard.contains(QStringLiteral("<h1>Работа с клавиатуры</h1>")));
+    for (const char* keys : {"F10", "F6, Shift+F6", "Insert, Ctrl+Delete"})
+        EXPECT_TRUE(keyboard.contains(QStringLiteral("<td>%1</td>").arg(QLatin1String(keys)))) << keys;
+    EXPECT_TRUE(QString::fromUtf8(readBinFile(QStringLiteral("ZORVHELP/ZORVHELP.hhc")))
+                    .contains(QStringLiteral("value=\"keyboard.html\"")));
     // The grid keys, on the page of the section grids and on the buildings' page.
     for (const char* page : {"data_entry.html", "buildings.html"}) {
         const QString entry = QString::fromUtf8(readBinFile(QStringLiteral("ZORVHELP/") + QLatin1String(page)));

@@ -1,6 +1,10 @@
 #include "app/ui/CommandBar.h"
 
+#include "platform/ui/ToolBarKeys.h"
+
 #include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QStyle>
@@ -21,11 +25,12 @@ QAction* command(QWidget* owner, const char* name, const QString& caption, int t
 }
 
 // A sub-menu shown on the bar as a large button that drops its menu down.
-QAction* subMenu(QToolBar* bar, const char* name, const QString& caption, const QIcon& icon,
-                 const QList<QAction*>& items)
+QAction* subMenu(QToolBar* bar, const char* name, const QString& caption, const QString& mnemonicCaption,
+                 const QIcon& icon, const QList<QAction*>& items)
 {
     auto* menu = new QMenu(caption, bar);
     menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Popup"));
+    menu->setWindowTitle(caption); // a screen reader's name of the opened menu
     for (QAction* item : items) {
         if (item)
             menu->addAction(item);
@@ -34,7 +39,7 @@ QAction* subMenu(QToolBar* bar, const char* name, const QString& caption, const 
     }
     auto* button = new QToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
+    button->setText(mnemonicCaption);
     button->setIcon(icon);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
@@ -53,7 +58,8 @@ void setShortcuts(QWidget* window, QAction* action, const QList<QKeySequence>& k
     QStringList names;
     for (const QKeySequence& key : keys)
         names.append(key.toString(QKeySequence::NativeText));
-    action->setToolTip(action->text() + QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    action->setToolTip(QString(action->text()).remove(QLatin1Char('&')) + QStringLiteral(" (") +
+                       names.join(QStringLiteral(", ")) + QLatin1Char(')'));
     window->addAction(action);
 }
 
@@ -62,7 +68,64 @@ void setShortcut(QWidget* window, QAction* action, const QKeySequence& keys)
     setShortcuts(window, action, {keys});
 }
 
+// The caption on the bar with its underlined letter (Alt and the letter press the button); the menu entry
+// and the tool tip keep the plain caption.
+void setMnemonic(QAction* action, const QString& mnemonicCaption)
+{
+    action->setIconText(mnemonicCaption);
+}
+
+// Down opens a button's menu and Escape gives the keyboard back to the page; the rest is a tool bar's keys.
+class BarKeys : public QObject
+{
+public:
+    BarKeys(QObject* parent, std::function<void()> leave)
+        : QObject(parent)
+        , m_leave(std::move(leave))
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (!button || event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (key->key() == Qt::Key_Down && button->menu()) {
+            button->showMenu();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && m_leave) {
+            m_leave();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_leave;
+};
+
 } // namespace
+
+bool CommandBar::focusFirstButton() const
+{
+    const QList<QToolButton*> buttons = reachableButtons(bar);
+    if (buttons.isEmpty())
+        return false;
+    buttons.first()->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
+
+void CommandBar::takeKeyboard(const std::function<void()>& leave)
+{
+    reachByTab(bar);
+    auto* keys = new BarKeys(bar, leave);
+    for (QToolButton* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        button->installEventFilter(keys);
+}
 
 CommandBar CommandBar::build(QWidget* window)
 {
@@ -107,6 +170,15 @@ CommandBar CommandBar::build(QWidget* window)
     setShortcut(window, c.controlAction, Qt::Key_F9);
     setShortcut(window, c.helpContentsAction, Qt::Key_F1);
     setShortcut(window, c.exitAction, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    setShortcut(window, c.makeBranchDataFileAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    setShortcut(window, c.loadBranchDataAction, QKeySequence(Qt::CTRL | Qt::Key_O));
+    setShortcut(window, c.restoreBackupAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    setShortcut(window, c.fillingInstructionsAction, QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    setShortcut(window, c.aboutAction, QKeySequence(Qt::CTRL | Qt::Key_F1));
+    setShortcut(window, c.updateAction, QKeySequence(Qt::CTRL | Qt::Key_U));
+    setMnemonic(c.requisitesAction, QStringLiteral("&Реквизиты"));
+    setMnemonic(c.updateAction, QStringLiteral("&Обновление"));
+    setMnemonic(c.exitAction, QStringLiteral("Вы&йти"));
 
     // Undo and redo of the cell edits: not on the bar, offered in the grids' context menus.
     c.undoAction = command(window, "undoAction", QStringLiteral("Отменить"));
@@ -119,20 +191,23 @@ CommandBar CommandBar::build(QWidget* window)
     c.bar->addAction(c.requisitesAction);
     c.bar->addSeparator();
     c.outputFileMenu =
-        subMenu(c.bar, "outputFileMenu", QStringLiteral("Выходной файл"),
+        subMenu(c.bar, "outputFileMenu", QStringLiteral("Выходной файл"), QStringLiteral("Выходной &файл"),
                 style->standardIcon(QStyle::SP_DialogSaveButton), {c.makeOutputFileAction, c.headOverviewAction});
     c.bar->addSeparator();
     c.serviceMenu = subMenu(
-        c.bar, "serviceMenu", QStringLiteral("Сервис"), style->standardIcon(QStyle::SP_DirIcon),
+        c.bar, "serviceMenu", QStringLiteral("Сервис"), QStringLiteral("&Сервис"),
+        style->standardIcon(QStyle::SP_DirIcon),
         {c.makeBranchDataFileAction, c.loadBranchDataAction, nullptr, c.makeBackupAction, c.restoreBackupAction});
     c.bar->addSeparator();
-    c.printedFormsMenu = subMenu(c.bar, "printedFormsMenu", QStringLiteral("Печатные формы"),
-                                 style->standardIcon(QStyle::SP_FileIcon), {c.emptyBlankAction, c.reportAction});
+    c.printedFormsMenu =
+        subMenu(c.bar, "printedFormsMenu", QStringLiteral("Печатные формы"), QStringLiteral("&Печатные формы"),
+                style->standardIcon(QStyle::SP_FileIcon), {c.emptyBlankAction, c.reportAction});
     c.bar->addSeparator();
-    c.controlMenu = subMenu(c.bar, "controlMenu", QStringLiteral("Контроль"),
+    c.controlMenu = subMenu(c.bar, "controlMenu", QStringLiteral("Контроль"), QStringLiteral("&Контроль"),
                             style->standardIcon(QStyle::SP_DialogApplyButton), {c.controlAction});
     c.bar->addSeparator();
-    c.helpMenu = subMenu(c.bar, "helpMenu", QStringLiteral("Справка"), style->standardIcon(QStyle::SP_DialogHelpButton),
+    c.helpMenu = subMenu(c.bar, "helpMenu", QStringLiteral("Справка"), QStringLiteral("Спр&авка"),
+                         style->standardIcon(QStyle::SP_DialogHelpButton),
                          {c.helpContentsAction, c.fillingInstructionsAction, c.aboutAction});
     c.bar->addSeparator();
     c.bar->addAction(c.updateAction);

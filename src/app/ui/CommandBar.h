@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QToolBar;
@@ -39,6 +41,11 @@ struct CommandBar
     QAction* redoAction = nullptr;                // "Повторить" it (Ctrl+Y, Ctrl+Shift+Z), not on the bar
 
     static CommandBar build(QWidget* window);
+
+    // Gives the keyboard to the first such button; false when there is none.
+    bool focusFirstButton() const;
+    // Makes the buttons take the keyboard (Left and Right between them, Down opens a menu); Escape calls `leave`.
+    void takeKeyboard(const std::function<void()>& leave);
 };
 
 } // namespace zorv::app

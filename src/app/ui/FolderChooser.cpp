@@ -28,6 +28,7 @@ FolderChooser::FolderChooser(const QString& programDir, Operation operation, Wri
     m_model->setReadOnly(true);
     m_model->setRootPath(QDir::rootPath());
     m_tree->setObjectName(QStringLiteral("folderTree"));
+    m_tree->setAccessibleName(QStringLiteral("Папка"));
     m_tree->setModel(m_model);
     for (int column = 1; column < m_model->columnCount(); ++column)
         m_tree->hideColumn(column);
@@ -71,6 +72,8 @@ FolderChooser::FolderChooser(const QString& programDir, Operation operation, Wri
                     MessageIcon::Error);
     selectFolder(program.filePath(name));
     setWindowTitle(QDir::toNativeSeparators(selectedFolder()));
+    // The title is the folder; a screen reader names the window by what it asks for.
+    setAccessibleName(QStringLiteral("Выбор папки"));
 }
 
 QString FolderChooser::defaultFolderName(Operation operation)

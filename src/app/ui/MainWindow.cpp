@@ -1,12 +1,14 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/FindingMarks.h"
+#include "app/ProtocolShare.h"
 #include "app/Startup.h"
 #include "app/ui/CellEditCommand.h"
 #include "app/ui/FolderChooser.h"
 #include "app/ui/OrganisationChooser.h"
 #include "backup/Backup.h"
 #include "control/ControlRun.h"
+#include "control/RequisiteChecks.h"
 #include "control/ui/ProtocolPanel.h"
 #include "data/ReportDatabase.h"
 #include "entry/ui/EntryPage.h"
@@ -30,12 +32,15 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -72,6 +77,7 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     buildLayout();
     connectCommands();
     addPageKeys();
+    addRegionKeys();
     setUpEditHistory();
 }
 
@@ -99,7 +105,8 @@ void MainWindow::buildLayout()
     chooserPanel->setMinimumHeight(41);
     auto* chooserLayout = new QHBoxLayout(chooserPanel);
     chooserLayout->setContentsMargins(8, 4, 8, 4);
-    auto* chooseLabel = new ClickableLabel(QStringLiteral("Выбрать ОO"), chooserPanel);
+    // Alt and the underlined letter put the keyboard on the chooser.
+    auto* chooseLabel = new ClickableLabel(QStringLiteral("&Выбрать ОO"), chooserPanel);
     chooseLabel->setObjectName(QStringLiteral("chooseLabel"));
     chooseLabel->setCursor(Qt::PointingHandCursor);
     QFont bold = chooseLabel->font();
@@ -108,6 +115,7 @@ void MainWindow::buildLayout()
     m_chooser = new OrganisationChooser(chooserPanel);
     m_chooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     chooseLabel->setBuddy(m_chooser);
+    m_chooser->setAccessibleName(QStringLiteral("Выбрать ОO"));
     chooseLabel->clicked = [this] { m_chooser->showPopup(); };
     chooserLayout->addWidget(chooseLabel);
     chooserLayout->addWidget(m_chooser, 1);
@@ -142,8 +150,10 @@ void MainWindow::buildLayout()
     m_splitter->setStretchFactor(1, 0);
     connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = m_splitter->sizes();
-        if (sizes.value(0) + sizes.value(1) > 0 && m_protocolPanel->isVisible())
+        if (sizes.value(0) + sizes.value(1) > 0 && m_protocolPanel->isVisible()) {
             m_protocolShare = double(sizes.value(1)) / (sizes.value(0) + sizes.value(1));
+            m_protocolShareByClerk = true;
+        }
     });
     layout->addWidget(m_splitter, 1);
     setCentralWidget(central);
@@ -184,6 +194,70 @@ void MainWindow::buildLayout()
             showMessage(captions::Error, error.message(), MessageIcon::Warning);
         }
     });
+}
+
+void MainWindow::addRegionKeys()
+{
+    m_commands.takeKeyboard([this] { focusCurrentCell(); });
+    const auto addKeys = [this](const QList<QKeySequence>& keys, const std::function<void()>& go) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, go);
+    };
+    addKeys({QKeySequence(Qt::Key_F10)}, [this] { m_commands.focusFirstButton(); });
+    addKeys({QKeySequence(Qt::Key_F6)}, [this] { goToRegion(1); });
+    addKeys({QKeySequence(Qt::SHIFT | Qt::Key_F6)}, [this] { goToRegion(-1); });
+}
+
+MainWindow::Region MainWindow::regionOfFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return Region::Page;
+    if (m_commands.bar->isAncestorOf(focus))
+        return Region::CommandBar;
+    if (focus == m_chooser || m_chooser->isAncestorOf(focus))
+        return Region::Chooser;
+    if (m_protocolPanel->isAncestorOf(focus))
+        return Region::Protocol;
+    return Region::Page;
+}
+
+bool MainWindow::focusRegion(Region region)
+{
+    switch (region) {
+    case Region::CommandBar:
+        return m_commands.focusFirstButton();
+    case Region::Chooser:
+        if (!m_chooser->isEnabled())
+            return false;
+        m_chooser->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    case Region::Page:
+        if (!page(m_pages->currentIndex()) || !m_pages->isEnabled())
+            return false;
+        focusCurrentCell();
+        return true;
+    case Region::Protocol:
+        if (!m_protocolPanel->isVisible())
+            return false;
+        m_protocolPanel->takeKeyboard();
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::goToRegion(int step)
+{
+    // Round the regions in the order they stand, from top to bottom, past those that take no keyboard now.
+    constexpr int Count = 4;
+    const int from = static_cast<int>(regionOfFocus());
+    for (int i = 1; i <= Count; ++i) {
+        if (focusRegion(static_cast<Region>(((from + step * i) % Count + Count) % Count)))
+            return;
+    }
 }
 
 void MainWindow::addPageKeys()
@@ -263,12 +337,27 @@ void MainWindow::turnPage(int step)
     m_pages->setCurrentIndex((m_pages->currentIndex() + step + count) % count);
 }
 
+int MainWindow::pageNeeds() const
+{
+    // The tab, the page's heading and titles and six rows, as laid out at the font in use.
+    constexpr int Rows = 6;
+    const int index = m_pages->currentIndex();
+    const entry::EntryPage* shown = index >= 0 && index < m_entryPages.size() ? m_entryPages[index] : nullptr;
+    const auto* grid = shown ? qobject_cast<const QTableView*>(shown->entryGrid()) : nullptr;
+    if (!grid || !grid->isVisible())
+        return m_pages->minimumHeight();
+    const int above = grid->mapTo(m_pages, QPoint(0, 0)).y();
+    return above + grid->horizontalHeader()->height() + Rows * grid->verticalHeader()->defaultSectionSize() +
+           2 * grid->frameWidth() + grid->horizontalScrollBar()->sizeHint().height();
+}
+
 void MainWindow::shareWithProtocol()
 {
     // The protocol opens with the share of the height it had when the clerk last moved the splitter.
     const QList<int> sizes = m_splitter->sizes();
     const int total = std::max(sizes.value(0) + sizes.value(1), m_splitter->height() - m_splitter->handleWidth());
-    const int protocol = static_cast<int>(total * m_protocolShare);
+    const int protocol =
+        protocolHeight(total, m_protocolShare, m_protocolShareByClerk, pageNeeds(), m_protocolPanel->minimumHeight());
     m_splitter->setSizes({total - protocol, protocol});
 }
 
@@ -368,6 +457,7 @@ void MainWindow::buildPages()
         scroller->setWidgetResizable(true);
         // No stop of its own for Tab: the keyboard goes from the page's grids straight on to the rest of the window.
         scroller->setFocusPolicy(Qt::NoFocus);
+        scroller->setAccessibleName(entry::pageCaption(plan.shortName));
         m_pages->addTab(scroller, entry::pageCaption(plan.shortName));
     }
 }
@@ -444,6 +534,8 @@ void MainWindow::applyAccess(const WorkingAccess& access)
         m_pages->setCurrentIndex(0);
     m_pages->setEnabled(access.pagesEnabled);
     m_information->setText(access.information);
+    // No empty band between the chooser and the pages while there is nothing to tell.
+    m_information->parentWidget()->setVisible(!access.information.isEmpty());
 }
 
 void MainWindow::organisationChanged()
@@ -507,6 +599,10 @@ void MainWindow::goToFinding(const QStringList& protocolCells)
     });
     if (finding == m_protocolFindings.end())
         return;
+    if (const QString field = control::requisiteColumnOfCheck(*finding); !field.isEmpty()) {
+        openRequisites(field);
+        return;
+    }
     const std::optional<FindingPlace> place = firstCellOf(*finding);
     entry::EntryPage* target = place ? page(place->section - 1) : nullptr;
     if (!target || target->section() != place->section)
@@ -582,6 +678,8 @@ void MainWindow::runControl()
             m_markedFindings = result.protocol;
             m_findingsOrganisation = organisation->id;
             applyMarks();
+            // The keyboard on the first finding; the list's name tells a screen reader how many were found.
+            m_protocolPanel->takeKeyboard();
         }
     });
 }
@@ -709,13 +807,13 @@ std::optional<QString> MainWindow::writeBackup(const QString& folder)
     return fileWrittenText(QStringLiteral("Копия БД ЗОРВ сформирована."), backup::BackupArchiveName, folder);
 }
 
-void MainWindow::openRequisites()
+void MainWindow::openRequisites(const QString& field)
 {
-    runCommand([this] {
+    runCommand([this, field] {
         const Organisation* organisation = currentOrganisation();
         if (!organisation)
             return;
-        requisites::RequisitesDialog::run(m_programDir, organisation->id, this);
+        requisites::RequisitesDialog::run(m_programDir, organisation->id, this, field);
         // The dialog saved through its own connection; the chooser shows the names as they are now. The clerk
         // goes on typing where they were.
         reconnectAndReload();

@@ -88,7 +88,8 @@ public:
     void chooseOrganisation(qlonglong id);
     // The open overview, or null.
     output::HeadOverviewWindow* headOverview() const;
-    void openRequisites();
+    // Opens the requisites dialog, with the keyboard in the field of that column when one is given.
+    void openRequisites(const QString& field = {});
 
 Q_SIGNALS:
     // The window has closed and remembered the current organisation.
@@ -116,12 +117,20 @@ private:
     void applyMarks();
     void followEditWithMarks();
     void clearFindings();
-    // Leads to the first cell of the finding whose protocol row was double-clicked.
+    // Leads to the first cell of the finding whose protocol row was double-clicked or chosen by Enter; a finding
+    // of the requisites opens them at its field.
     void goToFinding(const QStringList& protocolCells);
     void buildLayout();
     void connectCommands();
     // Ctrl+PgDn and Ctrl+Tab go to the next section page, Ctrl+PgUp and Ctrl+Shift+Tab to the previous one.
     void addPageKeys();
+    // F10 puts the keyboard on the command bar; F6 and Shift+F6 go round the window's regions.
+    void addRegionKeys();
+    enum class Region { CommandBar, Chooser, Page, Protocol };
+    Region regionOfFocus() const;
+    // Gives the keyboard to the region; false when it takes none now (hidden, disabled, empty).
+    bool focusRegion(Region region);
+    void goToRegion(int step);
     void turnPage(int step);
     // Undo and redo of the cell edits: the window's keys, and the history that each edit of a page joins.
     void setUpEditHistory();
@@ -132,6 +141,8 @@ private:
     void clearEditHistory();
     // Gives the protocol panel, just shown, its share of the height below the chooser.
     void shareWithProtocol();
+    // The height the page in view needs to keep its tab, titles and six rows.
+    int pageNeeds() const;
     void applyAccess(const WorkingAccess& access);
     void reconnectAndReload();
     std::optional<QString> writeBranchDataFile(const QString& folder, const output::PassedCheck& passed);
@@ -151,6 +162,7 @@ private:
     QSplitter* m_splitter = nullptr;
     // The protocol panel's share of the splitter's height, as the clerk last left it.
     double m_protocolShare = 0.35;
+    bool m_protocolShareByClerk = false;
     control::ProtocolPanel* m_protocolPanel = nullptr;
     QList<entry::EntryPagePlan> m_pagePlans;
     // The section pages by index; null until built.

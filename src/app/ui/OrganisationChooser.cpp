@@ -27,6 +27,9 @@ OrganisationChooser::OrganisationChooser(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tree);
     m_tree->setHeaderHidden(true);
+    // A screen reader names the dropped-down list by what it chooses.
+    m_popup->setAccessibleName(QStringLiteral("Выбрать ОO"));
+    m_tree->setAccessibleName(QStringLiteral("Выбрать ОO"));
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setUniformRowHeights(true);

@@ -5,15 +5,22 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/MessageService.h"
+#include "platform/ui/ToolBarKeys.h"
 #include "reports/Report.h"
 #include "reports/ui/ReportPreview.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zorv::control {
 
@@ -57,8 +64,27 @@ ProtocolPanel::ProtocolPanel(QWidget* parent)
     connect(reports::addReportCommand(m_toolBar, ReportCommand::Close), &QAction::triggered, this,
             &ProtocolPanel::closePanel);
     m_toolBar->addSeparator();
+    reachByTab(m_toolBar);
 
-    m_preview = new reports::ReportPreview(this);
+    m_split = new QSplitter(Qt::Horizontal, this);
+    m_split->setObjectName(QStringLiteral("protocolSplit"));
+    m_split->setChildrenCollapsible(false);
+    m_findings = new QTreeWidget(m_split);
+    m_findings->setObjectName(QStringLiteral("findingsList"));
+    m_findings->setAccessibleName(QStringLiteral("Протокол контроля"));
+    m_findings->setRootIsDecorated(false);
+    m_findings->setUniformRowHeights(false);
+    m_findings->setWordWrap(true);
+    m_findings->setAllColumnsShowFocus(true);
+    m_findings->setHeaderLabels(
+        {QStringLiteral("Раздел"), QStringLiteral("Строка"), QStringLiteral("Ошибка"), QStringLiteral("Значения")});
+    m_findings->header()->setStretchLastSection(true);
+    // Enter and a double-click lead to the finding's cell, with the cells of its printed row.
+    connect(m_findings, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        emit rowActivated({item->text(1), item->text(2), item->text(3)});
+    });
+
+    m_preview = new reports::ReportPreview(m_split);
     connect(m_preview, &reports::ReportPreview::tableRowActivated, this, &ProtocolPanel::rowActivated);
     m_preview->setObjectName(QStringLiteral("preview"));
 
@@ -66,7 +92,11 @@ ProtocolPanel::ProtocolPanel(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolBar);
-    layout->addWidget(m_preview, 1);
+    m_split->addWidget(m_findings);
+    m_split->addWidget(m_preview);
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 1);
+    layout->addWidget(m_split, 1);
 
     hide();
 }
@@ -97,12 +127,43 @@ bool ProtocolPanel::showSavedQuery(data::Connection& db, const QString& savedQue
         }
         // A long protocol shows its first page while the rest is laid out.
         m_preview->layOutAndShow(protocolReport(programDir, rows));
+        showFindings(rows);
     } catch (const Error&) {
         closeProtocol();
         throw;
     }
     setProtocolVisible(true);
     return true;
+}
+
+void ProtocolPanel::showFindings(const reports::ReportDataSet& rows)
+{
+    m_findings->clear();
+    const QList<ProtocolDataSet::FindingLine> lines = ProtocolDataSet::findingLines(rows);
+    // The protocol of several organisations names each finding's organisation.
+    const bool several = std::ranges::any_of(
+        lines, [&](const ProtocolDataSet::FindingLine& line) { return line.institution != lines.first().institution; });
+    QList<QTreeWidgetItem*> items;
+    for (const ProtocolDataSet::FindingLine& line : lines) {
+        const QString section = several ? line.institution + QStringLiteral(", ") + line.section : line.section;
+        auto* item = new QTreeWidgetItem(QStringList{section, line.row, line.message, line.values});
+        for (int column = 0; column < item->columnCount(); ++column)
+            item->setToolTip(column, item->text(column));
+        items.append(item);
+    }
+    m_findings->addTopLevelItems(items);
+    m_findings->setAccessibleName(QStringLiteral("Протокол контроля: найдено ошибок %1").arg(lines.size()));
+    const int width = m_findings->fontMetrics().averageCharWidth();
+    m_findings->setColumnWidth(0, 18 * width);
+    m_findings->resizeColumnToContents(1);
+    m_findings->setColumnWidth(2, 38 * width);
+}
+
+void ProtocolPanel::takeKeyboard()
+{
+    if (!m_findings->currentItem() && m_findings->topLevelItemCount() > 0)
+        m_findings->setCurrentItem(m_findings->topLevelItem(0));
+    m_findings->setFocus(Qt::ShortcutFocusReason);
 }
 
 void ProtocolPanel::printProtocol()
@@ -130,6 +191,7 @@ void ProtocolPanel::closePanel()
 void ProtocolPanel::closeProtocol()
 {
     m_preview->clear();
+    m_findings->clear();
     setProtocolVisible(false);
 }
 

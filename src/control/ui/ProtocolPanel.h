@@ -1,9 +1,13 @@
 #pragma once
 
+#include "reports/ReportDataSet.h"
+
 #include <QFrame>
 #include <QVariantList>
 
+class QSplitter;
 class QToolBar;
+class QTreeWidget;
 
 namespace zorv::data {
 class Connection;
@@ -15,9 +19,11 @@ class ReportPreview;
 
 namespace zorv::control {
 
-// The control-protocol panel at the bottom of the main window: a tool bar with print, export and close, and the
-// report preview of the protocol. Hidden until a protocol with findings is shown; protocolVisibilityChanged
-// tells the main window to show or hide the splitter above it.
+// The control-protocol panel at the bottom of the main window: a tool bar with print, export and close, the
+// findings as a list to move along by the arrows (Enter on one goes to its cell, as a double-click on the
+// printed row does; a screen reader reads it line by line) and the report preview of the protocol. Hidden until a
+// protocol with findings is shown; protocolVisibilityChanged tells the main window to show or hide the splitter above
+// it.
 class ProtocolPanel : public QFrame
 {
     Q_OBJECT
@@ -43,13 +49,18 @@ public:
     // Close: hides the panel and releases the protocol.
     void closePanel();
 
+    // Gives the keyboard to the list of findings, on its first finding when none is current; the list's name
+    // tells how many were found.
+    void takeKeyboard();
+
     QToolBar* toolBar() const { return m_toolBar; }
+    QTreeWidget* findings() const { return m_findings; }
     reports::ReportPreview* preview() const { return m_preview; }
 
 signals:
     void protocolVisibilityChanged(bool visible);
-    // A protocol row was double-clicked: its cells ("Строка", "Ошибка", "Значения"), or one cell for a
-    // heading row.
+    // A protocol row was double-clicked, or Enter pressed on its finding in the list: its cells ("Строка", "Ошибка",
+    // "Значения"), or one cell for a heading row.
     void rowActivated(const QStringList& cells);
 
 private:
@@ -57,8 +68,11 @@ private:
                         const QString& programDir);
     void closeProtocol();
     void setProtocolVisible(bool visible);
+    void showFindings(const reports::ReportDataSet& rows);
 
     QToolBar* m_toolBar = nullptr;
+    QSplitter* m_split = nullptr;
+    QTreeWidget* m_findings = nullptr;
     reports::ReportPreview* m_preview = nullptr;
 };
 

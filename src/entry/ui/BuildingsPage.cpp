@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -88,6 +89,7 @@ BuildingsPage::BuildingsPage(const QString& shortName, QWidget* parent)
 
         auto* grid = new GridView(page);
         grid->setObjectName(QStringLiteral("grid_2_") + QString::number(tab + 1));
+        grid->setAccessibleName(Title + QStringLiteral(": ") + TabCaptions[tab]);
         grid->setModel(m_model);
         grid->setBlockStore(m_model);
         grid->showRowIndicator();
@@ -106,6 +108,20 @@ BuildingsPage::BuildingsPage(const QString& shortName, QWidget* parent)
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { showTabBuildings(); });
     connect(m_add, &QPushButton::clicked, this, [this] { chooseBuildingKind(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { deleteBuilding(); });
+    addPageKey(m_add, QKeySequence(Qt::Key_Insert), [this] { chooseBuildingKind(); });
+    addPageKey(m_delete, QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteBuilding(); });
+}
+
+void BuildingsPage::addPageKey(QPushButton* button, const QKeySequence& key, const std::function<void()>& run)
+{
+    // The key works anywhere on the page, in the grids too; the button's tool tip names it.
+    auto* action = new QAction(button->text(), this);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, run);
+    button->setToolTip(button->text() + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                       QLatin1Char(')'));
 }
 
 void BuildingsPage::setMarks(const QList<CellMark>& marks)

@@ -4,8 +4,10 @@
 #include "entry/ui/GridView.h"
 
 #include <QHash>
+#include <QKeySequence>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -58,6 +60,7 @@ private:
     void refilter();
     // Keeps where the clerk is in the grid of the tab shown, for the organisation shown.
     void keepPlace();
+    void addPageKey(QPushButton* button, const QKeySequence& key, const std::function<void()>& run);
 
     BuildingModel* m_model;
     QTabWidget* m_tabs;

@@ -1,5 +1,7 @@
 #include "entry/ui/CellDelegate.h"
 
+#include "entry/MarkColour.h"
+
 #include "entry/TypedCells.h"
 #include "entry/ui/GridView.h"
 #include "platform/Error.h"
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPolygon>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QTimer>
@@ -111,6 +114,8 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
         editor = line;
     }
+    // A screen reader names the editor after its cell.
+    editor->setAccessibleName(index.data(Qt::AccessibleDescriptionRole).toString());
     editor->setProperty(FreshEditor, true);
     editor->setProperty(TypingEditor, m_openingByTyping);
     m_editor = editor;
@@ -334,11 +339,23 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event)
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     paintCell(painter, option, index);
-    // A cell that a control finding concerns carries a thin red frame.
+    // A cell that a control finding concerns carries a frame and a corner triangle, told apart by shape as well as
+    // colour; on the current cell's ground the mark takes a colour that still stands out.
     if (!index.data(MarkRole).toString().isEmpty()) {
+        const QColor ground = option.state & QStyle::State_Selected ? option.palette.color(QPalette::Highlight)
+                                                                    : option.palette.color(QPalette::Base);
+        const Rgb colour =
+            findingMarkColour({static_cast<std::uint8_t>(ground.red()), static_cast<std::uint8_t>(ground.green()),
+                               static_cast<std::uint8_t>(ground.blue())});
+        const QColor mark(colour[0], colour[1], colour[2]);
         painter->save();
-        painter->setPen(QPen(QColor(220, 0, 0), 1));
-        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->setPen(QPen(mark, 2));
+        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+        const int corner = std::max(6, option.rect.height() / 3);
+        const QPoint top = option.rect.topLeft();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(mark);
+        painter->drawPolygon(QPolygon({top, top + QPoint(corner, 0), top + QPoint(0, corner)}));
         painter->restore();
     }
 }

@@ -8,6 +8,7 @@
 #include "entry/ui/RowIndicatorHeader.h"
 #include "platform/Error.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -510,6 +511,7 @@ void GridView::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     QMenu menu(this);
+    menu.setWindowTitle(QStringLiteral("Ячейки"));
     const auto add = [&](const QString& text, const QKeySequence& keys, void (GridView::*command)()) {
         QAction* action = menu.addAction(text, this, command);
         action->setShortcut(keys);

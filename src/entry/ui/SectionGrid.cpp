@@ -1,5 +1,7 @@
 #include "entry/ui/SectionGrid.h"
 
+#include "entry/RowNameWidth.h"
+
 #include "entry/SectionDataModel.h"
 #include "entry/TypedValue.h"
 #include "entry/ui/CellDelegate.h"
@@ -63,6 +65,42 @@ void SectionGrid::fitRowNameColumn()
     const int limit = screen() ? screen()->availableGeometry().width() / 3 : common;
     const int index = static_cast<int>(column - grid.columns.cbegin());
     setColumnWidth(index, std::max(columnWidth(index), std::min(common, limit)));
+    m_nameColumn = index;
+    m_fittedNameWidth = columnWidth(index);
+    m_longestName = widths.last();
+    // Names wider than the column wrap onto further lines, so that each can be read whole.
+    setWordWrap(true);
+    // Queued: the frozen columns' grid resets its own rows after this one, and then takes these heights.
+    connect(model(), &QAbstractItemModel::modelReset, this, &SectionGrid::fitRowNamesToWidth, Qt::QueuedConnection);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &SectionGrid::fitRowNamesToWidth, Qt::QueuedConnection);
+}
+
+void SectionGrid::fitRowNamesToWidth()
+{
+    if (m_nameColumn < 0 || m_fitting)
+        return;
+    m_fitting = true;
+    int others = 0;
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        if (column != m_nameColumn && !isColumnHidden(column))
+            others += columnWidth(column);
+    }
+    const int width = rowNameColumnWidth(m_fittedNameWidth, m_longestName, others, viewport()->width());
+    if (width != columnWidth(m_nameColumn))
+        setColumnWidth(m_nameColumn, width);
+    const int line = verticalHeader()->defaultSectionSize();
+    const int padding = std::max(0, line - fontMetrics().height());
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QString name = model()->index(row, m_nameColumn).data().toString();
+        const QRect text =
+            fontMetrics().boundingRect(QRect(0, 0, std::max(1, width - 12), 100000), Qt::TextWordWrap, name);
+        const int height = std::max(line, text.height() + padding);
+        if (rowHeight(row) != height)
+            setRowHeight(row, height);
+        if (m_frozen && m_frozen->rowHeight(row) != height)
+            m_frozen->setRowHeight(row, height);
+    }
+    m_fitting = false;
 }
 
 void SectionGrid::setUpFrozenColumns(int count)
@@ -78,6 +116,7 @@ void SectionGrid::setUpFrozenColumns(int count)
     m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->setWordWrap(wordWrap());
     for (int column = 0; column < model()->columnCount(); ++column) {
         if (column < count)
             m_frozen->setColumnWidth(column, columnWidth(column));
@@ -125,6 +164,7 @@ void SectionGrid::updateFrozenGeometry()
 void SectionGrid::resizeEvent(QResizeEvent* event)
 {
     GridView::resizeEvent(event);
+    fitRowNamesToWidth();
     updateFrozenGeometry();
 }
 

@@ -37,6 +37,8 @@ private:
     // Widens the row-name column for the common names of the section, within a part of the screen.
     void layOut();
     void fitRowNameColumn();
+    // The row-name column takes the width the grid leaves free; a row whose name is wider grows a line.
+    void fitRowNamesToWidth();
     void setUpFrozenColumns(int count);
     void updateFrozenGeometry();
     int frozenWidth() const;
@@ -45,6 +47,10 @@ private:
     GridTemplate m_grid;
     GridView* m_frozen = nullptr;
     int m_frozenCount = 0;
+    int m_nameColumn = -1;
+    int m_fittedNameWidth = 0;
+    int m_longestName = 0;
+    bool m_fitting = false;
 };
 
 } // namespace zorv::entry

@@ -122,6 +122,7 @@ SectionGrid* SectionPage::buildGrid(const GridTemplate& grid, bool appendix)
     auto* view = new SectionGrid(model, this);
     view->setObjectName(QStringLiteral("grid_") + QString::number(section()) +
                         (appendix ? QStringLiteral("_Appendix") : QString()));
+    view->setAccessibleName(grid.caption.isEmpty() ? shortName() : grid.caption.simplified());
     return view;
 }
 

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
@@ -51,17 +52,25 @@ AboutBox::AboutBox(const QString& programDir, QWidget* parent)
     bold.setBold(true);
     name->setFont(bold);
     name->setWordWrap(true);
+    // Made in the order they are read: a screen reader reads the caption before the version.
+    auto* versionCaption = new QLabel(QStringLiteral("Версия:"), panel);
     m_version = new QLabel(executableVersion(), panel);
     m_version->setObjectName(QStringLiteral("versionLabel"));
     m_site = link(settings.siteShownAddress(), settings.siteOpenedAddress(), panel);
     const QString mail = settings.supportMail();
     m_mail = link(mail, mail.isEmpty() ? QString() : QStringLiteral("mailto:") + mail, panel);
-    for (QLabel* label : {m_site, m_mail})
+    for (QLabel* label : {m_site, m_mail}) {
         label->installEventFilter(this);
+        // A link takes the keyboard by Tab and opens by Enter or Space.
+        if (!label->property("address").toString().isEmpty()) {
+            label->setFocusPolicy(Qt::StrongFocus);
+            label->setAccessibleName(label->text());
+        }
+    }
 
     auto* facts = new QGridLayout;
     facts->addWidget(name, 0, 0, 1, 2);
-    facts->addWidget(new QLabel(QStringLiteral("Версия:"), panel), 1, 0);
+    facts->addWidget(versionCaption, 1, 0);
     facts->addWidget(m_version, 1, 1);
     int row = 2;
     for (const auto& [title, value] :
@@ -99,6 +108,12 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::MouseButtonRelease) {
             messageService().openUrl(label->property("address").toString());
             return true;
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                messageService().openUrl(label->property("address").toString());
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ScreenFit.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +43,11 @@ HelpWindow::HelpWindow(const QString& pagesDir, const QList<ContentsEntry>& cont
 {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(Title);
+    auto* closeByEscape = new QAction(this);
+    closeByEscape->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeByEscape->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeByEscape);
+    connect(closeByEscape, &QAction::triggered, this, &QWidget::close);
 
     m_back = new QToolButton(this);
     m_back->setText(QStringLiteral("Назад"));

@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/ShowingErrors.h"
+#include "platform/ui/ToolBarKeys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,6 +62,7 @@ BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId
     m_exit = m_toolBar->addAction(QStringLiteral("Выйти"));
     m_exit->setObjectName(QStringLiteral("exitButton"));
     layout->addWidget(m_toolBar);
+    reachByTab(m_toolBar);
 
     m_checkVerdict = new QLabel(this);
     m_checkVerdict->setObjectName(QStringLiteral("checkVerdict"));
@@ -152,6 +154,8 @@ BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
+    m_grid->setTabKeyNavigation(false);
+    m_grid->setAccessibleName(QStringLiteral("Филиалы"));
     const QList<OrganisationField>& fields = organisationFields();
     for (int column = 0; column < fields.size(); ++column) {
         m_grid->setColumnHidden(column, BranchOrganisationModel::title(fields[column].name).isEmpty());

@@ -68,6 +68,9 @@ HeadOverviewWindow::HeadOverviewWindow(const QString& programDir, qlonglong head
     m_lines->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lines->setWordWrap(false);
+    // Tab leaves the list for the window's buttons; the arrows move between the lines.
+    m_lines->setTabKeyNavigation(false);
+    m_lines->setAccessibleName(Caption);
     m_lines->verticalHeader()->hide();
     m_lines->horizontalHeader()->setStretchLastSection(true);
     m_lines->setToolTip(QStringLiteral("Двойной щелчок или Enter на строке выбирает организацию в главном окне"));

@@ -78,6 +78,7 @@ ReportPreview::ReportPreview(QWidget* parent)
     m_pages = new ReportPageView(this);
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setFocusPolicy(Qt::StrongFocus);
+    m_pages->setAccessibleName(QStringLiteral("Страницы отчета"));
     m_pages->viewport()->installEventFilter(this);
     layout->addWidget(m_pages);
     setFocusProxy(m_pages);

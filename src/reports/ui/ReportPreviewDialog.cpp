@@ -1,6 +1,7 @@
 #include "reports/ui/ReportPreviewDialog.h"
 
 #include "platform/MessageService.h"
+#include "platform/ui/ToolBarKeys.h"
 #include "platform/ui/WheelGuard.h"
 #include "reports/Report.h"
 #include "reports/ui/ReportPageView.h"
@@ -58,6 +59,7 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<Report> report, const Q
     addZoom();
     m_toolBar->addSeparator();
     connect(addReportCommand(m_toolBar, ReportCommand::Close), &QAction::triggered, this, &QDialog::accept);
+    reachByTab(m_toolBar);
 
     m_preview = new ReportPreview(this);
     m_preview->setObjectName(QStringLiteral("preview"));
@@ -90,6 +92,7 @@ void ReportPreviewDialog::addNavigation()
     m_page = new QSpinBox(m_toolBar);
     m_page->setObjectName(QStringLiteral("pageNumber"));
     m_page->setKeyboardTracking(false);
+    m_page->setAccessibleName(QStringLiteral("Номер страницы"));
     m_toolBar->addWidget(m_page);
     m_pageCount = new QLabel(m_toolBar);
     m_pageCount->setObjectName(QStringLiteral("pageCount"));
@@ -121,6 +124,7 @@ void ReportPreviewDialog::addZoom()
             });
     m_zoom = new QComboBox(m_toolBar);
     m_zoom->setObjectName(QStringLiteral("zoom"));
+    m_zoom->setAccessibleName(QStringLiteral("Масштаб"));
     for (int step : ZoomSteps)
         m_zoom->addItem(QStringLiteral("%1 %").arg(step), step);
     m_zoom->addItem(QStringLiteral("По ширине страницы"), -1);

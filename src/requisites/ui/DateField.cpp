@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QStyle>
 
 namespace zorv::requisites {
@@ -18,7 +19,20 @@ DateField::DateField(QWidget* parent)
     setInputMask(QStringLiteral("00.00.0000;_"));
     QAction* calendar = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     calendar->setObjectName(QStringLiteral("calendarButton"));
+    calendar->setText(QStringLiteral("Календарь"));
+    calendar->setToolTip(QStringLiteral("Календарь (Alt+Вниз, F4)"));
     connect(calendar, &QAction::triggered, this, &DateField::showCalendar);
+}
+
+void DateField::keyPressEvent(QKeyEvent* event)
+{
+    // The calendar drops down by the keys of a drop-down.
+    if ((event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) ||
+        (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)) {
+        showCalendar();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 bool DateField::isBlank() const
@@ -40,6 +54,7 @@ void DateField::showCalendar()
 {
     auto* calendar = new QCalendarWidget(this);
     calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setAccessibleName(QStringLiteral("Календарь"));
     calendar->setAttribute(Qt::WA_DeleteOnClose);
     calendar->setWindowFlags(Qt::Popup);
     calendar->setGridVisible(true);
@@ -55,6 +70,7 @@ void DateField::showCalendar()
     calendar->adjustSize();
     calendar->move(mapToGlobal(QPoint(0, height())));
     calendar->show();
+    calendar->setFocus(Qt::PopupFocusReason);
 }
 
 } // namespace zorv::requisites

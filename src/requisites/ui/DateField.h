@@ -6,7 +6,7 @@
 namespace zorv::requisites {
 
 // A date typed whole as "ДД.ММ.ГГГГ" (the points are in place already; typing them is harmless), or chosen
-// from a calendar that the button at its right drops down. Empty stands for "no date".
+// from a calendar that the button at its right, Alt+Down or F4 drops down. Empty stands for "no date".
 class DateField : public QLineEdit
 {
     Q_OBJECT
@@ -20,6 +20,9 @@ public:
     // An invalid date blanks the field.
     void setDate(const QDate& date);
     void showCalendar();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 Q_SIGNALS:
     // The clerk chose a date in the calendar.

@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/Settings.h"
+#include "platform/ui/ToolBarKeys.h"
 #include "platform/ui/WheelGuard.h"
 #include "requisites/RequisitesRecord.h"
 #include "requisites/ui/DateField.h"
@@ -41,7 +42,8 @@ bool isResponsiblePerson(const QString& column)
 
 } // namespace
 
-void RequisitesDialog::run(const QString& programDir, qlonglong currentOrganisation, QWidget* parent)
+void RequisitesDialog::run(const QString& programDir, qlonglong currentOrganisation, QWidget* parent,
+                           const QString& field)
 {
     try {
         data::rememberOrganisation(programDir, currentOrganisation);
@@ -51,6 +53,8 @@ void RequisitesDialog::run(const QString& programDir, qlonglong currentOrganisat
     RequisitesDialog dialog(programDir, parent);
     dialog.setWindowState(Qt::WindowMaximized);
     dialog.load();
+    if (QWidget* editor = dialog.editor(field))
+        editor->setFocus(Qt::OtherFocusReason);
     dialog.exec();
 }
 
@@ -75,10 +79,11 @@ RequisitesDialog::RequisitesDialog(const QString& programDir, QWidget* parent)
     connect(m_addBranch, &QAction::triggered, this, &RequisitesDialog::addBranch);
     connect(m_deleteBranch, &QAction::triggered, this, &RequisitesDialog::deleteBranch);
     connect(quit, &QAction::triggered, this, &QDialog::accept);
+    reachByTab(m_toolBar);
 
     auto* chooserPanel = new QWidget(this);
     auto* chooserLayout = new QHBoxLayout(chooserPanel);
-    auto* chooserLabel = new QLabel(QStringLiteral("Выбрать ОO"), chooserPanel);
+    auto* chooserLabel = new QLabel(QStringLiteral("&Выбрать ОO"), chooserPanel);
     chooserLabel->setObjectName(QStringLiteral("chooserLabel"));
     chooserLabel->installEventFilter(this);
     m_chooser = new QPushButton(chooserPanel);
@@ -86,12 +91,15 @@ RequisitesDialog::RequisitesDialog(const QString& programDir, QWidget* parent)
     m_chooser->setAutoDefault(false);
     m_chooser->setStyleSheet(QStringLiteral("text-align: left; padding: 3px;"));
     connect(m_chooser, &QPushButton::clicked, this, &RequisitesDialog::showTree);
+    chooserLabel->setBuddy(m_chooser);
+    m_chooser->setAccessibleName(QStringLiteral("Выбрать ОO"));
     chooserLayout->addWidget(chooserLabel);
     chooserLayout->addWidget(m_chooser, 1);
 
     m_tree = new QTreeWidget(this);
     m_tree->setWindowFlags(Qt::Popup);
     m_tree->setHeaderHidden(true);
+    m_tree->setAccessibleName(QStringLiteral("Выбрать ОO"));
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
@@ -105,6 +113,7 @@ RequisitesDialog::RequisitesDialog(const QString& programDir, QWidget* parent)
 
     auto* area = new QScrollArea(this);
     area->setWidgetResizable(true);
+    area->setAccessibleName(QStringLiteral("Реквизиты"));
     auto* editors = new QWidget(area);
     buildEditors(editors);
     area->setWidget(editors);
@@ -191,6 +200,9 @@ void RequisitesDialog::buildEditors(QWidget* area)
         }
         editor->setObjectName(field.column);
         editor->installEventFilter(this);
+        // A screen reader names the field by its caption.
+        caption->setBuddy(editor);
+        editor->setAccessibleName(field.caption);
         target->addWidget(editor);
         m_editors.insert(field.column, editor);
         m_fieldOf.insert(editor, &field);

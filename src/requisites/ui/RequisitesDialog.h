@@ -31,7 +31,9 @@ class RequisitesDialog : public QDialog
 public:
     // Remembers `currentOrganisation` in "Temp.txt", shows the dialog modally on a connection of its own and
     // writes the pending change on closing. The caller reconnects and reloads its page afterwards.
-    static void run(const QString& programDir, qlonglong currentOrganisation, QWidget* parent = nullptr);
+    // `field`, when given, is the column whose editor takes the keyboard first.
+    static void run(const QString& programDir, qlonglong currentOrganisation, QWidget* parent = nullptr,
+                    const QString& field = {});
 
     RequisitesDialog(const QString& programDir, QWidget* parent = nullptr);
     ~RequisitesDialog() override;
