@@ -253,14 +253,12 @@ using Source = std::unique_ptr<zip_source_t, SourceFree>;
     writeFailed(archivePath, reason);
 }
 
-// A new archive of the one entry, built in memory and then written whole over archivePath: an archive already
-// there is replaced, never added to, so the file holds only what was written now. makeSource gives the entry's
-// content.
-void writeNewArchive(const QString& archivePath, const QString& entryName,
-                     const std::function<zip_source_t*(zip_t*)>& makeSource, const QString& password)
+// The bytes of a new archive of the one entry, built in memory; archivePath names the archive in messages.
+// makeSource gives the entry's content.
+QByteArray newArchive(const QString& archivePath, const QString& entryName,
+                      const std::function<zip_source_t*(zip_t*)>& makeSource, const QString& password)
 {
     requireBareEntryName(entryName);
-    requireWritableFolder(QFileInfo(archivePath).absolutePath());
     zip_error_t error;
     zip_error_init(&error);
     Source buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -296,7 +294,7 @@ void writeNewArchive(const QString& archivePath, const QString& entryName,
 
     if (zip_source_open(buffer.get()) != 0)
         writeFailed(archivePath, QString::fromLocal8Bit(zip_error_strerror(zip_source_error(buffer.get()))));
-    WholeFile file(archivePath);
+    QByteArray bytes;
     char chunk[64 * 1024];
     for (;;) {
         const zip_int64_t n = zip_source_read(buffer.get(), chunk, sizeof chunk);
@@ -304,23 +302,45 @@ void writeNewArchive(const QString& archivePath, const QString& entryName,
             writeFailed(archivePath, QString::fromLocal8Bit(zip_error_strerror(zip_source_error(buffer.get()))));
         if (n == 0)
             break;
-        file.write(chunk, n);
+        bytes.append(chunk, n);
     }
     zip_source_close(buffer.get());
-    file.commit();
+    return bytes;
+}
+
+// A new archive of the one entry written whole over archivePath: an archive already there is replaced, never
+// added to, so the file holds only what was written now.
+void writeNewArchive(const QString& archivePath, const QString& entryName,
+                     const std::function<zip_source_t*(zip_t*)>& makeSource, const QString& password)
+{
+    writeArchiveBytes(archivePath, newArchive(archivePath, entryName, makeSource, password));
 }
 
 } // namespace
 
-void writeEntry(const QString& archivePath, const QString& entryName, const QByteArray& content,
-                const QString& password)
+QByteArray archiveOfEntry(const QString& archivePath, const QString& entryName, const QByteArray& content,
+                          const QString& password)
 {
-    writeNewArchive(
+    return newArchive(
         archivePath, entryName,
         [&](zip_t* archive) {
             return zip_source_buffer(archive, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
         },
         password);
+}
+
+void writeArchiveBytes(const QString& archivePath, const QByteArray& bytes)
+{
+    requireWritableFolder(QFileInfo(archivePath).absolutePath());
+    WholeFile file(archivePath);
+    file.write(bytes.constData(), bytes.size());
+    file.commit();
+}
+
+void writeEntry(const QString& archivePath, const QString& entryName, const QByteArray& content,
+                const QString& password)
+{
+    writeArchiveBytes(archivePath, archiveOfEntry(archivePath, entryName, content, password));
 }
 
 void writeFile(const QString& archivePath, const QString& filePath, const QString& password)

@@ -47,6 +47,11 @@ private:
 
 void writeEntry(const QString& archivePath, const QString& entryName, const QByteArray& content,
                 const QString& password = {});
+// writeEntry in its two steps: the bytes of the new archive, built in memory (on any thread: nothing is shared
+// but the content, which is only read; archivePath names the archive in messages), then written whole.
+QByteArray archiveOfEntry(const QString& archivePath, const QString& entryName, const QByteArray& content,
+                          const QString& password = {});
+void writeArchiveBytes(const QString& archivePath, const QByteArray& bytes);
 // The entry is named after the file.
 void writeFile(const QString& archivePath, const QString& filePath, const QString& password = {});
 
