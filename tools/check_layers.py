@@ -51,7 +51,7 @@ def main():
         relative = source.relative_to(SRC).as_posix()
         target = target_of(relative, rooms)
         if target is None:
-            faults.append(f"src/{relative}: its folder is no room declared with zorv_room")
+            faults.append(f"src/{relative}: no target of a room declared with zorv_room holds its folder")
             continue
         allowed = reachable(target, links)
         for header in INCLUDE.findall(source.read_text(encoding="utf-8")):
