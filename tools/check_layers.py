@@ -7,14 +7,14 @@ of its ui/ folder. A header reached only through an undeclared dependency builds
 path and breaks the day the link order changes, so each one is listed and the check fails. A source under src/
 that belongs to no declared room fails it too.
 
-Usage: check_layers.py BUILD/rooms.json
+Usage: check_layers.py BUILD/rooms.json [SRC]   (SRC: another tree of sources laid out as src/)
 """
 import json
 import pathlib
 import re
 import sys
 
-SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
+SOURCE_TREE = pathlib.Path(__file__).resolve().parent.parent / "src"
 
 INCLUDE = re.compile(r'^#include "([^"]+)"', re.MULTILINE)
 
@@ -42,20 +42,21 @@ def reachable(target, links):
 
 def main():
     declared = json.loads(pathlib.Path(sys.argv[1]).read_text(encoding="utf-8"))
+    src = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else SOURCE_TREE
     rooms = {room["folder"]: room for room in declared["rooms"]}
     links = {target: set(deps) for target, deps in declared["links"].items()}
     faults = []
-    for source in sorted(SRC.rglob("*")):
+    for source in sorted(src.rglob("*")):
         if source.suffix not in (".h", ".cpp") or source.name == "main.cpp":
             continue
-        relative = source.relative_to(SRC).as_posix()
+        relative = source.relative_to(src).as_posix()
         target = target_of(relative, rooms)
         if target is None:
             faults.append(f"src/{relative}: no target of a room declared with zorv_room holds its folder")
             continue
         allowed = reachable(target, links)
         for header in INCLUDE.findall(source.read_text(encoding="utf-8")):
-            if not (SRC / header).exists():
+            if not (src / header).exists():
                 continue
             owner = target_of(header, rooms)
             if owner not in allowed:
