@@ -33,7 +33,8 @@ function(zorv_precompiled_kind kind)
   target_precompile_headers(zorv_pch_${kind} PRIVATE ${P_HEADERS})
 endfunction()
 
-# zorv_precompile(KIND TARGET...): the targets reuse the precompiled headers of KIND.
+# zorv_precompile(KIND TARGET...): the targets reuse the precompiled headers of KIND. The rooms' targets get theirs
+# from zorv_room; a program calls this beside its add_executable.
 function(zorv_precompile kind)
   if(NOT ZORV_PCH)
     return()

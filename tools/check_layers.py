@@ -1,36 +1,33 @@
 #!/usr/bin/env python3
 """Checks that every include of our own headers under src/ names a target the including target links.
 
-A room's core is the target of its folder, its widgets the `<room>_ui` target of its ui/ folder. A header
-reached only through an undeclared dependency builds today by luck of the include path and breaks the day
-the link order changes, so each one is listed and the check fails.
+The rooms and what each target links are read from rooms.json, which cmake writes into the build folder from
+the rooms' own declarations (cmake/Rooms.cmake): a room's core is its folder's target, its widgets the target
+of its ui/ folder. A header reached only through an undeclared dependency builds today by luck of the include
+path and breaks the day the link order changes, so each one is listed and the check fails. A source under src/
+that belongs to no declared room fails it too.
+
+Usage: check_layers.py BUILD/rooms.json [SRC]   (SRC: another tree of sources laid out as src/)
 """
+import json
 import pathlib
 import re
 import sys
 
-SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
+SOURCE_TREE = pathlib.Path(__file__).resolve().parent.parent / "src"
 
-# Folders whose target is not named after the folder.
-TARGET_OF_FOLDER = {"help": "help_contents", "cli": "cli_commands"}
-LINK = re.compile(r"target_link_libraries\((\w+)\s+([^)]*)\)")
 INCLUDE = re.compile(r'^#include "([^"]+)"', re.MULTILINE)
 
 
-def target_of(relative):
+def target_of(relative, rooms):
+    """The target of a file under src/, or None when its folder is no room (or a room without widgets)."""
     parts = pathlib.PurePosixPath(relative).parts
+    room = rooms.get(parts[0])
+    if room is None:
+        return None
     if len(parts) > 2 and parts[1] == "ui":
-        return parts[0] + "_ui"
-    return TARGET_OF_FOLDER.get(parts[0], parts[0])
-
-
-def declared_links():
-    links = {}
-    for cmake in SRC.rglob("CMakeLists.txt"):
-        for target, deps in LINK.findall(cmake.read_text(encoding="utf-8")):
-            words = (w for w in deps.split() if w not in ("PUBLIC", "PRIVATE", "INTERFACE"))
-            links.setdefault(target, set()).update(words)
-    return links
+        return room["ui"] or None
+    return room["core"]
 
 
 def reachable(target, links):
@@ -44,17 +41,26 @@ def reachable(target, links):
 
 
 def main():
-    links = declared_links()
+    declared = json.loads(pathlib.Path(sys.argv[1]).read_text(encoding="utf-8"))
+    src = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else SOURCE_TREE
+    rooms = {room["folder"]: room for room in declared["rooms"]}
+    links = {target: set(deps) for target, deps in declared["links"].items()}
     faults = []
-    for source in sorted(SRC.rglob("*")):
+    for source in sorted(src.rglob("*")):
         if source.suffix not in (".h", ".cpp") or source.name == "main.cpp":
             continue
-        relative = source.relative_to(SRC).as_posix()
-        target = target_of(relative)
+        relative = source.relative_to(src).as_posix()
+        target = target_of(relative, rooms)
+        if target is None:
+            faults.append(f"src/{relative}: no target of a room declared with zorv_room holds its folder")
+            continue
         allowed = reachable(target, links)
         for header in INCLUDE.findall(source.read_text(encoding="utf-8")):
-            if (SRC / header).exists() and target_of(header) not in allowed:
-                faults.append(f"src/{relative}: includes {header}, but {target} does not link {target_of(header)}")
+            if not (src / header).exists():
+                continue
+            owner = target_of(header, rooms)
+            if owner not in allowed:
+                faults.append(f"src/{relative}: includes {header}, but {target} does not link {owner}")
     print("\n".join(faults) or "every include names a linked target")
     return 1 if faults else 0
 

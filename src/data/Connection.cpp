@@ -28,7 +28,8 @@ namespace {
 
 } // namespace
 
-Connection::Connection(const QString& databasePath, const QString& password, Mode mode, Locking locking)
+Connection::Connection(const QString& databasePath, const QString& password, Mode mode, Locking locking,
+                       std::chrono::milliseconds busyWait)
     : m_path(databasePath)
     , m_statements(std::make_shared<StatementCache>())
 {
@@ -56,7 +57,7 @@ Connection::Connection(const QString& databasePath, const QString& password, Mod
     }
     // Another program may be committing: every statement, the first one included, waits for it before
     // giving up with "busy".
-    sqlite3_busy_timeout(m_db, BusyWaitMilliseconds);
+    sqlite3_busy_timeout(m_db, static_cast<int>(busyWait.count()));
     try {
         QByteArray key = engineKey(databasePath, password);
         const int keyed = sqlite3_key(m_db, key.constData(), static_cast<int>(key.size()));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <chrono>
 #include <memory>
 
 struct sqlite3;
@@ -28,9 +29,11 @@ public:
     // Whether the connection holds the lock file itself, or its caller already holds it exclusively
     // (backup and restore, which must not wait for themselves).
     enum class Locking { Shared, HeldByCaller };
+    // How long every statement waits for another program's write before it gives up.
+    static constexpr std::chrono::milliseconds DefaultBusyWait{10000};
 
     Connection(const QString& databasePath, const QString& password, Mode mode = Mode::OpenExisting,
-               Locking locking = Locking::Shared);
+               Locking locking = Locking::Shared, std::chrono::milliseconds busyWait = DefaultBusyWait);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

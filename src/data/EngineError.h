@@ -6,9 +6,6 @@ struct sqlite3;
 
 namespace zorv::data {
 
-// How long every connection waits for another program's write before it gives up.
-inline constexpr int BusyWaitMilliseconds = 10000;
-
 // The clerk's words for what the engine reports on a connection: a busy database, a full disk, a folder
 // that cannot be written, a value the table refuses. Failures a clerk cannot cause keep the engine's text. A
 // database file that cannot be opened is named (databasePath, when the connection knows none) with the cause.

@@ -22,10 +22,11 @@ using zorv::test::ProgramFolder;
 
 namespace {
 
-QString openError(const QString& path, const QString& password)
+QString openError(const QString& path, const QString& password,
+                  std::chrono::milliseconds busyWait = Connection::DefaultBusyWait)
 {
     try {
-        Connection connection(path, password);
+        Connection connection(path, password, Connection::Mode::OpenExisting, Connection::Locking::Shared, busyWait);
     } catch (const DbError& error) {
         return error.message();
     }
@@ -308,7 +309,7 @@ TEST(Connection, GivingUpOnABusyDatabaseSaysAnotherProgramUsesIt)
     ProgramFolder folder;
     auto writer = folder.open();
     writer->execScript(QStringLiteral("BEGIN EXCLUSIVE"));
-    EXPECT_EQ(openError(folder.databasePath(), QStringLiteral("qowmt")),
+    EXPECT_EQ(openError(folder.databasePath(), QStringLiteral("qowmt"), std::chrono::milliseconds(100)),
               QStringLiteral("база данных занята другой программой, которая сейчас записывает в неё данные; "
                              "повторите действие позже"));
 }

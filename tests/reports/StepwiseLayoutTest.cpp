@@ -5,6 +5,8 @@
 #include "reports/Report.h"
 #include "support/ProtocolFindings.h"
 
+#include <QTextDocument>
+
 #include <gtest/gtest.h>
 
 using namespace zorv::reports;

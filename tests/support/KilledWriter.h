@@ -2,6 +2,7 @@
 
 #include "platform/WholeFile.h"
 
+#include <QFile>
 #include <QString>
 
 #include <csignal>

@@ -1,0 +1,80 @@
+# A room of src/ is one call in its folder's CMakeLists.txt:
+#
+#   zorv_room(FOLDER [TARGET core_target] [UI] SOURCES ...)
+#
+# It makes the room's core, a static library named after the folder unless TARGET names it, from SOURCES; with
+# UI also the target FOLDER_ui, which links the core and whose sources the room's ui/ folder adds with
+# target_sources (its CMakeLists.txt is read here). Both get the common settings, the include folder src/ and
+# the precompiled headers of their kind (core and widgets). What each links beyond that is said with
+# target_link_libraries beside the call. The rooms are written to rooms.json in the build folder, where the
+# layer check reads them.
+
+set(ZORV_ROOMS_FILE "${CMAKE_BINARY_DIR}/rooms.json")
+
+function(zorv_room folder)
+  cmake_parse_arguments(R "UI" "TARGET" "SOURCES" ${ARGN})
+  if(R_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "zorv_room(${folder}): unknown arguments ${R_UNPARSED_ARGUMENTS}")
+  endif()
+  # The layer check finds a file's room by its folder.
+  if(NOT CMAKE_CURRENT_SOURCE_DIR STREQUAL "${CMAKE_SOURCE_DIR}/src/${folder}")
+    message(FATAL_ERROR "zorv_room(${folder}) belongs into src/${folder}/CMakeLists.txt")
+  endif()
+  set(core ${folder})
+  if(R_TARGET)
+    set(core ${R_TARGET})
+  endif()
+  add_library(${core} STATIC ${R_SOURCES})
+  target_include_directories(${core} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${core} PUBLIC zorv_settings)
+  zorv_precompile(core ${core})
+  set(ui "")
+  if(R_UI)
+    set(ui ${folder}_ui)
+    add_library(${ui} STATIC)
+    target_link_libraries(${ui} PUBLIC ${core})
+    zorv_precompile(widgets ${ui})
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/ui/CMakeLists.txt")
+      add_subdirectory(ui)
+    endif()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZORV_ROOMS "${folder}|${core}|${ui}")
+endfunction()
+
+# Writes rooms.json: each room's folder with its core and ui targets, and what every target of the project
+# links directly (our targets only), as the layer check needs them.
+function(zorv_write_rooms)
+  get_property(rooms GLOBAL PROPERTY ZORV_ROOMS)
+  zorv_targets_below("${CMAKE_SOURCE_DIR}" targets)
+  set(json "{\n  \"rooms\": [\n")
+  set(separator "")
+  foreach(room ${rooms})
+    string(REPLACE "|" ";" room "${room}")
+    list(GET room 0 folder)
+    list(GET room 1 core)
+    list(GET room 2 ui)
+    string(APPEND json "${separator}    {\"folder\": \"${folder}\", \"core\": \"${core}\", \"ui\": \"${ui}\"}")
+    set(separator ",\n")
+  endforeach()
+  string(APPEND json "\n  ],\n  \"links\": {\n")
+  set(separator "")
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "UTILITY" OR type STREQUAL "INTERFACE_LIBRARY")
+      continue()
+    endif()
+    set(ours "")
+    get_target_property(links ${target} LINK_LIBRARIES)
+    foreach(link ${links})
+      if(TARGET "${link}" AND NOT link MATCHES "::")
+        list(APPEND ours "\"${link}\"")
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES ours)
+    list(JOIN ours ", " ours)
+    string(APPEND json "${separator}    \"${target}\": [${ours}]")
+    set(separator ",\n")
+  endforeach()
+  string(APPEND json "\n  }\n}\n")
+  file(CONFIGURE OUTPUT "${ZORV_ROOMS_FILE}" CONTENT "${json}" @ONLY)
+endfunction()
