@@ -37,10 +37,11 @@ QString filledGroupCondition(const QString& alias)
 
 QList<qlonglong> organisationsWithData(data::Connection& db)
 {
-    data::Statement list =
-        db.prepare(QStringLiteral("SELECT DISTINCT D.ID FROM T_DATA AS D INNER JOIN T_INSTITUTION AS I ON D.ID = I.ID "
-                                  "WHERE D.ID_FORM = ? AND ") +
-                   filledRowCondition(QStringLiteral("D")) + QStringLiteral(" ORDER BY D.ID"));
+    // Each organisation's rows are read through the key up to its first filled one, not every row of the table.
+    static const QString text = QStringLiteral("SELECT I.ID FROM T_INSTITUTION AS I WHERE EXISTS (SELECT 1 FROM T_DATA "
+                                               "AS D WHERE D.ID = I.ID AND D.ID_FORM = ? AND ") +
+                                filledRowCondition(QStringLiteral("D")) + QStringLiteral(") ORDER BY I.ID");
+    data::Statement list = db.prepare(text);
     list.bind(1, ReportDatabase::FormId);
     QList<qlonglong> ids;
     while (list.next())

@@ -458,13 +458,33 @@ QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const 
 OutputFile createOutputFile(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,
                             const QString& archivePassword, const QDateTime& now, const StepProgress& progress)
 {
-    requireArchivePassword(archivePassword);
-    const QString name = outputFileName(db, headId, now.date());
-    const QByteArray document = outputDocument(db, name, headId, headWithoutData, now, stageOf(progress, 0, 2));
-    OutputFile file = writeArchive(folder, name, document, archivePassword);
+    const OutputDocument prepared =
+        prepareOutputDocument(db, headId, headWithoutData, archivePassword, now, stageOf(progress, 0, 2));
+    OutputFile file = writeOutputArchive(folder, prepared.name, archiveOfOutput(folder, prepared, archivePassword));
     if (progress)
         progress(2, 2);
     return file;
+}
+
+OutputDocument prepareOutputDocument(data::Connection& db, qlonglong headId, bool headWithoutData,
+                                     const QString& archivePassword, const QDateTime& now, const StepProgress& progress)
+{
+    requireArchivePassword(archivePassword);
+    const QString name = outputFileName(db, headId, now.date());
+    return {name, outputDocument(db, name, headId, headWithoutData, now, progress)};
+}
+
+QByteArray archiveOfOutput(const QString& folder, const OutputDocument& prepared, const QString& archivePassword)
+{
+    return zip::archiveOfEntry(QDir(folder).filePath(prepared.name + QStringLiteral(".zip")),
+                               prepared.name + QStringLiteral(".xml"), prepared.document, archivePassword);
+}
+
+OutputFile writeOutputArchive(const QString& folder, const QString& name, const QByteArray& archive)
+{
+    const QString archivePath = QDir(folder).filePath(name + QStringLiteral(".zip"));
+    zip::writeArchiveBytes(archivePath, archive);
+    return {name, archivePath};
 }
 
 OutputFile createBranchDataFile(data::Connection& db, const QString& folder, qlonglong organisationId,

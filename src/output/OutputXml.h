@@ -35,6 +35,20 @@ OutputFile createBranchDataFile(data::Connection& db, const QString& folder, qlo
 // Form short name, the edition's year part ("za2018"), the head organisation's INN and the date "yyyyMMdd", joined by
 // "_".
 QString outputFileName(data::Connection& db, qlonglong headId, const QDate& today);
+
+// createOutputFile in two steps, so that the archive can be made away from the database: the file's name and
+// document, read from the database; then the archive of the document, its bytes made on any thread
+// (archiveOfOutput), and written whole into the folder (writeOutputArchive).
+struct OutputDocument
+{
+    QString name;
+    QByteArray document;
+};
+OutputDocument prepareOutputDocument(data::Connection& db, qlonglong headId, bool headWithoutData,
+                                     const QString& archivePassword, const QDateTime& now,
+                                     const StepProgress& progress = {});
+QByteArray archiveOfOutput(const QString& folder, const OutputDocument& prepared, const QString& archivePassword);
+OutputFile writeOutputArchive(const QString& folder, const QString& name, const QByteArray& archive);
 // `progress` is told each organisation read, hashed and its data written, then each institution written.
 QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong headId, bool headWithoutData,
                           const QDateTime& now, const StepProgress& progress = {});

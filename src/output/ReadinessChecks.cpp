@@ -126,32 +126,50 @@ QStringList rowsOfForbiddenKind(data::Connection& db, const QList<qlonglong>& or
     return lines;
 }
 
-Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const StepProgress& progress)
+OutputFileCheck checkOutputFileData(data::Connection& db, qlonglong headId)
 {
-    const QList<qlonglong> withData = data::organisationsWithData(db);
-    if (withData.isEmpty())
-        return refuse(messages::NoData);
-
-    Readiness result;
-    if (withData.contains(headId)) {
+    OutputFileCheck check;
+    check.withData = data::organisationsWithData(db);
+    if (check.withData.isEmpty()) {
+        check.readiness = refuse(messages::NoData);
+        return check;
+    }
+    if (check.withData.contains(headId)) {
         const QStringList unfilled = unfilledSections(db, headId);
-        if (!unfilled.isEmpty())
-            return refuse(messages::SectionsNotFilled + QStringLiteral("\n\r") + unfilled.join(QStringLiteral(", ")));
+        if (!unfilled.isEmpty()) {
+            check.readiness =
+                refuse(messages::SectionsNotFilled + QStringLiteral("\n\r") + unfilled.join(QStringLiteral(", ")));
+            return check;
+        }
     } else {
         // A higher-education head organisation reports through its branches alone.
         const QVariant orgType = db.scalar(QStringLiteral("SELECT ORG_TYPE FROM T_INSTITUTION WHERE ID = ?"), {headId});
-        if (!data::isHigherEducation(orgType.toString()))
-            return refuse(messages::NoHeadData);
-        result.headWithoutData = true;
+        if (!data::isHigherEducation(orgType.toString())) {
+            check.readiness = refuse(messages::NoHeadData);
+            return check;
+        }
+        check.readiness.headWithoutData = true;
     }
+    if (const QStringList rows = rowsOfForbiddenKind(db, check.withData); !rows.isEmpty())
+        check.readiness = refuseForbiddenKinds(messages::OutputNotFormed, rows);
+    return check;
+}
 
-    if (const QStringList rows = rowsOfForbiddenKind(db, withData); !rows.isEmpty())
-        return refuseForbiddenKinds(messages::OutputNotFormed, rows);
-    runControl(db, withData, progress);
+Readiness checkOutputFileControl(data::Connection& db, OutputFileCheck check, const StepProgress& progress)
+{
+    runControl(db, check.withData, progress);
     if (findings(db, QStringLiteral("Form_ID = ?"), {FormId}) > 0)
         return refuse(messages::ProtocolNotEmpty, ProtocolView::AllOrganisations);
-    result.passed = true;
-    return result;
+    check.readiness.passed = true;
+    return check.readiness;
+}
+
+Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const StepProgress& progress)
+{
+    OutputFileCheck check = checkOutputFileData(db, headId);
+    if (check.readiness.refusal)
+        return check.readiness;
+    return checkOutputFileControl(db, std::move(check), progress);
 }
 
 Readiness checkBranchDataFileReadiness(data::Connection& db, qlonglong organisationId)

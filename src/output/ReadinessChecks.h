@@ -4,6 +4,7 @@
 #include "platform/MessageService.h"
 #include "platform/StepProgress.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,17 @@ QStringList rowsOfForbiddenKind(data::Connection& db, const QList<qlonglong>& or
 // with data leaves the protocol empty. Rewrites T_ERROR once the data checks pass.
 // `progress` is told of each organisation controlled.
 Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const StepProgress& progress = {});
+
+// The same check in its two steps, so that the file can be prepared between them: the checks of the data (all
+// but the control), then the control. `readiness` holds the refusal of the first step, if any; passed is set by
+// the second only.
+struct OutputFileCheck
+{
+    Readiness readiness;
+    QList<qlonglong> withData; // the organisations the control looks at
+};
+OutputFileCheck checkOutputFileData(data::Connection& db, qlonglong headId);
+Readiness checkOutputFileControl(data::Connection& db, OutputFileCheck check, const StepProgress& progress = {});
 
 // Whether the branch data file of organisation organisationId may be written: it has data, its rows carry only
 // the building kinds they may, and its control leaves no finding.

@@ -4,11 +4,13 @@
 #include "output/CheckedOutput.h"
 #include "data/DataHash.h"
 #include "data/DbError.h"
+#include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/XmlTree.h"
 #include "support/FilledOrganisation.h"
 #include "support/ZipTools.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -144,7 +146,31 @@ TEST(CheckedOutput, AnEarlierCheckStandsOnlyForTheDataItPassed)
             *db, target.path(), 1001, Settings(folder.path()).archivePassword(), QDateTime::currentDateTime(),
             [&](int done, int total) { shares.push_back(double(done) / total); }, passed);
         ASSERT_FALSE(shares.empty());
-        EXPECT_EQ(shares.front() < 0.5, c.checkedAgain); // the check is the first half of the steps
+        EXPECT_EQ(shares.front() < 0.5, c.checkedAgain); // without the control the steps start at the file's half
         EXPECT_EQ(checked.file.has_value(), c.written);
     }
+}
+
+// The document is prepared before the control runs: what it cannot take (a head organisation's ИНН that is no
+// file name) is told only when the control lets the file through; the control's refusal comes first.
+TEST(CheckedOutput, TheControlsRefusalComesBeforeADocumentThatCannotBeMade)
+{
+    ProgramFolder folder;
+    const auto db = folder.open();
+    insertFilledOrganisation(*db, 1001, 1001);
+    db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = '43/915000' WHERE ID = 1001"));
+    const QString password = Settings(folder.path()).archivePassword();
+    QTemporaryDir target;
+    const output::CheckedFile checked =
+        output::writeCheckedOutputFile(*db, target.path(), 1001, password, QDateTime::currentDateTime());
+    EXPECT_FALSE(checked.file);
+    ASSERT_TRUE(checked.readiness.refusal);
+    EXPECT_EQ(checked.readiness.refusal->text, output::messages::ProtocolNotEmpty);
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
+
+    // With the ИНН's finding the only one and the protocol let through, the name is refused.
+    db->exec(QStringLiteral("UPDATE T_REGION SET SortingAZ = 100"));
+    EXPECT_THROW(output::writeCheckedOutputFile(*db, target.path(), 1001, password, QDateTime::currentDateTime()),
+                 Error);
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
 }
