@@ -1,13 +1,13 @@
 // overview, consolidated: a head organisation's college as a whole.
 
 #include "cli/Commands.h"
+#include "college/ConsolidatedPages.h"
+#include "college/Consolidation.h"
+#include "college/HeadOverview.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "data/ValueColumns.h"
-#include "entry/ConsolidatedPages.h"
-#include "entry/Consolidation.h"
 #include "entry/NumberPicture.h"
-#include "output/HeadOverview.h"
 
 namespace zorv::cli {
 
@@ -37,7 +37,7 @@ int cmdOverview(Context& context, const QStringList& args)
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!isHead(context, *db, id))
         return Failed;
-    for (const output::OverviewLine& line : output::headOverview(*db, id)) {
+    for (const college::OverviewLine& line : college::headOverview(*db, id)) {
         context.out << line.id << '\t' << line.name << '\t' << line.filledSections << '\t' << line.requiredSections
                     << '\t' << line.findings << '\t'
                     << (line.ready ? QStringLiteral("готов") : QStringLiteral("не готов")) << '\t' << line.reason
@@ -52,12 +52,12 @@ int cmdConsolidated(Context& context, const QStringList& args)
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!isHead(context, *db, id))
         return Failed;
-    const entry::Consolidation consolidation = entry::Consolidation::read(*db, id, data::ReportDatabase::FormId);
-    const entry::SummedPictures pictures = entry::SummedPictures::read(*db, data::ReportDatabase::FormId);
+    const college::Consolidation consolidation = college::Consolidation::read(*db, id, data::ReportDatabase::FormId);
+    const college::SummedPictures pictures = college::SummedPictures::read(*db, data::ReportDatabase::FormId);
     // The buildings keep their place among the sections, each organisation's as it stands.
     bool buildingsPrinted = false;
     const auto printBuildings = [&] {
-        for (const entry::ConsolidatedBuilding& building : consolidation.buildings()) {
+        for (const college::ConsolidatedBuilding& building : consolidation.buildings()) {
             QStringList values;
             for (const double value : building.values)
                 values << fieldText(value);
@@ -65,13 +65,13 @@ int cmdConsolidated(Context& context, const QStringList& args)
         }
         buildingsPrinted = true;
     };
-    for (const entry::ConsolidatedRow& row : consolidation.rows()) {
+    for (const college::ConsolidatedRow& row : consolidation.rows()) {
         if (!buildingsPrinted && row.section > data::BuildingsSection)
             printBuildings();
         // Each sum as the window shows it, to the decimals of its column's picture.
         QStringList values;
         for (int i = 0; i < data::ValueColumnCount; ++i) {
-            const entry::ConsolidatedCell& cell = row.cells[i];
+            const college::ConsolidatedCell& cell = row.cells[i];
             const QString picture = pictures.of(row.section, row.row, data::FirstValueColumn + i);
             values << (cell.codes ? QString() : fieldText(entry::roundedToPicture(cell.sum, picture)));
         }

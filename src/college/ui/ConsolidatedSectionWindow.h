@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/ConsolidatedPages.h"
+#include "college/ConsolidatedPages.h"
 
 #include <QDialog>
 
@@ -10,11 +10,10 @@
 namespace zorv::reports {
 class Report;
 }
-namespace zorv::entry {
-class ConsolidatedSectionView;
-}
 
-namespace zorv::output {
+namespace zorv::college {
+
+class ConsolidatedSectionView;
 
 // One section of the college's summed figures in a window of its own, read-only, with "Печать" for its
 // printed pages.
@@ -27,20 +26,20 @@ public:
     ConsolidatedSectionWindow(const QString& programDir, qlonglong headId, int section, QWidget* parent = nullptr);
     ~ConsolidatedSectionWindow() override;
 
-    entry::ConsolidatedSectionView* view() const { return m_view; }
+    ConsolidatedSectionView* view() const { return m_view; }
     void print();
 
 private:
     QString m_headName;
-    std::vector<entry::ConsolidatedPage> m_pages;
-    entry::ConsolidatedSectionView* m_view = nullptr;
+    std::vector<ConsolidatedPage> m_pages;
+    ConsolidatedSectionView* m_view = nullptr;
 };
 
 // The summed pages as a prepared report of the report engine, titled with the head organisation's name and
 // "сводные данные".
 std::unique_ptr<reports::Report> consolidatedReport(const QString& headName,
-                                                    const std::vector<entry::ConsolidatedPage>& pages);
+                                                    const std::vector<ConsolidatedPage>& pages);
 // Shows the report in the preview, whose print and export (PDF) work as for the report; modal.
-void previewConsolidated(const QString& headName, const std::vector<entry::ConsolidatedPage>& pages, QWidget* parent);
+void previewConsolidated(const QString& headName, const std::vector<ConsolidatedPage>& pages, QWidget* parent);
 
-} // namespace zorv::output
+} // namespace zorv::college
