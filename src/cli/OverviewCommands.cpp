@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "college/ConsolidatedPages.h"
+#include "college/ConsolidatedReport.h"
 #include "college/Consolidation.h"
 #include "college/HeadOverview.h"
 #include "data/Organisations.h"
@@ -49,9 +50,15 @@ int cmdOverview(Context& context, const QStringList& args)
 int cmdConsolidated(Context& context, const QStringList& args)
 {
     const qlonglong id = organisationArgument(args, 0);
+    const QString pdf = args.size() > 1 ? pdfArgument(args, 1) : QString();
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!isHead(context, *db, id))
         return Failed;
+    if (!pdf.isEmpty()) {
+        college::consolidatedReport(*db, id)->exportToFile(pdf);
+        context.out << pdf << Qt::endl;
+        return Done;
+    }
     const college::Consolidation consolidation = college::Consolidation::read(*db, id, data::ReportDatabase::FormId);
     const college::SummedPictures pictures = college::SummedPictures::read(*db, data::ReportDatabase::FormId);
     // The buildings keep their place among the sections, each organisation's as it stands.

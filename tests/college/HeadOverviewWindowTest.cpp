@@ -3,14 +3,18 @@
 #include "college/ui/HeadOverviewWindow.h"
 #include "app/ui/MainWindow.h"
 #include "college/ConsolidatedPages.h"
+#include "college/ConsolidatedReport.h"
 #include "college/ui/ConsolidatedSectionView.h"
 #include "college/ui/ConsolidatedSectionWindow.h"
 #include "data/ReportDatabase.h"
 #include "entry/TypedCells.h"
 #include "entry/ui/GridView.h"
 #include "reports/Report.h"
+#include "reports/ui/ReportPreviewDialog.h"
 #include "support/FilledOrganisation.h"
+#include "support/PdfSheets.h"
 #include "support/ProgramFolder.h"
+#include "support/Zorvctl.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -213,4 +218,39 @@ TEST_F(HeadOverviewWindow, SummedSectionShowsTheGridAndPrintsAsTheCollegesFigure
     const QString pdf = folder.file(QStringLiteral("summed.pdf"));
     report->exportToFile(pdf);
     EXPECT_TRUE(test::readFile(pdf).startsWith("%PDF"));
+}
+
+// zorvctl consolidated with a PDF file writes the summed sections the overview's print shows; without one it
+// prints the rounded sums, as before.
+TEST_F(HeadOverviewWindow, ZorvctlWritesTheSummedSectionsTheOverviewPrints)
+{
+    choose(TestHead);
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    college::HeadOverviewWindow* overview = window->headOverview();
+    ASSERT_NE(overview, nullptr);
+    const QString exported = folder.file(QStringLiteral("overview.pdf"));
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<reports::ReportPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        previewed = true;
+        preview->report()->exportToFile(exported);
+        preview->reject();
+    });
+    QTest::mouseClick(overview->findChild<QPushButton*>(QStringLiteral("printSummedButton")), Qt::LeftButton);
+    ASSERT_TRUE(previewed);
+
+    const QString written = folder.file(QStringLiteral("zorvctl.pdf"));
+    const QString head = QString::number(TestHead);
+    const test::ZorvctlResult run = test::runZorvctl(folder.path(), {QStringLiteral("consolidated"), head, written});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), written);
+    const QString printed = test::pdfText(exported);
+    EXPECT_TRUE(printed.contains(QStringLiteral("сводные данные"))) << printed.toStdString();
+    EXPECT_EQ(test::pdfText(written), printed);
+
+    const test::ZorvctlResult sums = test::runZorvctl(folder.path(), {QStringLiteral("consolidated"), head});
+    EXPECT_EQ(sums.status, 0);
+    EXPECT_TRUE(sums.out.startsWith(QStringLiteral("1\t1\t0\t15200"))) << sums.out.left(80).toStdString();
 }

@@ -1,7 +1,7 @@
 #include "college/ui/ConsolidatedSectionWindow.h"
 
+#include "college/ConsolidatedReport.h"
 #include "college/ui/ConsolidatedSectionView.h"
-#include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
@@ -15,23 +15,9 @@
 
 namespace zorv::college {
 
-std::unique_ptr<reports::Report> consolidatedReport(const QString& headName, const std::vector<ConsolidatedPage>& pages)
+void previewConsolidated(std::unique_ptr<reports::Report> report, const QString& headName, QWidget* parent)
 {
-    QList<Sheet> sheets;
-    for (const ConsolidatedPage& page : pages)
-        sheets.append(page.sheet());
-    const SheetsReport sheetsReport = consolidatedSheets(headName, sheets);
-    auto report = std::make_unique<reports::Report>();
-    report->loadFromHtml(sheetsReport.html);
-    for (auto it = sheetsReport.variables.cbegin(); it != sheetsReport.variables.cend(); ++it)
-        report->setVariable(it.key(), it.value());
-    report->prepare();
-    return report;
-}
-
-void previewConsolidated(const QString& headName, const std::vector<ConsolidatedPage>& pages, QWidget* parent)
-{
-    reports::ReportPreviewDialog preview(consolidatedReport(headName, pages), consolidatedTitle(headName),
+    reports::ReportPreviewDialog preview(std::move(report), consolidatedTitle(headName),
                                          QStringLiteral("Сводные данные"), parent);
     preview.exec();
 }
@@ -43,8 +29,7 @@ ConsolidatedSectionWindow::ConsolidatedSectionWindow(const QString& programDir, 
     setObjectName(QStringLiteral("consolidatedSectionWindow"));
     {
         const auto db = data::ReportDatabase::open(programDir);
-        const QList<data::NamedOrganisation> organisations = data::headAndBranches(*db, headId);
-        m_headName = organisations.isEmpty() ? QString() : organisations.first().name;
+        m_headName = headNameOf(*db, headId);
         m_pages = readConsolidatedPages(*db, headId, data::ReportDatabase::FormId, section);
     }
     const ConsolidatedPage* page = m_pages.empty() ? nullptr : &m_pages.front();
@@ -73,7 +58,7 @@ ConsolidatedSectionWindow::~ConsolidatedSectionWindow() = default;
 void ConsolidatedSectionWindow::print()
 {
     try {
-        previewConsolidated(m_headName, m_pages, this);
+        previewConsolidated(consolidatedReport(m_headName, m_pages), m_headName, this);
     } catch (const Error& error) {
         showMessage(captions::Error, error.message(), MessageIcon::Error);
     }

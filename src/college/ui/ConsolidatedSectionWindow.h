@@ -35,11 +35,8 @@ private:
     ConsolidatedSectionView* m_view = nullptr;
 };
 
-// The summed pages as a prepared report of the report engine, titled with the head organisation's name and
-// "сводные данные".
-std::unique_ptr<reports::Report> consolidatedReport(const QString& headName,
-                                                    const std::vector<ConsolidatedPage>& pages);
-// Shows the report in the preview, whose print and export (PDF) work as for the report; modal.
-void previewConsolidated(const QString& headName, const std::vector<ConsolidatedPage>& pages, QWidget* parent);
+// Shows the summed pages' prepared report in the preview, whose print and export (PDF) work as for the report;
+// modal.
+void previewConsolidated(std::unique_ptr<reports::Report> report, const QString& headName, QWidget* parent);
 
 } // namespace zorv::college

@@ -1,6 +1,6 @@
 #include "college/ui/HeadOverviewWindow.h"
 
-#include "college/ConsolidatedPages.h"
+#include "college/ConsolidatedReport.h"
 #include "college/ui/ConsolidatedSectionWindow.h"
 #include "data/ReportDatabase.h"
 #include "output/BranchMerge.h"
@@ -180,9 +180,8 @@ void HeadOverviewWindow::showSummedSection()
 void HeadOverviewWindow::printSummed()
 {
     const auto db = data::ReportDatabase::open(m_programDir);
-    const std::vector<ConsolidatedPage> pages = readConsolidatedPages(*db, m_headId, data::ReportDatabase::FormId);
     const QString headName = m_overview.isEmpty() ? QString() : m_overview.first().name;
-    previewConsolidated(headName, pages, this);
+    previewConsolidated(consolidatedReport(*db, m_headId), headName, this);
 }
 
 } // namespace zorv::college
