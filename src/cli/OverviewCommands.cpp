@@ -1,14 +1,13 @@
 // overview, consolidated: a head organisation's college as a whole.
 
 #include "cli/Commands.h"
-#include "college/ConsolidatedPages.h"
 #include "college/ConsolidatedReport.h"
-#include "college/Consolidation.h"
 #include "college/HeadOverview.h"
+#include "college/SummedLines.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
-#include "data/ValueColumns.h"
-#include "entry/NumberPicture.h"
+
+#include <optional>
 
 namespace zorv::cli {
 
@@ -59,33 +58,12 @@ int cmdConsolidated(Context& context, const QStringList& args)
         context.out << pdf << Qt::endl;
         return Done;
     }
-    const college::Consolidation consolidation = college::Consolidation::read(*db, id, data::ReportDatabase::FormId);
-    const college::SummedPictures pictures = college::SummedPictures::read(*db, data::ReportDatabase::FormId);
-    // The buildings keep their place among the sections, each organisation's as it stands.
-    bool buildingsPrinted = false;
-    const auto printBuildings = [&] {
-        for (const college::ConsolidatedBuilding& building : consolidation.buildings()) {
-            QStringList values;
-            for (const double value : building.values)
-                values << fieldText(value);
-            printRow(context, data::BuildingsSection, building.row, building.kind, values);
-        }
-        buildingsPrinted = true;
-    };
-    for (const college::ConsolidatedRow& row : consolidation.rows()) {
-        if (!buildingsPrinted && row.section > data::BuildingsSection)
-            printBuildings();
-        // Each sum as the window shows it, to the decimals of its column's picture.
+    for (const college::SummedLine& line : college::summedLines(*db, id, data::ReportDatabase::FormId)) {
         QStringList values;
-        for (int i = 0; i < data::ValueColumnCount; ++i) {
-            const college::ConsolidatedCell& cell = row.cells[i];
-            const QString picture = pictures.of(row.section, row.row, data::FirstValueColumn + i);
-            values << (cell.codes ? QString() : fieldText(entry::roundedToPicture(cell.sum, picture)));
-        }
-        printRow(context, row.section, row.row, row.dicVal, values);
+        for (const std::optional<double>& value : line.values)
+            values << (value ? fieldText(*value) : QString());
+        printRow(context, line.section, line.row, line.dicVal, values);
     }
-    if (!buildingsPrinted)
-        printBuildings();
     return Done;
 }
 

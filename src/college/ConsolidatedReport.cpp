@@ -12,8 +12,7 @@ QString headNameOf(data::Connection& db, qlonglong headId)
     return organisations.isEmpty() ? QString() : organisations.first().name;
 }
 
-std::unique_ptr<reports::Report> consolidatedReport(const QString& headName,
-                                                    const std::vector<ConsolidatedPage>& pages)
+std::unique_ptr<reports::Report> consolidatedReport(const QString& headName, const std::vector<ConsolidatedPage>& pages)
 {
     QList<Sheet> sheets;
     for (const ConsolidatedPage& page : pages)
@@ -29,8 +28,7 @@ std::unique_ptr<reports::Report> consolidatedReport(const QString& headName,
 
 std::unique_ptr<reports::Report> consolidatedReport(data::Connection& db, qlonglong headId)
 {
-    return consolidatedReport(headNameOf(db, headId),
-                              readConsolidatedPages(db, headId, data::ReportDatabase::FormId));
+    return consolidatedReport(headNameOf(db, headId), readConsolidatedPages(db, headId, data::ReportDatabase::FormId));
 }
 
 } // namespace zorv::college
