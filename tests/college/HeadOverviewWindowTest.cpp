@@ -17,6 +17,7 @@
 #include "support/Zorvctl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHelpEvent>
