@@ -4,10 +4,10 @@
 
 #include "Ratio.h"
 #include "RunBenchmarks.h"
+#include "college/ConsolidatedPages.h"
+#include "college/HeadOverview.h"
 #include "data/FilledRows.h"
 #include "data/ReportDatabase.h"
-#include "entry/ConsolidatedPages.h"
-#include "output/HeadOverview.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
 
@@ -52,7 +52,7 @@ void BM_HeadOverview(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
-        if (output::headOverview(*f.db, Head).size() != Branches + 1)
+        if (college::headOverview(*f.db, Head).size() != Branches + 1)
             state.SkipWithError("organisations missing");
     }
 }
@@ -80,7 +80,7 @@ void BM_HeadOverviewAgainstSql(benchmark::State& state)
 {
     Fixture& f = fixture(int(state.range(0)));
     bench::compareWith(
-        state, [&] { benchmark::DoNotOptimize(output::headOverview(*f.db, Head)); },
+        state, [&] { benchmark::DoNotOptimize(college::headOverview(*f.db, Head)); },
         [&] { benchmark::DoNotOptimize(overviewCounts(*f.db)); }, 3);
 }
 BENCHMARK(BM_HeadOverviewAgainstSql)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -91,7 +91,7 @@ void BM_SummedSection(benchmark::State& state)
     Fixture& f = fixture();
     const int section = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const auto pages = entry::readConsolidatedPages(*f.db, Head, data::ReportDatabase::FormId, section);
+        const auto pages = college::readConsolidatedPages(*f.db, Head, data::ReportDatabase::FormId, section);
         if (pages.size() != 1)
             state.SkipWithError("no page");
     }
@@ -103,7 +103,7 @@ void BM_AllSummedSections(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state)
-        benchmark::DoNotOptimize(entry::readConsolidatedPages(*f.db, Head, data::ReportDatabase::FormId));
+        benchmark::DoNotOptimize(college::readConsolidatedPages(*f.db, Head, data::ReportDatabase::FormId));
 }
 BENCHMARK(BM_AllSummedSections)->Unit(benchmark::kMillisecond);
 

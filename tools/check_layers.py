@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that every include of our own headers under src/ names a target the including target links.
+"""Checks that every include of our own headers under src/ names a target the including target links, and
+that no window fills a report.
 
 The rooms and what each target links are read from rooms.json, which cmake writes into the build folder from
 the rooms' own declarations (cmake/Rooms.cmake): a room's core is its folder's target, its widgets the target
@@ -8,6 +9,9 @@ path and breaks the day the link order changes, so each one is listed and the ch
 that belongs to no declared room fails it too.
 
 Usage: check_layers.py BUILD/rooms.json [SRC]   (SRC: another tree of sources laid out as src/)
+
+A document of the report engine (its template, data set, variables and barcodes) is filled in the core of its
+room, where zorvctl prints the same document; a window only shows the prepared report it is given.
 """
 import json
 import pathlib
@@ -17,6 +21,8 @@ import sys
 SOURCE_TREE = pathlib.Path(__file__).resolve().parent.parent / "src"
 
 INCLUDE = re.compile(r'^#include "([^"]+)"', re.MULTILINE)
+# The calls of reports::Report that fill it.
+FILLING = re.compile(r"\b(loadFromFile|loadFromHtml|setDataSet|setVariable|setBarcodeText)\s*\(")
 
 
 def target_of(relative, rooms):
@@ -55,13 +61,17 @@ def main():
             faults.append(f"src/{relative}: no target of a room declared with zorv_room holds its folder")
             continue
         allowed = reachable(target, links)
-        for header in INCLUDE.findall(source.read_text(encoding="utf-8")):
+        text = source.read_text(encoding="utf-8")
+        if target.endswith("_ui"):
+            for call in sorted(set(FILLING.findall(text))):
+                faults.append(f"src/{relative}: a window fills a report ({call}); fill it in the core of {target[:-3]}")
+        for header in INCLUDE.findall(text):
             if not (src / header).exists():
                 continue
             owner = target_of(header, rooms)
             if owner not in allowed:
                 faults.append(f"src/{relative}: includes {header}, but {target} does not link {owner}")
-    print("\n".join(faults) or "every include names a linked target")
+    print("\n".join(faults) or "every include names a linked target, and no window fills a report")
     return 1 if faults else 0
 
 

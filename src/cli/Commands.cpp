@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 
+#include <QDir>
 #include <QVariant>
 
 #include <functional>
@@ -16,23 +17,15 @@ namespace zorv::cli {
 int runCommand(Context& context, const QString& command, const QStringList& args)
 {
     static const std::map<QString, std::function<int(Context&, const QStringList&)>> commands = {
-        {QStringLiteral("init"), cmdInit},
-        {QStringLiteral("orgs"), cmdOrgs},
-        {QStringLiteral("org"), cmdOrg},
-        {QStringLiteral("values"), cmdValues},
-        {QStringLiteral("overview"), cmdOverview},
-        {QStringLiteral("consolidated"), cmdConsolidated},
-        {QStringLiteral("put"), cmdPut},
-        {QStringLiteral("control"), cmdControl},
-        {QStringLiteral("hash"), cmdHash},
-        {QStringLiteral("output"), cmdOutput},
-        {QStringLiteral("branch-file"), cmdBranchFile},
-        {QStringLiteral("merge"), cmdMerge},
-        {QStringLiteral("backup"), cmdBackup},
-        {QStringLiteral("restore"), cmdRestore},
-        {QStringLiteral("report"), cmdReport},
-        {QStringLiteral("blank"), cmdBlank},
-        {QStringLiteral("check"), cmdCheck},
+        {QStringLiteral("init"), cmdInit},         {QStringLiteral("orgs"), cmdOrgs},
+        {QStringLiteral("org"), cmdOrg},           {QStringLiteral("values"), cmdValues},
+        {QStringLiteral("overview"), cmdOverview}, {QStringLiteral("consolidated"), cmdConsolidated},
+        {QStringLiteral("put"), cmdPut},           {QStringLiteral("control"), cmdControl},
+        {QStringLiteral("protocol"), cmdProtocol}, {QStringLiteral("hash"), cmdHash},
+        {QStringLiteral("output"), cmdOutput},     {QStringLiteral("branch-file"), cmdBranchFile},
+        {QStringLiteral("merge"), cmdMerge},       {QStringLiteral("backup"), cmdBackup},
+        {QStringLiteral("restore"), cmdRestore},   {QStringLiteral("report"), cmdReport},
+        {QStringLiteral("blank"), cmdBlank},       {QStringLiteral("check"), cmdCheck},
     };
     const auto found = commands.find(command);
     if (found == commands.end()) {
@@ -67,6 +60,15 @@ QString fieldText(const QVariant& value)
     if (value.typeId() == QMetaType::Double)
         return number::fileText(value.toDouble());
     return value.toString();
+}
+
+QString pdfArgument(const QStringList& args, int index)
+{
+    if (args.size() <= index)
+        throw ArgumentError(QStringLiteral("zorvctl: the target FILE.pdf is missing"));
+    if (!args[index].endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        throw ArgumentError(QStringLiteral("zorvctl: the target file must end in .pdf, not \"%1\"").arg(args[index]));
+    return QDir(args[index]).absolutePath();
 }
 
 bool organisationExists(Context& context, data::Connection& db, qlonglong id)

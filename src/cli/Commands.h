@@ -47,15 +47,18 @@ int cmdBranchFile(Context& context, const QStringList& args);
 int cmdMerge(Context& context, const QStringList& args);
 int cmdBackup(Context& context, const QStringList& args);
 int cmdRestore(Context& context, const QStringList& args);
-// Need a QGuiApplication (fonts, PDF writer).
+// Need a QGuiApplication (fonts, PDF writer), as does cmdConsolidated given a FILE.pdf.
 int cmdReport(Context& context, const QStringList& args);
 int cmdBlank(Context& context, const QStringList& args);
+int cmdProtocol(Context& context, const QStringList& args);
 // Reads only the dictionaries of the database.
 int cmdCheck(Context& context, const QStringList& args);
 
 // Helpers shared by the commands.
 qlonglong organisationArgument(const QStringList& args, int index);
 QString fieldText(const QVariant& value);
+// The absolute path of the PDF file argument at index; throws ArgumentError when it is missing or no .pdf.
+QString pdfArgument(const QStringList& args, int index);
 // False, after saying so on err, when no organisation has this ID.
 bool organisationExists(Context& context, data::Connection& db, qlonglong id);
 // Prints the rows of T_ERROR in the order written: ID, Form_ID, Section_ID, STRK, Name, ERR. Returns how many.

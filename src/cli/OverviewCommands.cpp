@@ -1,13 +1,13 @@
 // overview, consolidated: a head organisation's college as a whole.
 
 #include "cli/Commands.h"
+#include "college/ConsolidatedReport.h"
+#include "college/HeadOverview.h"
+#include "college/SummedLines.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
-#include "data/ValueColumns.h"
-#include "entry/ConsolidatedPages.h"
-#include "entry/Consolidation.h"
-#include "entry/NumberPicture.h"
-#include "output/HeadOverview.h"
+
+#include <optional>
 
 namespace zorv::cli {
 
@@ -37,7 +37,7 @@ int cmdOverview(Context& context, const QStringList& args)
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!isHead(context, *db, id))
         return Failed;
-    for (const output::OverviewLine& line : output::headOverview(*db, id)) {
+    for (const college::OverviewLine& line : college::headOverview(*db, id)) {
         context.out << line.id << '\t' << line.name << '\t' << line.filledSections << '\t' << line.requiredSections
                     << '\t' << line.findings << '\t'
                     << (line.ready ? QStringLiteral("готов") : QStringLiteral("не готов")) << '\t' << line.reason
@@ -49,36 +49,21 @@ int cmdOverview(Context& context, const QStringList& args)
 int cmdConsolidated(Context& context, const QStringList& args)
 {
     const qlonglong id = organisationArgument(args, 0);
+    const QString pdf = args.size() > 1 ? pdfArgument(args, 1) : QString();
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!isHead(context, *db, id))
         return Failed;
-    const entry::Consolidation consolidation = entry::Consolidation::read(*db, id, data::ReportDatabase::FormId);
-    const entry::SummedPictures pictures = entry::SummedPictures::read(*db, data::ReportDatabase::FormId);
-    // The buildings keep their place among the sections, each organisation's as it stands.
-    bool buildingsPrinted = false;
-    const auto printBuildings = [&] {
-        for (const entry::ConsolidatedBuilding& building : consolidation.buildings()) {
-            QStringList values;
-            for (const double value : building.values)
-                values << fieldText(value);
-            printRow(context, data::BuildingsSection, building.row, building.kind, values);
-        }
-        buildingsPrinted = true;
-    };
-    for (const entry::ConsolidatedRow& row : consolidation.rows()) {
-        if (!buildingsPrinted && row.section > data::BuildingsSection)
-            printBuildings();
-        // Each sum as the window shows it, to the decimals of its column's picture.
-        QStringList values;
-        for (int i = 0; i < data::ValueColumnCount; ++i) {
-            const entry::ConsolidatedCell& cell = row.cells[i];
-            const QString picture = pictures.of(row.section, row.row, data::FirstValueColumn + i);
-            values << (cell.codes ? QString() : fieldText(entry::roundedToPicture(cell.sum, picture)));
-        }
-        printRow(context, row.section, row.row, row.dicVal, values);
+    if (!pdf.isEmpty()) {
+        college::consolidatedReport(*db, id)->exportToFile(pdf);
+        context.out << pdf << Qt::endl;
+        return Done;
     }
-    if (!buildingsPrinted)
-        printBuildings();
+    for (const college::SummedLine& line : college::summedLines(*db, id, data::ReportDatabase::FormId)) {
+        QStringList values;
+        for (const std::optional<double>& value : line.values)
+            values << (value ? fieldText(*value) : QString());
+        printRow(context, line.section, line.row, line.dicVal, values);
+    }
     return Done;
 }
 

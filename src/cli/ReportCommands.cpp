@@ -5,22 +5,7 @@
 #include "platform/Error.h"
 #include "printed_forms/PrintedForms.h"
 
-#include <QDir>
-
 namespace zorv::cli {
-
-namespace {
-
-QString pdfArgument(const QStringList& args, int index)
-{
-    if (args.size() <= index)
-        throw ArgumentError(QStringLiteral("zorvctl: the target FILE.pdf is missing"));
-    if (!args[index].endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        throw ArgumentError(QStringLiteral("zorvctl: the target file must end in .pdf, not \"%1\"").arg(args[index]));
-    return QDir(args[index]).absolutePath();
-}
-
-} // namespace
 
 int cmdReport(Context& context, const QStringList& args)
 {

@@ -19,8 +19,8 @@ QString valueColumnRange()
 
 QString padded(const QString& text, int width)
 {
-    // A longer text keeps two blanks before what follows, so that the columns stay apart.
-    return text.size() < width ? text.leftJustified(width) : text + QStringLiteral("  ");
+    // Two blanks at least before what follows, so that the columns stay apart.
+    return text.size() + 2 <= width ? text.leftJustified(width) : text + QStringLiteral("  ");
 }
 
 // The words of text in lines that fit LineWidth after an indent of `indent` blanks.
@@ -88,16 +88,24 @@ const QList<CommandUsage>& commandUsages()
                          "not; the protocol is left as it is")},
          QStringLiteral("zorvctl overview 1001")},
         {QStringLiteral("consolidated"),
-         QStringLiteral("ID"),
+         QStringLiteral("ID [FILE.pdf]"),
          QStringLiteral("the values of form 447 summed over the head organisation and its branches"),
          {QStringLiteral("ID\tthe head organisation; lines as \"values\" prints them, code cells empty, and in "
-                         "section 2 every organisation's buildings as they are")},
+                         "section 2 every organisation's buildings as they are"),
+          QStringLiteral("FILE.pdf\tin place of the lines, the summed sections as the overview prints them, "
+                         "written as PDF")},
          QStringLiteral("zorvctl consolidated 1001 > college.tsv")},
         {QStringLiteral("control"),
          QStringLiteral("ID"),
          QStringLiteral("the control of one organisation; prints the protocol rows"),
          {QStringLiteral("ID\tthe organisation; rows ID, Form_ID, Section_ID, STRK, Name, ERR")},
          QStringLiteral("zorvctl control 1001")},
+        {QStringLiteral("protocol"),
+         QStringLiteral("ID FILE.pdf"),
+         QStringLiteral("the protocol of organisation ID's last control as PDF"),
+         {QStringLiteral("ID\tthe organisation; without findings nothing is written and the exit status is 1"),
+          QStringLiteral("FILE.pdf\tthe PDF file written")},
+         QStringLiteral("zorvctl control 1001; zorvctl protocol 1001 protocol-1001.pdf")},
         {QStringLiteral("hash"),
          QStringLiteral("ID [--consolidated]"),
          QStringLiteral("the hash text and its MD5 digest"),

@@ -73,7 +73,7 @@ static void keepQtWarningsQuiet(QtMsgType type, const QMessageLogContext&, const
         QTextStream(stderr) << message << '\n';
 }
 
-// The printed forms lay out text and write PDF: they need fonts, hence a GUI application, without a display.
+// The printed documents lay out text and write PDF: they need fonts, hence a GUI application, without a display.
 static bool needsGuiApplication(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -82,7 +82,7 @@ static bool needsGuiApplication(int argc, char** argv)
             ++i;
             continue;
         }
-        return arg == "report" || arg == "blank";
+        return arg == "report" || arg == "blank" || arg == "protocol" || (arg == "consolidated" && i + 2 < argc);
     }
     return false;
 }

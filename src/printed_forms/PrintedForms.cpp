@@ -6,9 +6,9 @@
 #include "data/Statement.h"
 #include "data/ValueColumns.h"
 #include "platform/Error.h"
-#include "platform/Files.h"
 #include "platform/NumberText.h"
 #include "reports/TemplateExpander.h"
+#include "reports/TemplateFile.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -23,13 +23,6 @@ namespace {
 // walked.
 constexpr int MaxPrintedSections = 99;
 constexpr int MaxPrintedRows = 999;
-
-// The template in the program folder, its name as the folder spells it.
-QString templatePath(const QString& programDir, const QString& name)
-{
-    const QString found = findFileIgnoringCase(programDir, name);
-    return found.isEmpty() ? QDir(programDir).filePath(name) : found;
-}
 
 int intValue(const QVariant& value)
 {
@@ -176,7 +169,7 @@ QString idBarcodeText(qlonglong id)
 
 std::unique_ptr<Report> loadReportTemplate(const QString& programDir)
 {
-    const QString path = templatePath(programDir, ReportTemplate);
+    const QString path = templateFile(programDir, ReportTemplate);
     auto report = std::make_unique<Report>();
     report->loadFromFile(path);
     const QStringList present = report->barcodeNames();
@@ -213,7 +206,7 @@ std::unique_ptr<Report> filledReport(data::Connection& db, const QString& progra
 std::unique_ptr<Report> blankForm(const QString& programDir, const StepProgress& progress)
 {
     auto report = std::make_unique<Report>();
-    report->loadFromFile(templatePath(programDir, BlankTemplate));
+    report->loadFromFile(templateFile(programDir, BlankTemplate));
     report->prepare(progress);
     return report;
 }

@@ -3,6 +3,7 @@
 
 #include "app/ui/FolderChooser.h"
 #include "app/ui/MainWindow.h"
+#include "college/ui/HeadOverviewWindow.h"
 #include "control/ui/ProtocolPanel.h"
 #include "entry/KeyRules.h"
 #include "entry/SectionDataModel.h"
@@ -11,7 +12,6 @@
 #include "entry/ui/SectionPage.h"
 #include "help/ui/AboutBox.h"
 #include "output/ui/BranchMergeWindow.h"
-#include "output/ui/HeadOverviewWindow.h"
 #include "platform/RecordingMessageService.h"
 #include "reports/ui/ReportPreviewDialog.h"
 #include "requisites/ui/RequisitesDialog.h"
@@ -95,7 +95,7 @@ TEST_F(Accessibility, EveryObjectThatTakesTheKeyboardHasAName)
     EXPECT_EQ(labels.first().first->text(QAccessible::Name), QStringLiteral("ИНН"));
 
     output::BranchMergeWindow merge(folder.path(), TestHead);
-    output::HeadOverviewWindow overview(folder.path(), TestHead);
+    college::HeadOverviewWindow overview(folder.path(), TestHead);
     help::AboutBox about(folder.path());
     FolderChooser chooser(folder.path(), FolderChooser::Backup, [](const QString&) { return std::nullopt; });
     auto report = test::protocolReportOf(test::protocolFindings(3, [](int i) {

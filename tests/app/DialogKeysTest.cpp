@@ -1,8 +1,8 @@
 // The program's dialogs without a mouse: Tab reaches every button, Space or Enter presses it, Escape closes.
 
+#include "college/ui/HeadOverviewWindow.h"
 #include "help/ui/HelpWindow.h"
 #include "output/ui/BranchMergeWindow.h"
-#include "output/ui/HeadOverviewWindow.h"
 #include "platform/RecordingMessageService.h"
 #include "reports/ui/ReportPreviewDialog.h"
 #include "requisites/ui/RequisitesDialog.h"
@@ -137,7 +137,7 @@ TEST_F(DialogKeys, TheRequisitesToolBarAndTheOverviewButtonsAreInTheTabOrder)
     dialog.hide();
 
     // Tab leaves the overview's list for its buttons.
-    output::HeadOverviewWindow overview(folder.path(), TestHead);
+    college::HeadOverviewWindow overview(folder.path(), TestHead);
     auto* lines = overview.findChild<QTableView*>(QStringLiteral("overviewLines"));
     overview.show();
     overview.activateWindow();

@@ -3,6 +3,7 @@
 #include "app/ui/FolderChooser.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OrganisationChooser.h"
+#include "control/ProtocolReport.h"
 #include "control/ui/ProtocolPanel.h"
 #include "entry/SectionDataModel.h"
 #include "entry/TypedCells.h"
@@ -373,7 +374,7 @@ TEST_F(MainWindowCommands, CommandKeysWorkFromTheGrid)
     ASSERT_EQ(QApplication::focusWidget(), window->page(0)->entryGrid());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     ASSERT_EQ(messages.messages().size(), 1); // the consistent head organisation has no findings
-    EXPECT_EQ(messages.messages()[0].text, control::ProtocolPanel::NoFindingsText);
+    EXPECT_EQ(messages.messages()[0].text, control::NoFindingsText);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());

@@ -90,6 +90,8 @@ TEST(ZorvctlHelp, WrongUseIsOneLineAndTheHintOnStandardError)
         {QStringLiteral("merge"), QStringLiteral("1001")},
         {QStringLiteral("backup")},
         {QStringLiteral("report"), QStringLiteral("1001"), QStringLiteral("report.txt")},
+        {QStringLiteral("protocol"), QStringLiteral("1001")},
+        {QStringLiteral("consolidated"), QStringLiteral("1001"), QStringLiteral("college.tsv")},
         {QStringLiteral("check")},
     };
     for (const QStringList& args : wrong) {

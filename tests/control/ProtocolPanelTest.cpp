@@ -1,14 +1,18 @@
 // The control-protocol panel driven like a user: protocols with and without findings, close, export.
 
 #include "control/ui/ProtocolPanel.h"
+#include "control/ProtocolReport.h"
 #include "platform/Error.h"
 #include "platform/RecordingMessageService.h"
 #include "reports/Report.h"
 #include "reports/ui/ReportPreview.h"
+#include "support/PdfSheets.h"
 #include "support/ProgramFolder.h"
+#include "support/Zorvctl.h"
 
 #include <QAction>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -161,7 +165,7 @@ TEST_F(Panel, MissingTemplateIsAnErrorAndNoStaleProtocolStays)
 {
     addFindings();
     ASSERT_TRUE(panel->showProtocol(*db, 1, folder.path()));
-    QFile::remove(folder.file(ProtocolPanel::TemplateFileName));
+    QFile::remove(folder.file(control::ProtocolTemplateFile));
     EXPECT_THROW(panel->showProtocol(*db, 1, folder.path()), Error);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(shownReport(), nullptr);
@@ -193,4 +197,40 @@ TEST_F(Panel, ExportWritesTheChosenFileAndOpensIt)
     EXPECT_EQ(messages.messages().at(0).caption, QStringLiteral("Ошибка"));
     EXPECT_EQ(messages.messages().at(0).icon, MessageIcon::Error);
     EXPECT_TRUE(panel->isVisible());
+}
+
+namespace {
+
+// The text of a printed protocol without the minute it was printed at.
+QString withoutPrintedAt(const QString& text)
+{
+    static const QRegularExpression printedAt(QStringLiteral(R"(\d\d\.\d\d\.\d{4} \d{1,2}:\d\d)"));
+    return QString(text).replace(printedAt, QStringLiteral("<printed at>"));
+}
+
+} // namespace
+
+// zorvctl protocol writes the PDF the panel's export writes; without findings it writes nothing and says why.
+TEST_F(Panel, ZorvctlWritesTheProtocolThePanelPrints)
+{
+    const QString written = folder.file(QStringLiteral("zorvctl.pdf"));
+    const QStringList command{QStringLiteral("protocol"), QStringLiteral("1"), written};
+    const test::ZorvctlResult none = test::runZorvctl(folder.path(), command);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err.trimmed(), NoFindingsText);
+    EXPECT_FALSE(QFile::exists(written));
+
+    addFindings();
+    ASSERT_TRUE(panel->showProtocol(*db, 1, folder.path()));
+    const QString exported = folder.file(QStringLiteral("протокол.pdf"));
+    messages.setNextFileName(exported);
+    click("exportButton");
+    const test::ZorvctlResult run = test::runZorvctl(folder.path(), command);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), written);
+
+    const QString printed = withoutPrintedAt(test::pdfText(exported));
+    EXPECT_TRUE(printed.contains(QStringLiteral("2,0 >= 3,0"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("10 >= 12"))); // the branch's finding is not the head's
+    EXPECT_EQ(withoutPrintedAt(test::pdfText(written)), printed);
 }

@@ -2,8 +2,8 @@
 // file; the head merges it as the branch its clerk chooses and writes the output file, which passes the check.
 
 #include "app/AddBranch.h"
+#include "college/HeadOverview.h"
 #include "data/FilledRows.h"
-#include "output/HeadOverview.h"
 #include "output/ui/BranchMergeWindow.h"
 #include "platform/RecordingMessageService.h"
 #include "support/MergeFixture.h"
@@ -125,7 +125,7 @@ TEST_F(BranchToHead, ClerkChoosesTheBranchInTheMergeWindow)
     QTest::mouseClick(window.toolBar()->widgetForAction(window.loadDataAction()), Qt::LeftButton);
     ASSERT_EQ(messages.questions().size(), 1);
     // The sections are counted as the overview counts them.
-    const OverviewLine line = headOverview(*head.open(), HeadId).value(2);
+    const college::OverviewLine line = college::headOverview(*head.open(), HeadId).value(2);
     ASSERT_EQ(line.id, Chosen);
     const QString question = messages.questions()[0].text;
     EXPECT_TRUE(question.startsWith(QStringLiteral("В БД уже есть данные по: Филиал № 2 (ID 1003): ")))

@@ -7,13 +7,18 @@ namespace zorv::test {
 
 namespace {
 
-QString pdfinfo(const QStringList& args)
+QString runPoppler(const QString& program, const QStringList& args)
 {
     QProcess process;
-    process.start(QStringLiteral("pdfinfo"), args);
+    process.start(program, args);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfinfo(const QStringList& args)
+{
+    return runPoppler(QStringLiteral("pdfinfo"), args);
 }
 
 } // namespace
@@ -35,6 +40,11 @@ std::string pdfSheets(const QString& pdf)
         sheets += points == QLatin1String("595x842") ? 'P' : points == QLatin1String("842x595") ? 'L' : '?';
     }
     return sheets;
+}
+
+QString pdfText(const QString& pdf)
+{
+    return runPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 } // namespace zorv::test

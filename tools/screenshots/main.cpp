@@ -6,11 +6,13 @@
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OrganisationChooser.h"
+#include "college/ui/ConsolidatedSectionView.h"
+#include "college/ui/ConsolidatedSectionWindow.h"
+#include "college/ui/HeadOverviewWindow.h"
 #include "control/ui/ProtocolPanel.h"
 #include "data/ReportDatabase.h"
 #include "entry/SectionDataModel.h"
 #include "entry/ui/BuildingsPage.h"
-#include "entry/ui/ConsolidatedSectionView.h"
 #include "entry/ui/GridView.h"
 #include "entry/ui/SectionGrid.h"
 #include "entry/ui/SectionPage.h"
@@ -19,8 +21,6 @@
 #include "help/ui/HelpWindow.h"
 #include "output/OutputXml.h"
 #include "output/ui/BranchMergeWindow.h"
-#include "output/ui/ConsolidatedSectionWindow.h"
-#include "output/ui/HeadOverviewWindow.h"
 #include "platform/ProgramLocale.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QtTranslations.h"
@@ -292,9 +292,9 @@ int main(int argc, char** argv)
     // The head organisation's overview, and a section summed over the college with one cell's contributions.
     choose(window, 1001);
     window.commands().headOverviewAction->trigger();
-    if (output::HeadOverviewWindow* overview = window.headOverview()) {
+    if (college::HeadOverviewWindow* overview = window.headOverview()) {
         shoot(output, QStringLiteral("head-overview.png"));
-        output::ConsolidatedSectionWindow summed(programDir.path(), 1001, 3, overview);
+        college::ConsolidatedSectionWindow summed(programDir.path(), 1001, 3, overview);
         summed.show();
         entry::GridView* grid = summed.view()->mainGrid();
         for (int column = 0; column < grid->model()->columnCount(); ++column) {

@@ -7,6 +7,7 @@
 #include "app/ui/FolderChooser.h"
 #include "app/ui/OrganisationChooser.h"
 #include "backup/Backup.h"
+#include "college/ui/HeadOverviewWindow.h"
 #include "control/ControlRun.h"
 #include "control/RequisiteChecks.h"
 #include "control/ui/ProtocolPanel.h"
@@ -17,7 +18,6 @@
 #include "output/CheckedOutput.h"
 #include "output/ReadinessChecks.h"
 #include "output/ui/BranchMergeWindow.h"
-#include "output/ui/HeadOverviewWindow.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "platform/ui/TransferProgressDialog.h"
@@ -846,9 +846,9 @@ void MainWindow::openHeadOverview()
         if (m_headOverview) {
             m_headOverview->reload();
         } else {
-            m_headOverview = new output::HeadOverviewWindow(m_programDir, organisation->id, this);
+            m_headOverview = new college::HeadOverviewWindow(m_programDir, organisation->id, this);
             m_headOverview->setAttribute(Qt::WA_DeleteOnClose);
-            connect(m_headOverview, &output::HeadOverviewWindow::organisationChosen, this,
+            connect(m_headOverview, &college::HeadOverviewWindow::organisationChosen, this,
                     [this](qlonglong id) { chooseOrganisation(id); });
         }
         m_headOverview->show();
@@ -857,7 +857,7 @@ void MainWindow::openHeadOverview()
     });
 }
 
-output::HeadOverviewWindow* MainWindow::headOverview() const
+college::HeadOverviewWindow* MainWindow::headOverview() const
 {
     return m_headOverview;
 }

@@ -24,8 +24,10 @@ class ProtocolPanel;
 namespace zorv::output {
 struct Readiness;
 struct PassedCheck;
-class HeadOverviewWindow;
 } // namespace zorv::output
+namespace zorv::college {
+class HeadOverviewWindow;
+}
 
 namespace zorv::app {
 
@@ -87,7 +89,7 @@ public:
     // Makes the organisation current, as a choice in the chooser does.
     void chooseOrganisation(qlonglong id);
     // The open overview, or null.
-    output::HeadOverviewWindow* headOverview() const;
+    college::HeadOverviewWindow* headOverview() const;
     // Opens the requisites dialog, with the keyboard in the field of that column when one is given.
     void openRequisites(const QString& field = {});
 
@@ -174,7 +176,7 @@ private:
     qlonglong m_findingsOrganisation = 0;
     QUndoStack* m_history = nullptr;
     qlonglong m_historyOrganisation = 0;
-    QPointer<output::HeadOverviewWindow> m_headOverview;
+    QPointer<college::HeadOverviewWindow> m_headOverview;
     bool m_shown = false;
     bool m_reloading = false;
 };

@@ -1,17 +1,14 @@
 #include "control/ui/ProtocolPanel.h"
 
 #include "control/ProtocolDataSet.h"
-#include "data/ReportDatabase.h"
+#include "control/ProtocolReport.h"
 #include "platform/Error.h"
-#include "platform/Files.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ToolBarKeys.h"
 #include "reports/Report.h"
 #include "reports/ui/ReportPreview.h"
 
 #include <QAction>
-#include <QDateTime>
-#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSplitter>
@@ -23,25 +20,6 @@
 #include <algorithm>
 
 namespace zorv::control {
-
-namespace {
-
-// Filled, not laid out: the preview lays it out.
-std::unique_ptr<reports::Report> protocolReport(const QString& programDir, const reports::ReportDataSet& rows)
-{
-    QString path = findFileIgnoringCase(programDir, ProtocolPanel::TemplateFileName);
-    if (path.isEmpty())
-        path = QDir(programDir).filePath(ProtocolPanel::TemplateFileName);
-    auto report = std::make_unique<reports::Report>();
-    report->loadFromFile(path);
-    report->setDataSet(rows);
-    report->setVariable(QStringLiteral("Date"),
-                        QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy H:mm")));
-    report->setVariable(QStringLiteral("ErrorCount"), QString::number(rows.rows.size()));
-    return report;
-}
-
-} // namespace
 
 ProtocolPanel::ProtocolPanel(QWidget* parent)
     : QFrame(parent)
@@ -105,21 +83,18 @@ ProtocolPanel::~ProtocolPanel() = default;
 
 bool ProtocolPanel::showProtocol(data::Connection& db, qlonglong organisation, const QString& programDir)
 {
-    return showSavedQuery(db, QStringLiteral("Q_Err_Rep"),
-                          {organisation, QString::number(data::ReportDatabase::FormId)}, programDir);
+    return showFound([&] { return organisationFindings(db, organisation); }, programDir);
 }
 
 bool ProtocolPanel::showProtocolAll(data::Connection& db, const QString& programDir)
 {
-    return showSavedQuery(db, QStringLiteral("Q_Err_Rep_All_OU"), {QString::number(data::ReportDatabase::FormId)},
-                          programDir);
+    return showFound([&] { return everyOrganisationsFindings(db); }, programDir);
 }
 
-bool ProtocolPanel::showSavedQuery(data::Connection& db, const QString& savedQuery, const QVariantList& parameters,
-                                   const QString& programDir)
+bool ProtocolPanel::showFound(const std::function<reports::ReportDataSet()>& readFindings, const QString& programDir)
 {
     try {
-        const reports::ReportDataSet rows = ProtocolDataSet::read(db, savedQuery, parameters);
+        const reports::ReportDataSet rows = readFindings();
         if (rows.rows.isEmpty()) {
             showMessage(captions::Notice, NoFindingsText, MessageIcon::Information);
             closeProtocol();

@@ -3,7 +3,8 @@
 #include "reports/ReportDataSet.h"
 
 #include <QFrame>
-#include <QVariantList>
+
+#include <functional>
 
 class QSplitter;
 class QToolBar;
@@ -31,9 +32,6 @@ class ProtocolPanel : public QFrame
 public:
     explicit ProtocolPanel(QWidget* parent = nullptr);
     ~ProtocolPanel() override;
-
-    static inline const QString TemplateFileName = QStringLiteral("RezultProverka.fr3");
-    static inline const QString NoFindingsText = QStringLiteral("Ошибки в протоколе контроля отсутствуют.");
 
     // Shows the protocol of one organisation (saved query Q_Err_Rep) and returns true; with no findings shows
     // the message, hides the panel and returns false. A missing template or a database error throws
@@ -64,8 +62,7 @@ signals:
     void rowActivated(const QStringList& cells);
 
 private:
-    bool showSavedQuery(data::Connection& db, const QString& savedQuery, const QVariantList& parameters,
-                        const QString& programDir);
+    bool showFound(const std::function<reports::ReportDataSet()>& readFindings, const QString& programDir);
     void closeProtocol();
     void setProtocolVisible(bool visible);
     void showFindings(const reports::ReportDataSet& rows);

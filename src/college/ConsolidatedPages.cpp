@@ -1,11 +1,11 @@
-#include "entry/ConsolidatedPages.h"
+#include "college/ConsolidatedPages.h"
 
 #include "data/Connection.h"
 #include "data/ValueColumns.h"
 
 #include <algorithm>
 
-namespace zorv::entry {
+namespace zorv::college {
 
 QString ConsolidatedPage::title() const
 {
@@ -42,7 +42,7 @@ std::vector<ConsolidatedPage> readConsolidatedPages(data::Connection& db, qlongl
         buildings.buildings->load(consolidation);
         pages.push_back(std::move(buildings));
     }
-    for (const SectionTemplate& layout : readSectionTemplates(db, formId)) {
+    for (const entry::SectionTemplate& layout : entry::readSectionTemplates(db, formId)) {
         if (layout.section == data::BuildingsSection || (section && layout.section != *section))
             continue;
         ConsolidatedPage page;
@@ -62,9 +62,10 @@ std::vector<ConsolidatedPage> readConsolidatedPages(data::Connection& db, qlongl
 SummedPictures SummedPictures::read(data::Connection& db, int formId)
 {
     SummedPictures result;
-    for (const SectionTemplate& section : readSectionTemplates(db, formId)) {
-        const auto add = [&](const GridTemplate& grid, bool appendix) {
-            const QHash<QString, FieldPictures> pictures = readFieldPictures(db, formId, section.section, appendix);
+    for (const entry::SectionTemplate& section : entry::readSectionTemplates(db, formId)) {
+        const auto add = [&](const entry::GridTemplate& grid, bool appendix) {
+            const QHash<QString, entry::FieldPictures> pictures =
+                entry::readFieldPictures(db, formId, section.section, appendix);
             Grid shown{section.section, grid.rows, {}};
             for (int n = data::FirstValueColumn; n <= data::LastValueColumn; ++n)
                 shown.pictures.insert(n, pictures.value(data::valueColumnName(n).toUpper()).display);
@@ -86,4 +87,4 @@ QString SummedPictures::of(int section, int row, int valueColumn) const
     return {};
 }
 
-} // namespace zorv::entry
+} // namespace zorv::college

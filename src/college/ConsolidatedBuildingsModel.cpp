@@ -1,11 +1,11 @@
-#include "entry/ConsolidatedBuildingsModel.h"
+#include "college/ConsolidatedBuildingsModel.h"
 
 #include "data/ValueColumns.h"
 #include "entry/BuildingModel.h"
 #include "entry/TypedCells.h"
 #include "platform/NumberText.h"
 
-namespace zorv::entry {
+namespace zorv::college {
 
 namespace {
 
@@ -40,7 +40,7 @@ int ConsolidatedBuildingsModel::rowCount(const QModelIndex& parent) const
 
 int ConsolidatedBuildingsModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : BuildingModel::ColumnCount + 1;
+    return parent.isValid() ? 0 : entry::BuildingModel::ColumnCount + 1;
 }
 
 QString ConsolidatedBuildingsModel::text(const QModelIndex& index) const
@@ -49,14 +49,14 @@ QString ConsolidatedBuildingsModel::text(const QModelIndex& index) const
     const int column = pageColumn(index.column());
     if (index.column() == OrganisationColumn)
         return m_names.value(building.organisation);
-    if (column == BuildingModel::Bilding)
+    if (column == entry::BuildingModel::Bilding)
         return building.kindName;
-    if (column == BuildingModel::IdRow)
+    if (column == entry::BuildingModel::IdRow)
         return QStringLiteral("%1").arg(building.row, 2, 10, QLatin1Char('0'));
-    const int n = column - BuildingModel::Gr3 + 3;
+    const int n = column - entry::BuildingModel::Gr3 + 3;
     const double value = building.values[n - 3];
-    const CodeList* codes = codesOfCell(data::BuildingsSection, building.row, n);
-    return codes ? codeText(*codes, value) : number::fileText(value);
+    const entry::CodeList* codes = entry::codesOfCell(data::BuildingsSection, building.row, n);
+    return codes ? entry::codeText(*codes, value) : number::fileText(value);
 }
 
 QVariant ConsolidatedBuildingsModel::data(const QModelIndex& index, int role) const
@@ -66,13 +66,14 @@ QVariant ConsolidatedBuildingsModel::data(const QModelIndex& index, int role) co
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-    case FieldTextRole:
+    case entry::FieldTextRole:
         return text(index);
-    case CellStateRole:
-        return static_cast<int>(CellState::Normal);
+    case entry::CellStateRole:
+        return static_cast<int>(entry::CellState::Normal);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(
-            (pageColumn(index.column()) == BuildingModel::IdRow ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+            (pageColumn(index.column()) == entry::BuildingModel::IdRow ? Qt::AlignHCenter : Qt::AlignLeft) |
+            Qt::AlignVCenter);
     default:
         return {};
     }
@@ -84,8 +85,8 @@ QVariant ConsolidatedBuildingsModel::headerData(int section, Qt::Orientation ori
         return QAbstractTableModel::headerData(section, orientation, role);
     const QStringList levels = section == OrganisationColumn
                                    ? QStringList{QStringLiteral("Организация")}
-                                   : BuildingModel::columnTitles()[pageColumn(section)].levels;
-    return titleData(levels, role);
+                                   : entry::BuildingModel::columnTitles()[pageColumn(section)].levels;
+    return entry::titleData(levels, role);
 }
 
 Qt::ItemFlags ConsolidatedBuildingsModel::flags(const QModelIndex& index) const
@@ -93,4 +94,4 @@ Qt::ItemFlags ConsolidatedBuildingsModel::flags(const QModelIndex& index) const
     return index.isValid() && checkIndex(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-} // namespace zorv::entry
+} // namespace zorv::college

@@ -1,4 +1,4 @@
-#include "entry/ConsolidatedSheets.h"
+#include "college/ConsolidatedSheets.h"
 
 #include "entry/TypedCells.h"
 
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace zorv::entry {
+namespace zorv::college {
 
 namespace {
 
@@ -31,7 +31,7 @@ public:
         QList<QStringList> levels;
         int depth = 1;
         for (int column = 0; column < columns; ++column) {
-            levels << model.headerData(column, Qt::Horizontal, TitleLevelsRole).toStringList();
+            levels << model.headerData(column, Qt::Horizontal, entry::TitleLevelsRole).toStringList();
             depth = std::max(depth, static_cast<int>(levels.last().size()));
         }
         append(QStringLiteral("<thead>"));
@@ -58,7 +58,8 @@ public:
             append(QStringLiteral("<tr>"));
             for (int column = 0; column < model.columnCount(); ++column) {
                 const QModelIndex index = model.index(row, column);
-                const bool crossed = index.data(CellStateRole).toInt() == static_cast<int>(CellState::CrossedOut);
+                const bool crossed =
+                    index.data(entry::CellStateRole).toInt() == static_cast<int>(entry::CellState::CrossedOut);
                 const bool right = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight;
                 const QString kind = crossed ? QStringLiteral("x")
                                      : right ? QStringLiteral("v")
@@ -122,4 +123,4 @@ SheetsReport consolidatedSheets(const QString& headName, const QList<Sheet>& she
     return writer.take();
 }
 
-} // namespace zorv::entry
+} // namespace zorv::college

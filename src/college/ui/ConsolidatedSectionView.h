@@ -3,9 +3,12 @@
 #include <QWidget>
 
 namespace zorv::entry {
+class GridView;
+}
+
+namespace zorv::college {
 
 struct ConsolidatedPage;
-class GridView;
 
 // A section of the college's summed figures laid out as its section page (title panel, grids with the
 // template's titles, row names and crossed-out cells), read-only. The buildings section shows the list of
@@ -17,13 +20,13 @@ class ConsolidatedSectionView : public QWidget
 public:
     explicit ConsolidatedSectionView(const ConsolidatedPage& page, QWidget* parent = nullptr);
 
-    GridView* mainGrid() const { return m_main; }
+    entry::GridView* mainGrid() const { return m_main; }
     // Null for a section shown in one grid.
-    GridView* appendixGrid() const { return m_appendix; }
+    entry::GridView* appendixGrid() const { return m_appendix; }
 
 private:
-    GridView* m_main = nullptr;
-    GridView* m_appendix = nullptr;
+    entry::GridView* m_main = nullptr;
+    entry::GridView* m_appendix = nullptr;
 };
 
-} // namespace zorv::entry
+} // namespace zorv::college

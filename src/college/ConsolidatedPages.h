@@ -1,20 +1,20 @@
 #pragma once
 
-#include "entry/ConsolidatedBuildingsModel.h"
-#include "entry/ConsolidatedSectionModel.h"
-#include "entry/ConsolidatedSheets.h"
+#include "college/ConsolidatedBuildingsModel.h"
+#include "college/ConsolidatedSectionModel.h"
+#include "college/ConsolidatedSheets.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
-namespace zorv::entry {
+namespace zorv::college {
 
 // One section of the college's summed figures, ready to show or print: the template's layout with the
 // summed grids, or for the buildings section the list of every organisation's buildings.
 struct ConsolidatedPage
 {
-    SectionTemplate layout; // for the buildings: short name, caption and unit only
+    entry::SectionTemplate layout; // for the buildings: short name, caption and unit only
     std::unique_ptr<ConsolidatedSectionModel> main;
     std::unique_ptr<ConsolidatedSectionModel> appendix;
     std::unique_ptr<ConsolidatedBuildingsModel> buildings;
@@ -38,7 +38,7 @@ private:
     struct Grid
     {
         int section = 0;
-        RowRange rows;
+        entry::RowRange rows;
         QHash<int, QString> pictures; // by n of GRn
     };
     QList<Grid> m_grids;
@@ -49,4 +49,4 @@ private:
 std::vector<ConsolidatedPage> readConsolidatedPages(data::Connection& db, qlonglong headId, int formId,
                                                     std::optional<int> section = {});
 
-} // namespace zorv::entry
+} // namespace zorv::college

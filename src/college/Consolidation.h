@@ -13,7 +13,7 @@ namespace zorv::data {
 class Connection;
 }
 
-namespace zorv::entry {
+namespace zorv::college {
 
 // One number per value column, in order.
 using ColumnValues = std::array<double, data::ValueColumnCount>;
@@ -29,7 +29,7 @@ struct ConsolidatedCell
 {
     // Non-null for a cell holding a code, which is not added up: `sum` stays 0 and `contributions` lists each
     // organisation's code. A number cell lists the organisations whose value is not 0.
-    const CodeList* codes = nullptr;
+    const entry::CodeList* codes = nullptr;
     double sum = 0;
     QList<Contribution> contributions;
 };
@@ -76,4 +76,4 @@ private:
     QList<ConsolidatedBuilding> m_buildings;
 };
 
-} // namespace zorv::entry
+} // namespace zorv::college

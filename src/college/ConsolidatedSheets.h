@@ -6,7 +6,7 @@
 
 class QAbstractItemModel;
 
-namespace zorv::entry {
+namespace zorv::college {
 
 // One grid of a printed page: its title, its unit line and the model whose titles and shown texts it prints.
 struct SheetPart
@@ -33,4 +33,4 @@ SheetsReport consolidatedSheets(const QString& headName, const QList<Sheet>& she
 // The title of the summed pages: "<name> — сводные данные".
 QString consolidatedTitle(const QString& headName);
 
-} // namespace zorv::entry
+} // namespace zorv::college

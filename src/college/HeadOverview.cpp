@@ -1,4 +1,4 @@
-#include "output/HeadOverview.h"
+#include "college/HeadOverview.h"
 
 #include "control/ControlDataSet.h"
 #include "control/ControlRun.h"
@@ -8,7 +8,7 @@
 #include "data/Transaction.h"
 #include "output/ReadinessChecks.h"
 
-namespace zorv::output {
+namespace zorv::college {
 
 namespace {
 
@@ -21,17 +21,17 @@ QString notReadyBecause(data::Connection& db, const OverviewLine& line, bool has
 {
     if (!hasData) {
         if (!line.head)
-            return messages::NoBranchDataReason;
+            return output::messages::NoBranchDataReason;
         const QVariant orgType =
             db.scalar(QStringLiteral("SELECT ORG_TYPE FROM T_INSTITUTION WHERE ID = ?"), {line.id});
-        return data::isHigherEducation(orgType.toString()) ? QString() : messages::NoHeadDataReason;
+        return data::isHigherEducation(orgType.toString()) ? QString() : output::messages::NoHeadDataReason;
     }
     if (line.head && !unfilled.isEmpty())
-        return messages::SectionsNotFilledReason + QLatin1Char(' ') + unfilled.join(QStringLiteral(", "));
-    if (const QStringList rows = rowsOfForbiddenKind(db, {line.id}); !rows.isEmpty())
-        return messages::ForbiddenKindReason + QLatin1Char(' ') + rows.join(QStringLiteral("; "));
+        return output::messages::SectionsNotFilledReason + QLatin1Char(' ') + unfilled.join(QStringLiteral(", "));
+    if (const QStringList rows = output::rowsOfForbiddenKind(db, {line.id}); !rows.isEmpty())
+        return output::messages::ForbiddenKindReason + QLatin1Char(' ') + rows.join(QStringLiteral("; "));
     if (line.findings > 0)
-        return messages::ProtocolNotEmptyReason;
+        return output::messages::ProtocolNotEmptyReason;
     return {};
 }
 
@@ -40,7 +40,7 @@ QString notReadyBecause(data::Connection& db, const OverviewLine& line, bool has
 QList<OverviewLine> headOverview(data::Connection& db, qlonglong headId)
 {
     const data::ReadTransaction oneState(db);
-    const int required = static_cast<int>(requiredSections(db).size());
+    const int required = static_cast<int>(output::requiredSections(db).size());
     QList<OverviewLine> lines;
     for (const data::NamedOrganisation& organisation : data::headAndBranches(db, headId)) {
         OverviewLine line;
@@ -51,7 +51,7 @@ QList<OverviewLine> headOverview(data::Connection& db, qlonglong headId)
         // The organisation's values are read once: the filled sections, the data presence and the formulas
         // take them from its data set, asking the database only where the set has no filled row.
         const control::ControlDataSet data = control::ControlDataSet::read(db, organisation.id, FormId);
-        const QStringList unfilled = unfilledSections(db, organisation.id, data);
+        const QStringList unfilled = output::unfilledSections(db, organisation.id, data);
         line.filledSections = required - static_cast<int>(unfilled.size());
         // The control refuses an organisation without data, and the output file leaves it out.
         const bool hasData = control::hasControlData(db, organisation.id, data);
@@ -66,4 +66,4 @@ QList<OverviewLine> headOverview(data::Connection& db, qlonglong headId)
     return lines;
 }
 
-} // namespace zorv::output
+} // namespace zorv::college

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "entry/Consolidation.h"
+#include "college/Consolidation.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 
-namespace zorv::entry {
+namespace zorv::college {
 
 // Every building of the head organisation and its branches, read-only: the organisation's name, then the
 // columns of the buildings page (kind, row 01 or 02, columns 3 to 8 with their code texts and years).
@@ -31,4 +31,4 @@ private:
     QHash<qlonglong, QString> m_names;
 };
 
-} // namespace zorv::entry
+} // namespace zorv::college

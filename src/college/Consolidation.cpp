@@ -1,4 +1,4 @@
-#include "entry/Consolidation.h"
+#include "college/Consolidation.h"
 
 #include "data/Connection.h"
 #include "data/ValueColumns.h"
@@ -9,7 +9,7 @@
 #include <map>
 #include <tuple>
 
-namespace zorv::entry {
+namespace zorv::college {
 
 namespace {
 
@@ -26,7 +26,7 @@ void add(ConsolidatedRow& row, qlonglong organisation, const ColumnValues& value
 {
     for (int i = 0; i < data::ValueColumnCount; ++i) {
         ConsolidatedCell& cell = row.cells[i];
-        cell.codes = codesOfCell(row.section, row.row, data::FirstValueColumn + i);
+        cell.codes = entry::codesOfCell(row.section, row.row, data::FirstValueColumn + i);
         if (cell.codes) {
             cell.contributions.append({organisation, values[i]});
         } else if (values[i] != 0) {
@@ -127,4 +127,4 @@ const ConsolidatedRow* Consolidation::find(int section, int row, qlonglong dicVa
     return found != m_rows.end() && key(*found) == std::tuple(section, row, dicVal) ? &*found : nullptr;
 }
 
-} // namespace zorv::entry
+} // namespace zorv::college

@@ -1,9 +1,9 @@
-#include "output/ui/HeadOverviewWindow.h"
+#include "college/ui/HeadOverviewWindow.h"
 
+#include "college/ConsolidatedReport.h"
+#include "college/ui/ConsolidatedSectionWindow.h"
 #include "data/ReportDatabase.h"
-#include "entry/ConsolidatedPages.h"
 #include "output/BranchMerge.h"
-#include "output/ui/ConsolidatedSectionWindow.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ScreenFit.h"
@@ -19,7 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace zorv::output {
+namespace zorv::college {
 
 namespace {
 
@@ -149,7 +149,7 @@ void HeadOverviewWindow::reload()
     const auto db = data::ReportDatabase::open(m_programDir);
     m_overview = headOverview(*db, m_headId);
     const QList<entry::SectionTemplate> templates = entry::readSectionTemplates(*db, data::ReportDatabase::FormId);
-    QMap<int, QString> sectionNames = sectionShortNames(*db);
+    QMap<int, QString> sectionNames = output::sectionShortNames(*db);
 
     m_model->removeRows(0, m_model->rowCount());
     for (const OverviewLine& line : std::as_const(m_overview))
@@ -180,10 +180,8 @@ void HeadOverviewWindow::showSummedSection()
 void HeadOverviewWindow::printSummed()
 {
     const auto db = data::ReportDatabase::open(m_programDir);
-    const std::vector<entry::ConsolidatedPage> pages =
-        entry::readConsolidatedPages(*db, m_headId, data::ReportDatabase::FormId);
     const QString headName = m_overview.isEmpty() ? QString() : m_overview.first().name;
-    previewConsolidated(headName, pages, this);
+    previewConsolidated(consolidatedReport(*db, m_headId), headName, this);
 }
 
-} // namespace zorv::output
+} // namespace zorv::college

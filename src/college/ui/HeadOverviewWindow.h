@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/HeadOverview.h"
+#include "college/HeadOverview.h"
 
 #include <QDialog>
 
@@ -10,7 +10,7 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
-namespace zorv::output {
+namespace zorv::college {
 
 // "Свод по организации": a line for the head organisation and one per branch, with its sections holding data,
 // its control findings and whether the output file would take it; double-clicking a line, or Enter on it,
@@ -56,4 +56,4 @@ private:
     QComboBox* m_sections;
 };
 
-} // namespace zorv::output
+} // namespace zorv::college

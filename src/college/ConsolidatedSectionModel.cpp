@@ -1,13 +1,14 @@
-#include "entry/ConsolidatedSectionModel.h"
+#include "college/ConsolidatedSectionModel.h"
 
 #include "entry/NumberPicture.h"
 #include "entry/TypedCells.h"
 
 #include <algorithm>
 
-namespace zorv::entry {
+namespace zorv::college {
 
-ConsolidatedSectionModel::ConsolidatedSectionModel(GridTemplate grid, int section, bool appendix, QObject* parent)
+ConsolidatedSectionModel::ConsolidatedSectionModel(entry::GridTemplate grid, int section, bool appendix,
+                                                   QObject* parent)
     : QAbstractTableModel(parent)
     , m_grid(std::move(grid))
     , m_section(section)
@@ -17,9 +18,9 @@ ConsolidatedSectionModel::ConsolidatedSectionModel(GridTemplate grid, int sectio
 
 void ConsolidatedSectionModel::load(data::Connection& db, const Consolidation& consolidation, int formId)
 {
-    const CellLists cells = m_appendix ? CellLists{} : readCellLists(db, formId, m_section);
-    const QHash<QString, FieldPictures> pictures = readFieldPictures(db, formId, m_section, m_appendix);
-    const RowLookup lookup = readRowLookup(db, formId, m_section);
+    const entry::CellLists cells = m_appendix ? entry::CellLists{} : entry::readCellLists(db, formId, m_section);
+    const QHash<QString, entry::FieldPictures> pictures = entry::readFieldPictures(db, formId, m_section, m_appendix);
+    const entry::RowLookup lookup = entry::readRowLookup(db, formId, m_section);
     // Every row of the template that this grid shows, and any other row an organisation holds.
     QList<int> numbers;
     for (const int key : m_grid.rowNumbers.keys) {
@@ -36,7 +37,7 @@ void ConsolidatedSectionModel::load(data::Connection& db, const Consolidation& c
         const ConsolidatedRow* found = consolidation.find(m_section, number);
         ConsolidatedRow row = found ? *found : ConsolidatedRow{m_section, number, 0, {}};
         for (int i = 0; i < static_cast<int>(row.cells.size()); ++i)
-            row.cells[i].codes = codesOfCell(m_section, number, i + 3);
+            row.cells[i].codes = entry::codesOfCell(m_section, number, i + 3);
         rows << row;
     }
 
@@ -47,7 +48,7 @@ void ConsolidatedSectionModel::load(data::Connection& db, const Consolidation& c
         m_names.insert(organisation.id, organisation.name);
     m_cells = cells;
     m_lookup = lookup;
-    applyFieldPictures(m_grid.columns, pictures);
+    entry::applyFieldPictures(m_grid.columns, pictures);
     endResetModel();
 }
 
@@ -74,10 +75,10 @@ bool ConsolidatedSectionModel::isCrossedOut(const QModelIndex& index) const
 
 QString ConsolidatedSectionModel::fieldText(const QModelIndex& index) const
 {
-    const ColumnTemplate& column = m_grid.columns[index.column()];
+    const entry::ColumnTemplate& column = m_grid.columns[index.column()];
     if (const ConsolidatedCell* cell = cellAt(index))
-        return cell->codes ? QString() : formatNumber(cell->sum, column.displayPicture);
-    return descriptiveText(m_grid, column, m_lookup, m_rows[index.row()].row);
+        return cell->codes ? QString() : entry::formatNumber(cell->sum, column.displayPicture);
+    return entry::descriptiveText(m_grid, column, m_lookup, m_rows[index.row()].row);
 }
 
 QString ConsolidatedSectionModel::contributionsText(const QModelIndex& index) const
@@ -88,9 +89,9 @@ QString ConsolidatedSectionModel::contributionsText(const QModelIndex& index) co
     QStringList lines;
     for (const Contribution& contribution : cell->contributions) {
         const QString name = m_names.value(contribution.organisation);
-        const QString value = cell->codes
-                                  ? codeText(*cell->codes, contribution.value)
-                                  : formatNumber(contribution.value, m_grid.columns[index.column()].displayPicture);
+        const QString value =
+            cell->codes ? entry::codeText(*cell->codes, contribution.value)
+                        : entry::formatNumber(contribution.value, m_grid.columns[index.column()].displayPicture);
         lines << name + QStringLiteral(": ") + value;
     }
     return lines.join(QLatin1Char('\n'));
@@ -100,21 +101,21 @@ QVariant ConsolidatedSectionModel::data(const QModelIndex& index, int role) cons
 {
     if (!index.isValid() || !checkIndex(index))
         return {};
-    const ColumnTemplate& column = m_grid.columns[index.column()];
+    const entry::ColumnTemplate& column = m_grid.columns[index.column()];
     switch (role) {
     case Qt::DisplayRole:
         return isCrossedOut(index) ? QStringLiteral("X") : fieldText(index);
-    case FieldTextRole:
+    case entry::FieldTextRole:
         return fieldText(index);
-    case ValueRole: {
+    case entry::ValueRole: {
         const ConsolidatedCell* cell = cellAt(index);
         return cell && !cell->codes ? QVariant(cell->sum) : QVariant();
     }
-    case CellStateRole:
-        return static_cast<int>(isCrossedOut(index) ? CellState::CrossedOut : CellState::Normal);
+    case entry::CellStateRole:
+        return static_cast<int>(isCrossedOut(index) ? entry::CellState::CrossedOut : entry::CellState::Normal);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(column.cellAlignment());
-    case ExplanationRole:
+    case entry::ExplanationRole:
         return contributionsText(index);
     case Qt::ToolTipRole:
         if (column.isDescriptive())
@@ -131,7 +132,7 @@ QVariant ConsolidatedSectionModel::headerData(int section, Qt::Orientation orien
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_grid.columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return titleData(m_grid.columns[section].titleLevels, role);
+    return entry::titleData(m_grid.columns[section].titleLevels, role);
 }
 
 Qt::ItemFlags ConsolidatedSectionModel::flags(const QModelIndex& index) const
@@ -139,4 +140,4 @@ Qt::ItemFlags ConsolidatedSectionModel::flags(const QModelIndex& index) const
     return index.isValid() && checkIndex(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-} // namespace zorv::entry
+} // namespace zorv::college

@@ -1,8 +1,8 @@
-#include "output/ui/ConsolidatedSectionWindow.h"
+#include "college/ui/ConsolidatedSectionWindow.h"
 
-#include "data/Organisations.h"
+#include "college/ConsolidatedReport.h"
+#include "college/ui/ConsolidatedSectionView.h"
 #include "data/ReportDatabase.h"
-#include "entry/ui/ConsolidatedSectionView.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ScreenFit.h"
@@ -13,26 +13,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace zorv::output {
+namespace zorv::college {
 
-std::unique_ptr<reports::Report> consolidatedReport(const QString& headName,
-                                                    const std::vector<entry::ConsolidatedPage>& pages)
+void previewConsolidated(std::unique_ptr<reports::Report> report, const QString& headName, QWidget* parent)
 {
-    QList<entry::Sheet> sheets;
-    for (const entry::ConsolidatedPage& page : pages)
-        sheets.append(page.sheet());
-    const entry::SheetsReport sheetsReport = entry::consolidatedSheets(headName, sheets);
-    auto report = std::make_unique<reports::Report>();
-    report->loadFromHtml(sheetsReport.html);
-    for (auto it = sheetsReport.variables.cbegin(); it != sheetsReport.variables.cend(); ++it)
-        report->setVariable(it.key(), it.value());
-    report->prepare();
-    return report;
-}
-
-void previewConsolidated(const QString& headName, const std::vector<entry::ConsolidatedPage>& pages, QWidget* parent)
-{
-    reports::ReportPreviewDialog preview(consolidatedReport(headName, pages), entry::consolidatedTitle(headName),
+    reports::ReportPreviewDialog preview(std::move(report), consolidatedTitle(headName),
                                          QStringLiteral("Сводные данные"), parent);
     preview.exec();
 }
@@ -44,16 +29,15 @@ ConsolidatedSectionWindow::ConsolidatedSectionWindow(const QString& programDir, 
     setObjectName(QStringLiteral("consolidatedSectionWindow"));
     {
         const auto db = data::ReportDatabase::open(programDir);
-        const QList<data::NamedOrganisation> organisations = data::headAndBranches(*db, headId);
-        m_headName = organisations.isEmpty() ? QString() : organisations.first().name;
-        m_pages = entry::readConsolidatedPages(*db, headId, data::ReportDatabase::FormId, section);
+        m_headName = headNameOf(*db, headId);
+        m_pages = readConsolidatedPages(*db, headId, data::ReportDatabase::FormId, section);
     }
-    const entry::ConsolidatedPage* page = m_pages.empty() ? nullptr : &m_pages.front();
-    setWindowTitle(entry::consolidatedTitle(m_headName) +
+    const ConsolidatedPage* page = m_pages.empty() ? nullptr : &m_pages.front();
+    setWindowTitle(consolidatedTitle(m_headName) +
                    (page ? QStringLiteral(": раздел ") + page->layout.shortName : QString()));
     auto* layout = new QVBoxLayout(this);
     if (page) {
-        m_view = new entry::ConsolidatedSectionView(*page, this);
+        m_view = new ConsolidatedSectionView(*page, this);
         layout->addWidget(m_view, 1);
     }
     auto* buttons = new QDialogButtonBox(this);
@@ -74,10 +58,10 @@ ConsolidatedSectionWindow::~ConsolidatedSectionWindow() = default;
 void ConsolidatedSectionWindow::print()
 {
     try {
-        previewConsolidated(m_headName, m_pages, this);
+        previewConsolidated(consolidatedReport(m_headName, m_pages), m_headName, this);
     } catch (const Error& error) {
         showMessage(captions::Error, error.message(), MessageIcon::Error);
     }
 }
 
-} // namespace zorv::output
+} // namespace zorv::college

@@ -1,26 +1,26 @@
-#include "entry/ui/ConsolidatedSectionView.h"
+#include "college/ui/ConsolidatedSectionView.h"
 
+#include "college/ConsolidatedPages.h"
 #include "entry/BuildingModel.h"
-#include "entry/ConsolidatedPages.h"
 #include "entry/ui/MultiLevelHeader.h"
 #include "entry/ui/SectionGrid.h"
 #include "entry/ui/SectionPage.h"
 
 #include <QHeaderView>
 
-namespace zorv::entry {
+namespace zorv::college {
 
 namespace {
 
-GridView* buildingsGrid(ConsolidatedBuildingsModel* model, QWidget* parent)
+entry::GridView* buildingsGrid(ConsolidatedBuildingsModel* model, QWidget* parent)
 {
-    auto* grid = new GridView(parent);
+    auto* grid = new entry::GridView(parent);
     grid->setObjectName(QStringLiteral("summedBuildings"));
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->setColumnWidth(0, grid->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 28);
-    const auto& titles = BuildingModel::columnTitles();
+    const auto& titles = entry::BuildingModel::columnTitles();
     for (int column = 0; column < static_cast<int>(titles.size()); ++column)
         grid->setColumnWidth(column + 1, titles[column].width);
     grid->titleHeader()->widenColumnsToWords();
@@ -36,10 +36,10 @@ ConsolidatedSectionView::ConsolidatedSectionView(const ConsolidatedPage& page, Q
     if (page.buildings) {
         m_main = buildingsGrid(page.buildings.get(), this);
     } else {
-        m_main = new SectionGrid(page.main.get(), page.layout.main, this);
+        m_main = new entry::SectionGrid(page.main.get(), page.layout.main, this);
         m_main->setObjectName(QStringLiteral("summedGrid_") + QString::number(page.section()));
         if (page.appendix && page.layout.appendix) {
-            m_appendix = new SectionGrid(page.appendix.get(), *page.layout.appendix, this);
+            m_appendix = new entry::SectionGrid(page.appendix.get(), *page.layout.appendix, this);
             m_appendix->setObjectName(QStringLiteral("summedGrid_") + QString::number(page.section()) +
                                       QStringLiteral("_Appendix"));
         }
@@ -47,4 +47,4 @@ ConsolidatedSectionView::ConsolidatedSectionView(const ConsolidatedPage& page, Q
     layOutSectionPage(this, page.layout, m_main, m_appendix);
 }
 
-} // namespace zorv::entry
+} // namespace zorv::college

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-namespace zorv::output {
+namespace zorv::college {
 
 // One line of the head organisation's overview: how far an organisation of the college is with its figures.
 struct OverviewLine
@@ -28,4 +28,4 @@ struct OverviewLine
 // (T_ERROR) is left as it is. Empty when there is no such organisation.
 QList<OverviewLine> headOverview(data::Connection& db, qlonglong headId);
 
-} // namespace zorv::output
+} // namespace zorv::college

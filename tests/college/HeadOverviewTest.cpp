@@ -1,15 +1,15 @@
 // The head organisation's overview of its branches and the college's summed figures, on a head organisation
 // with three branches: one ready, one whose figures the control finds fault with, one without data.
 
-#include "output/HeadOverview.h"
+#include "college/HeadOverview.h"
+#include "college/ConsolidatedPages.h"
+#include "college/ConsolidatedSectionModel.h"
+#include "college/Consolidation.h"
 #include "control/ControlRun.h"
 #include "control/ProtocolTable.h"
 #include "data/FormEdition.h"
 #include "data/Transaction.h"
 #include "data/ValueColumns.h"
-#include "entry/ConsolidatedPages.h"
-#include "entry/ConsolidatedSectionModel.h"
-#include "entry/Consolidation.h"
 #include "entry/NumberPicture.h"
 #include "entry/TypedCells.h"
 #include "output/ReadinessChecks.h"
@@ -89,7 +89,7 @@ TEST_F(HeadOverview, LinesSayWhichOrganisationIsReadyAndWhyNotLeavingTheProtocol
 {
     db->exec(QStringLiteral(
         "INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (1, 447, 1, 1, 'a', 'b')"));
-    const QList<output::OverviewLine> lines = output::headOverview(*db, Head);
+    const QList<college::OverviewLine> lines = college::headOverview(*db, Head);
     EXPECT_EQ(control::ProtocolTable::read(*db).size(), 1u);
 
     ASSERT_EQ(lines.size(), 4);
@@ -124,7 +124,7 @@ TEST_F(HeadOverview, LinesSayWhichOrganisationIsReadyAndWhyNotLeavingTheProtocol
     EXPECT_EQ(static_cast<std::size_t>(lines[2].findings), control::runControl(*db, Faulty).protocol.size());
 
     QStringList printed;
-    for (const output::OverviewLine& line : lines) {
+    for (const college::OverviewLine& line : lines) {
         printed << QStringList{QString::number(line.id),
                                line.name,
                                QString::number(line.filledSections),
@@ -140,10 +140,10 @@ TEST_F(HeadOverview, LinesSayWhichOrganisationIsReadyAndWhyNotLeavingTheProtocol
 
 TEST_F(HeadOverview, HeadOrganisationIsHeldToTheOutputFilesOwnChecks)
 {
-    const auto headLine = [&] { return output::headOverview(*db, Head).first(); };
+    const auto headLine = [&] { return college::headOverview(*db, Head).first(); };
 
     db->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ? AND ID_SECTION IN (6, 9)"), {Head});
-    output::OverviewLine line = headLine();
+    college::OverviewLine line = headLine();
     EXPECT_EQ(line.filledSections, line.requiredSections - 2);
     EXPECT_FALSE(line.ready);
     EXPECT_EQ(line.reason,
@@ -177,7 +177,7 @@ TEST_F(HeadOverview, HeadOrganisationIsHeldToTheOutputFilesOwnChecks)
 TEST_F(HeadOverview, ARowOfAForbiddenBuildingKindIsNamed)
 {
     putRow(*db, Ready, 2, 1, 0, Form, -1);
-    const output::OverviewLine line = output::headOverview(*db, Head)[1];
+    const college::OverviewLine line = college::headOverview(*db, Head)[1];
     EXPECT_FALSE(line.ready);
     EXPECT_EQ(line.reason, QStringLiteral("Недопустимый вид здания (DIC_VAL) в строках: организация 1002, раздел 1.2, "
                                           "строка 01: неизвестный вид здания DIC_VAL=-1"));
@@ -185,8 +185,8 @@ TEST_F(HeadOverview, ARowOfAForbiddenBuildingKindIsNamed)
 
 TEST_F(HeadOverview, OnlyAHeadOrganisationHasAnOverview)
 {
-    EXPECT_TRUE(output::headOverview(*db, Ready).isEmpty());
-    EXPECT_TRUE(entry::Consolidation::read(*db, Ready, Form).organisations().isEmpty());
+    EXPECT_TRUE(college::headOverview(*db, Ready).isEmpty());
+    EXPECT_TRUE(college::Consolidation::read(*db, Ready, Form).organisations().isEmpty());
     for (const QString& command : {QStringLiteral("overview"), QStringLiteral("consolidated")}) {
         for (const qlonglong id : {Ready, qlonglong(424242)}) {
             const ZorvctlResult run = runZorvctl(folder.path(), {command, QString::number(id)});
@@ -217,7 +217,7 @@ TEST_F(HeadOverview, SummedValuesAreTheSumsOfEachOrganisationsValuesCellByCell)
 
     QList<RowKey> order;
     const Values summed = parseValues(zorvctl({QStringLiteral("consolidated"), QString::number(Head)}), &order);
-    const entry::SummedPictures pictures = entry::SummedPictures::read(*db, Form);
+    const college::SummedPictures pictures = college::SummedPictures::read(*db, Form);
     int codeCells = 0;
     for (const auto& [key, sum] : expected) {
         const auto& [section, row, dicVal] = key;
@@ -248,9 +248,9 @@ TEST_F(HeadOverview, SummedValuesAreTheSumsOfEachOrganisationsValuesCellByCell)
     EXPECT_EQ(listedBuildings, 7);
     EXPECT_EQ(summed.size(), expected.size() + buildingValues.size());
 
-    const entry::Consolidation consolidation = entry::Consolidation::read(*db, Head, Form);
+    const college::Consolidation consolidation = college::Consolidation::read(*db, Head, Form);
     QStringList owners;
-    for (const entry::ConsolidatedBuilding& building : consolidation.buildings())
+    for (const college::ConsolidatedBuilding& building : consolidation.buildings())
         owners << QString::number(building.row) + QLatin1Char(':') + QString::number(building.organisation);
     EXPECT_EQ(owners.join(QLatin1Char(' ')), QStringLiteral("1:1001 1:1002 1:1003 1:1003 2:1001 2:1002 2:1003"));
     EXPECT_FALSE(consolidation.buildings().first().kindName.isEmpty());
@@ -258,17 +258,17 @@ TEST_F(HeadOverview, SummedValuesAreTheSumsOfEachOrganisationsValuesCellByCell)
 
 TEST_F(HeadOverview, CellsListWhatEachOrganisationContributes)
 {
-    const entry::Consolidation consolidation = entry::Consolidation::read(*db, Head, Form);
-    const entry::ConsolidatedRow* assets = consolidation.find(1, 1);
+    const college::Consolidation consolidation = college::Consolidation::read(*db, Head, Form);
+    const college::ConsolidatedRow* assets = consolidation.find(1, 1);
     ASSERT_NE(assets, nullptr);
-    const entry::ConsolidatedCell& number = assets->cells[0];
+    const college::ConsolidatedCell& number = assets->cells[0];
     EXPECT_EQ(number.codes, nullptr);
     EXPECT_DOUBLE_EQ(number.sum, 7600 + 7600 + 123.25);
     ASSERT_EQ(number.contributions.size(), 3); // the branch without data contributes nothing
     EXPECT_EQ(number.contributions[2].organisation, Faulty);
     EXPECT_EQ(number.contributions[2].value, 123.25);
 
-    const entry::ConsolidatedCell& speed = consolidation.find(8, 1)->cells[0];
+    const college::ConsolidatedCell& speed = consolidation.find(8, 1)->cells[0];
     ASSERT_NE(speed.codes, nullptr);
     EXPECT_EQ(speed.sum, 0);
     ASSERT_EQ(speed.contributions.size(), 3);
@@ -280,7 +280,7 @@ TEST_F(HeadOverview, CellsListWhatEachOrganisationContributes)
         if (section.section == 8)
             eight = section;
     }
-    entry::ConsolidatedSectionModel model(eight.main, 8, false);
+    college::ConsolidatedSectionModel model(eight.main, 8, false);
     model.load(*db, consolidation, Form);
     ASSERT_GT(model.rowCount(), 0);
     int speedColumn = -1;
@@ -300,13 +300,13 @@ TEST_F(HeadOverview, CellsListWhatEachOrganisationContributes)
 
 TEST_F(HeadOverview, SummedGridKeepsTheSectionPagesLayout)
 {
-    const entry::Consolidation consolidation = entry::Consolidation::read(*db, Head, Form, 1);
+    const college::Consolidation consolidation = college::Consolidation::read(*db, Head, Form, 1);
     entry::SectionTemplate one;
     for (const entry::SectionTemplate& section : entry::readSectionTemplates(*db, Form)) {
         if (section.section == 1)
             one = section;
     }
-    entry::ConsolidatedSectionModel model(one.main, 1, false);
+    college::ConsolidatedSectionModel model(one.main, 1, false);
     model.load(*db, consolidation, Form);
     ASSERT_EQ(model.rowCount(), 10);
     int value3 = -1;
@@ -334,8 +334,8 @@ TEST_F(HeadOverview, SummedGridKeepsTheSectionPagesLayout)
         if (section.section == 3)
             three = section;
     }
-    entry::ConsolidatedSectionModel areas(three.main, 3, false);
-    areas.load(*db, entry::Consolidation::read(*db, Head, Form, 3), Form);
+    college::ConsolidatedSectionModel areas(three.main, 3, false);
+    areas.load(*db, college::Consolidation::read(*db, Head, Form, 3), Form);
     int crossed = 0;
     for (int row = 0; row < areas.rowCount(); ++row) {
         for (int column = 0; column < areas.columnCount(); ++column) {
@@ -351,12 +351,12 @@ TEST_F(HeadOverview, SummedGridKeepsTheSectionPagesLayout)
 
 TEST_F(HeadOverview, AnAddedOrMergedBranchChangesTheSumsOnTheNextReading)
 {
-    const auto assetsSum = [&] { return entry::Consolidation::read(*db, Head, Form).find(1, 1)->cells[0].sum; };
+    const auto assetsSum = [&] { return college::Consolidation::read(*db, Head, Form).find(1, 1)->cells[0].sum; };
     const double before = assetsSum();
 
     insertFilledOrganisation(*db, 1005, Head);
     EXPECT_DOUBLE_EQ(assetsSum(), before + 7600);
-    EXPECT_EQ(output::headOverview(*db, Head).size(), 5);
+    EXPECT_EQ(college::headOverview(*db, Head).size(), 5);
 
     insertOrganisation(*db, BranchId, Head);
     EXPECT_DOUBLE_EQ(assetsSum(), before + 7600);
@@ -366,7 +366,7 @@ TEST_F(HeadOverview, AnAddedOrMergedBranchChangesTheSumsOnTheNextReading)
     zorvctl({QStringLiteral("merge"), QString::number(Head), file});
     db = folder.open();
     EXPECT_DOUBLE_EQ(assetsSum(), before + 7600 + 7600.125);
-    const output::OverviewLine merged = output::headOverview(*db, Head).last();
+    const college::OverviewLine merged = college::headOverview(*db, Head).last();
     EXPECT_EQ(merged.id, BranchId);
     EXPECT_EQ(merged.name, BranchName);
     EXPECT_EQ(merged.filledSections, merged.requiredSections);
@@ -406,21 +406,21 @@ protected:
 
 TEST_F(LargeCollege, SummedFiguresAndTheOverviewTakeEveryBranch)
 {
-    const entry::Consolidation consolidation = entry::Consolidation::read(*db, Head, Form);
+    const college::Consolidation consolidation = college::Consolidation::read(*db, Head, Form);
     ASSERT_EQ(consolidation.organisations().size(), Branches + 1);
-    const entry::ConsolidatedRow* summed = consolidation.find(1, 1);
+    const college::ConsolidatedRow* summed = consolidation.find(1, 1);
     ASSERT_NE(summed, nullptr);
     EXPECT_NEAR(summed->cells[0].sum, Branches * Value, 1e-6);
     EXPECT_EQ(summed->cells[0].contributions.size(), Branches);
     EXPECT_EQ(consolidation.buildings().size(), Branches / 100);
-    EXPECT_EQ(entry::Consolidation::read(*db, Head, Form, data::BuildingsSection).buildings().size(), Branches / 100);
+    EXPECT_EQ(college::Consolidation::read(*db, Head, Form, data::BuildingsSection).buildings().size(), Branches / 100);
 
     const ZorvctlResult printed = runZorvctl(folder.path(), {QStringLiteral("consolidated"), QString::number(Head)});
     ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
     // The sum as the summed section shows it, without the noise of adding binary fractions 1 500 times.
-    const std::vector<entry::ConsolidatedPage> pages = entry::readConsolidatedPages(*db, Head, Form, 1);
+    const std::vector<college::ConsolidatedPage> pages = college::readConsolidatedPages(*db, Head, Form, 1);
     ASSERT_EQ(pages.size(), 1u);
-    const entry::ConsolidatedSectionModel& shown = *pages.front().main;
+    const college::ConsolidatedSectionModel& shown = *pages.front().main;
     int column = 0;
     while (shown.grid().columns[column].valueColumn() != 3)
         ++column;
@@ -432,7 +432,7 @@ TEST_F(LargeCollege, SummedFiguresAndTheOverviewTakeEveryBranch)
     EXPECT_EQ(first.section(QLatin1Char('\t'), 3, 3), QStringLiteral("1354570,2"));
     EXPECT_NE(number::fileText(summed->cells[0].sum), QStringLiteral("1354570,2")) << "the sum's binary noise";
 
-    const QList<output::OverviewLine> lines = output::headOverview(*db, Head);
+    const QList<college::OverviewLine> lines = college::headOverview(*db, Head);
     ASSERT_EQ(lines.size(), Branches + 1);
     EXPECT_EQ(lines.last().id, Head + Branches);
     EXPECT_EQ(lines.last().filledSections, 2); // 1.1 and its building in 1.2

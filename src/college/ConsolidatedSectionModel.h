@@ -1,11 +1,11 @@
 #pragma once
 
-#include "entry/Consolidation.h"
+#include "college/Consolidation.h"
 #include "entry/SectionTemplate.h"
 
 #include <QAbstractTableModel>
 
-namespace zorv::entry {
+namespace zorv::college {
 
 // One grid of a section with the college's summed figures, laid out as the section page's grid: the
 // template's titles and row names, crossed-out cells. Read-only. Code cells show nothing; every value
@@ -15,12 +15,12 @@ class ConsolidatedSectionModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    ConsolidatedSectionModel(GridTemplate grid, int section, bool appendix, QObject* parent = nullptr);
+    ConsolidatedSectionModel(entry::GridTemplate grid, int section, bool appendix, QObject* parent = nullptr);
 
     void load(data::Connection& db, const Consolidation& consolidation, int formId);
 
     int section() const { return m_section; }
-    const GridTemplate& grid() const { return m_grid; }
+    const entry::GridTemplate& grid() const { return m_grid; }
     int rowNumber(int row) const { return m_rows.at(row).row; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -35,13 +35,13 @@ private:
     QString fieldText(const QModelIndex& index) const;
     QString contributionsText(const QModelIndex& index) const;
 
-    GridTemplate m_grid;
+    entry::GridTemplate m_grid;
     int m_section;
     bool m_appendix;
     QList<ConsolidatedRow> m_rows;
     QHash<qlonglong, QString> m_names;
-    CellLists m_cells;
-    RowLookup m_lookup;
+    entry::CellLists m_cells;
+    entry::RowLookup m_lookup;
 };
 
-} // namespace zorv::entry
+} // namespace zorv::college

@@ -1,24 +1,30 @@
 // The head organisation's overview opened from the main window by its key, and its summed figures.
 
-#include "output/ui/HeadOverviewWindow.h"
+#include "college/ui/HeadOverviewWindow.h"
 #include "app/ui/MainWindow.h"
+#include "college/ConsolidatedPages.h"
+#include "college/ConsolidatedReport.h"
+#include "college/ui/ConsolidatedSectionView.h"
+#include "college/ui/ConsolidatedSectionWindow.h"
 #include "data/ReportDatabase.h"
-#include "entry/ConsolidatedPages.h"
 #include "entry/TypedCells.h"
-#include "entry/ui/ConsolidatedSectionView.h"
 #include "entry/ui/GridView.h"
-#include "output/ui/ConsolidatedSectionWindow.h"
 #include "reports/Report.h"
+#include "reports/ui/ReportPreviewDialog.h"
 #include "support/FilledOrganisation.h"
+#include "support/PdfSheets.h"
 #include "support/ProgramFolder.h"
+#include "support/Zorvctl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -71,7 +77,7 @@ TEST_F(HeadOverviewWindow, OpensByItsKeyAndADoubleClickChoosesTheBranch)
     EXPECT_EQ(command->toolTip(), QStringLiteral("Свод по организации (F7)"));
 
     QTest::keyClick(window.get(), Qt::Key_F7);
-    output::HeadOverviewWindow* overview = window->headOverview();
+    college::HeadOverviewWindow* overview = window->headOverview();
     ASSERT_NE(overview, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(overview));
     QTableView* lines = overview->lines();
@@ -108,7 +114,7 @@ TEST_F(HeadOverviewWindow, EnterOnALineChoosesItsOrganisation)
 {
     choose(TestHead);
     QTest::keyClick(window.get(), Qt::Key_F7);
-    output::HeadOverviewWindow* overview = window->headOverview();
+    college::HeadOverviewWindow* overview = window->headOverview();
     ASSERT_NE(overview, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(overview));
     QTableView* lines = overview->lines();
@@ -117,13 +123,13 @@ TEST_F(HeadOverviewWindow, EnterOnALineChoosesItsOrganisation)
     QTest::keyClick(lines, Qt::Key_Down);
     QTest::keyClick(lines, Qt::Key_Return);
     EXPECT_EQ(window->currentOrganisation()->id, TestBranch);
-    EXPECT_TRUE(overview->findChildren<output::ConsolidatedSectionWindow*>().isEmpty());
+    EXPECT_TRUE(overview->findChildren<college::ConsolidatedSectionWindow*>().isEmpty());
     for (const QPushButton* button : overview->findChildren<QPushButton*>())
         EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->text().toStdString();
 
     overview->sections()->setFocus();
     QTest::keyClick(overview->sections(), Qt::Key_Enter);
-    EXPECT_EQ(overview->findChildren<output::ConsolidatedSectionWindow*>().size(), 1);
+    EXPECT_EQ(overview->findChildren<college::ConsolidatedSectionWindow*>().size(), 1);
 }
 
 namespace {
@@ -152,7 +158,7 @@ TEST_F(HeadOverviewWindow, HoveringASummedCellShowsEachOrganisationsPart)
     } cases[] = {{1, false}, {8, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
-        output::ConsolidatedSectionWindow section(folder.path(), TestHead, c.section);
+        college::ConsolidatedSectionWindow section(folder.path(), TestHead, c.section);
         section.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
         entry::GridView* grid = section.view()->mainGrid();
@@ -178,23 +184,23 @@ TEST_F(HeadOverviewWindow, HoveringASummedCellShowsEachOrganisationsPart)
 
 TEST_F(HeadOverviewWindow, SummedSectionShowsTheGridAndPrintsAsTheCollegesFigures)
 {
-    output::ConsolidatedSectionWindow section(folder.path(), TestHead, 8);
+    college::ConsolidatedSectionWindow section(folder.path(), TestHead, 8);
     section.show();
     ASSERT_NE(section.view(), nullptr);
     entry::GridView* grid = section.view()->mainGrid();
     ASSERT_GT(grid->model()->rowCount(), 0);
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable);
 
-    output::ConsolidatedSectionWindow buildings(folder.path(), TestHead, 2);
+    college::ConsolidatedSectionWindow buildings(folder.path(), TestHead, 2);
     QAbstractItemModel* list = buildings.view()->mainGrid()->model();
     ASSERT_EQ(list->rowCount(), 4); // two buildings each of the head organisation and the filled branch
     EXPECT_EQ(list->index(0, 0).data().toString(), QStringLiteral("Организация 1"));
     EXPECT_EQ(list->index(1, 0).data().toString(), QStringLiteral("Организация 2"));
 
     auto db = folder.open();
-    const std::vector<entry::ConsolidatedPage> pages =
-        entry::readConsolidatedPages(*db, TestHead, data::ReportDatabase::FormId);
-    const std::unique_ptr<reports::Report> report = output::consolidatedReport(QStringLiteral("Колледж"), pages);
+    const std::vector<college::ConsolidatedPage> pages =
+        college::readConsolidatedPages(*db, TestHead, data::ReportDatabase::FormId);
+    const std::unique_ptr<reports::Report> report = college::consolidatedReport(QStringLiteral("Колледж"), pages);
     EXPECT_GE(report->pageCount(), static_cast<int>(pages.size()));
     EXPECT_TRUE(report->pageHeaderText(0).startsWith(QStringLiteral("Колледж — сводные данные")));
     EXPECT_TRUE(report->barcodeNames().isEmpty());
@@ -213,4 +219,39 @@ TEST_F(HeadOverviewWindow, SummedSectionShowsTheGridAndPrintsAsTheCollegesFigure
     const QString pdf = folder.file(QStringLiteral("summed.pdf"));
     report->exportToFile(pdf);
     EXPECT_TRUE(test::readFile(pdf).startsWith("%PDF"));
+}
+
+// zorvctl consolidated with a PDF file writes the summed sections the overview's print shows; without one it
+// prints the rounded sums, as before.
+TEST_F(HeadOverviewWindow, ZorvctlWritesTheSummedSectionsTheOverviewPrints)
+{
+    choose(TestHead);
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    college::HeadOverviewWindow* overview = window->headOverview();
+    ASSERT_NE(overview, nullptr);
+    const QString exported = folder.file(QStringLiteral("overview.pdf"));
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<reports::ReportPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        previewed = true;
+        preview->report()->exportToFile(exported);
+        preview->reject();
+    });
+    QTest::mouseClick(overview->findChild<QPushButton*>(QStringLiteral("printSummedButton")), Qt::LeftButton);
+    ASSERT_TRUE(previewed);
+
+    const QString written = folder.file(QStringLiteral("zorvctl.pdf"));
+    const QString head = QString::number(TestHead);
+    const test::ZorvctlResult run = test::runZorvctl(folder.path(), {QStringLiteral("consolidated"), head, written});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), written);
+    const QString printed = test::pdfText(exported);
+    EXPECT_TRUE(printed.contains(QStringLiteral("сводные данные"))) << printed.toStdString();
+    EXPECT_EQ(test::pdfText(written), printed);
+
+    const test::ZorvctlResult sums = test::runZorvctl(folder.path(), {QStringLiteral("consolidated"), head});
+    EXPECT_EQ(sums.status, 0);
+    EXPECT_TRUE(sums.out.startsWith(QStringLiteral("1\t1\t0\t15200"))) << sums.out.left(80).toStdString();
 }
