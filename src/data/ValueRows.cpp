@@ -142,16 +142,15 @@ std::optional<QString> addBuilding(Connection& db, qlonglong organisation, int f
 {
     if (std::optional<QString> refused = kindRefusal(BuildingsSection, kind, kinds))
         return refused;
-    static const QString text =
-        QStringLiteral("INSERT INTO T_DATA (") + valueRowKey() + QStringLiteral(") VALUES (") + valueRowKey(u"?") + QLatin1Char(')');
+    static const QString text = QStringLiteral("INSERT INTO T_DATA (") + valueRowKey() + QStringLiteral(") VALUES (") +
+                                valueRowKey(u"?") + QLatin1Char(')');
     db.exec(text, {organisation, formId, BuildingsSection, row, kind});
     return std::nullopt;
 }
 
 void deleteBuilding(Connection& db, qlonglong organisation, int formId, int row, qlonglong kind)
 {
-    static const QString text = QStringLiteral("DELETE FROM T_DATA WHERE ") +
-                                keyCondition();
+    static const QString text = QStringLiteral("DELETE FROM T_DATA WHERE ") + keyCondition();
     db.exec(text, {organisation, formId, BuildingsSection, row, kind});
 }
 

@@ -133,19 +133,8 @@ FilledAmount fileAmount(const QList<FileDataRow>& rows, qlonglong organisationId
 
 FilledAmount storedAmount(data::Connection& db, qlonglong organisationId)
 {
-    FilledAmount amount;
-    data::Statement sections =
-        db.prepare(QStringLiteral("SELECT DISTINCT ID_SECTION FROM T_DATA WHERE ID = ? AND ID_FORM = ? AND ") +
-                   data::filledRowCondition() + QStringLiteral(" ORDER BY ID_SECTION"));
-    sections.bindAll({organisationId, data::ReportDatabase::FormId});
-    while (sections.next())
-        amount.sections << sections.value(0).toInt();
-    const QString nonZero = data::valueColumnList(u"(CASE WHEN %1 <> 0 THEN 1 ELSE 0 END)", u" + ");
-    amount.values = db.scalar(QStringLiteral("SELECT coalesce(sum(") + nonZero +
-                                  QStringLiteral("), 0) FROM T_DATA WHERE ID = ? AND ID_FORM = ?"),
-                              {organisationId, data::ReportDatabase::FormId})
-                        .toLongLong();
-    return amount;
+    return FilledAmount{data::filledSections(db, organisationId, data::ReportDatabase::FormId),
+                        data::nonZeroValueCount(db, organisationId, data::ReportDatabase::FormId)};
 }
 
 QString amountText(const FilledAmount& amount, const QSet<int>& requiredSections)
@@ -381,10 +370,7 @@ BranchMerge::Question BranchMerge::replaceQuestion(data::Connection& db) const
     const StoredBranch* branch = target();
     if (!branch)
         return {refusal(messages::UnknownBranch, MessageIcon::Error), true};
-    const bool hasData =
-        db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ? AND ") + data::filledRowCondition(),
-                  {branch->id})
-            .toLongLong() > 0;
+    const bool hasData = data::hasFilledRow(db, branch->id);
     // What is replaced by what: the branch as the database holds it, and the file by the date it was written.
     const QSet<int> required = requiredSections(db);
     const QString stored =

@@ -1,8 +1,8 @@
 // The statements of the rows of values: what they write is read back in the key's order, and what a row may not
 // carry is written nowhere.
 
-#include "data/ReportDatabase.h"
 #include "data/ValueRows.h"
+#include "data/ReportDatabase.h"
 #include "platform/Error.h"
 #include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
@@ -60,18 +60,17 @@ protected:
 TEST_F(ValueRowsTest, RowsWrittenAreReadInKeyOrderByOrganisationSectionOrFamily)
 {
     ValueRowWriter head(*db, 10, Form, ValueRowWriter::Mode::Insert, kinds);
-    for (const ValueRow& row : {rowOf(3, 1, 0, 7), rowOf(1, 2, 0, 2), rowOf(BuildingsSection, 1, kind, 5),
-                                rowOf(1, 1, 0, 1)})
+    for (const ValueRow& row :
+         {rowOf(3, 1, 0, 7), rowOf(1, 2, 0, 2), rowOf(BuildingsSection, 1, kind, 5), rowOf(1, 1, 0, 1)})
         head.write(row);
     ValueRowWriter(*db, 11, Form, ValueRowWriter::Mode::Insert, kinds).write(rowOf(1, 1, 0, 11));
     ValueRowWriter(*db, 21, Form, ValueRowWriter::Mode::Insert, kinds).write(rowOf(1, 1, 0, 21));
 
-    const std::vector<Read> everyRow{{10, 1, 1, 0, 1, 1.5},
-                                     {10, 1, 2, 0, 2, 2.5},
-                                     {10, BuildingsSection, 1, kind, 5, 5.5},
-                                     {10, 3, 1, 0, 7, 7.5}};
+    const std::vector<Read> everyRow{
+        {10, 1, 1, 0, 1, 1.5}, {10, 1, 2, 0, 2, 2.5}, {10, BuildingsSection, 1, kind, 5, 5.5}, {10, 3, 1, 0, 7, 7.5}};
     EXPECT_EQ(readAll(readOrganisationRows(*db, 10, Form)), everyRow);
-    EXPECT_EQ(readAll(readOrganisationRows(*db, 10, Form, 1)), std::vector<Read>(everyRow.begin(), everyRow.begin() + 2));
+    EXPECT_EQ(readAll(readOrganisationRows(*db, 10, Form, 1)),
+              std::vector<Read>(everyRow.begin(), everyRow.begin() + 2));
     EXPECT_TRUE(readAll(readOrganisationRows(*db, 10, Form + 1)).empty());
 
     std::vector<Read> family = readAll(readFamilyRows(*db, 10, Form, 1));
@@ -98,7 +97,8 @@ TEST_F(ValueRowsTest, ARowItsKindOrValuesRefuseIsWrittenNowhere)
         ValueRow row;
         QString refusal;
     } cases[] = {
-        {rowOf(1, 1, kind, 1), QStringLiteral("раздел 1.1, строка 01: DIC_VAL=%1 вне раздела 1.2: вид здания указывается только в "
+        {rowOf(1, 1, kind, 1),
+         QStringLiteral("раздел 1.1, строка 01: DIC_VAL=%1 вне раздела 1.2: вид здания указывается только в "
                         "разделе 1.2")
              .arg(kind)},
         {rowOf(BuildingsSection, 1, unknownKind, 1),
