@@ -63,7 +63,7 @@ const QList<CommandUsage>& commandUsages()
                         "VALUE = NULL)"),
          {QStringLiteral("ID\tthe organisation's ID, as zorvctl orgs lists it"),
           QStringLiteral("FIELD=VALUE\ta requisite the window edits (its column of T_INSTITUTION) and its new value; "
-                         "a blank NAME or a DATA that is no date is refused and nothing is written; without pairs, "
+                         "a blank NAME or a Data that is no date is refused and nothing is written; without pairs, "
                          "one line FIELD<TAB>VALUE per column is printed")},
          QStringLiteral("zorvctl org 1002 Leader_Fio=\"Иванова Мария Петровна\" OKPO=")},
         {QStringLiteral("values"),
