@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <iterator>
+#include <utility>
+
 namespace zorv::data {
 
 namespace {
