@@ -6,9 +6,10 @@
 #include "data/DbError.h"
 #include "data/ReportDatabase.h"
 #include "data/TableColumns.h"
-#include "data/Transaction.h"
+#include "requisites/RequisitesRecord.h"
 
 #include <QDate>
+#include <QMap>
 
 namespace zorv::cli {
 
@@ -76,20 +77,30 @@ int cmdOrg(Context& context, const QStringList& args)
         return Done;
     }
 
-    data::Transaction transaction(*db);
+    // The requisites are saved by the window's rules: a blank name refused, a date that is no date refused
+    // rather than reverted (nothing is written then), and only what differs from the stored record written.
+    QMap<QString, QVariant> typed;
     for (const QString& pair : args.mid(1)) {
         const qsizetype equals = pair.indexOf(QLatin1Char('='));
         const std::optional<TableColumns::Column> column = equals > 0 ? columns.find(pair.left(equals)) : std::nullopt;
         if (!column)
             throw data::DbError(QStringLiteral("zorvctl: no field %1 in T_INSTITUTION").arg(pair.left(equals)));
+        const requisites::RequisiteField& field = requisites::requisiteOf(column->name);
         const QString value = pair.mid(equals + 1);
         // Bytes of an argument that are no UTF-8 arrive as replacement characters.
         if (value.contains(QChar::ReplacementCharacter))
             throw data::DbError(QStringLiteral("значение поля %1 не в кодировке UTF-8").arg(column->name));
-        db->exec(QStringLiteral("UPDATE T_INSTITUTION SET [%1] = ? WHERE ID = ?").arg(column->name),
-                 {TableColumns::fromText(*column, value), id});
+        typed.insert(field.column, field.kind == requisites::EditorKind::Date ? requisites::typedDate(value)
+                                   : value.isEmpty()                          ? QVariant()
+                                                                              : QVariant(value));
     }
-    transaction.commit();
+    const requisites::RequisiteEdits edits =
+        requisites::judgeRequisiteEdits(requisites::readRequisites(*db, id), typed);
+    if (edits.refusal || !edits.revertedDates.isEmpty()) {
+        context.err << (edits.refusal ? *edits.refusal : edits.revertedDates.first().second).text << Qt::endl;
+        return Refused;
+    }
+    requisites::saveRequisites(*db, id, edits.changes);
     return Done;
 }
 

@@ -59,10 +59,12 @@ const QList<CommandUsage>& commandUsages()
          QStringLiteral("zorvctl orgs")},
         {QStringLiteral("org"),
          QStringLiteral("ID [FIELD=VALUE ...]"),
-         QStringLiteral("show an organisation's requisites, or set them (empty VALUE = NULL)"),
+         QStringLiteral("show an organisation's requisites, or set them as the requisites window does (empty "
+                        "VALUE = NULL)"),
          {QStringLiteral("ID\tthe organisation's ID, as zorvctl orgs lists it"),
-          QStringLiteral("FIELD=VALUE\ta column of T_INSTITUTION and its new value; without pairs, one line "
-                         "FIELD<TAB>VALUE per column is printed")},
+          QStringLiteral("FIELD=VALUE\ta requisite the window edits (its column of T_INSTITUTION) and its new value; "
+                         "a blank NAME or a Data that is no date is refused and nothing is written; without pairs, "
+                         "one line FIELD<TAB>VALUE per column is printed")},
          QStringLiteral("zorvctl org 1002 Leader_Fio=\"Иванова Мария Петровна\" OKPO=")},
         {QStringLiteral("values"),
          QStringLiteral("ID"),

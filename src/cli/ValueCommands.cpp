@@ -6,7 +6,7 @@
 #include "data/ReportDatabase.h"
 #include "data/Transaction.h"
 #include "data/ValueColumns.h"
-#include "data/ValueRowRules.h"
+#include "data/ValueRows.h"
 #include "platform/NumberText.h"
 
 #include <array>
@@ -94,14 +94,10 @@ int cmdValues(Context& context, const QStringList& args)
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!organisationExists(context, *db, id))
         return Failed;
-    data::Statement rows =
-        db->prepare(QStringLiteral("SELECT ID_SECTION, ID_ROW, Dic_Val, ") + data::valueColumnList() +
-                    QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? "
-                                   "ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val"));
-    rows.bindAll({id, data::ReportDatabase::FormId});
+    data::Statement rows = data::readOrganisationRows(*db, id, data::ReportDatabase::FormId);
     while (rows.next()) {
         QStringList fields;
-        for (int i = 0; i < rows.columnCount(); ++i)
+        for (int i = data::rowColumn::Section; i < rows.columnCount(); ++i)
             fields << fieldText(rows.value(i));
         context.out << fields.join(QLatin1Char('\t')) << Qt::endl;
     }
@@ -121,7 +117,7 @@ int cmdPut(Context& context, const QStringList& args)
     // data file, which the merge refuses.
     data::Statement formRow =
         db->prepare(QStringLiteral("SELECT 1 FROM T_FORM_ROW WHERE ID_FORM = ? AND ID_SECTION = ? AND ID_ROW_NUM = ?"));
-    const data::BuildingKinds kinds = data::readBuildingKinds(*db);
+    data::BuildingKinds kinds = data::readBuildingKinds(*db);
     for (const InputRow& row : input) {
         formRow.reset();
         formRow.bindAll({data::ReportDatabase::FormId, row.section, row.row});
@@ -130,18 +126,10 @@ int cmdPut(Context& context, const QStringList& args)
         if (const std::optional<QString> refused = data::kindRefusal(row.section, row.kind, kinds))
             failLine(row.lineNumber, data::rowPlace(row.section, row.row) + QStringLiteral(": ") + *refused);
     }
-    data::Statement insert =
-        db->prepare(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, ") +
-                    data::valueColumnList() + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ") +
-                    data::valueColumnList(u"?") + QLatin1Char(')'));
-    for (const InputRow& row : input) {
-        insert.reset();
-        QVariantList values{id, data::ReportDatabase::FormId, row.section, row.row, row.kind};
-        for (const double value : row.values)
-            values << value;
-        insert.bindAll(values);
-        insert.exec();
-    }
+    data::ValueRowWriter writer(*db, id, data::ReportDatabase::FormId, data::ValueRowWriter::Mode::Replace,
+                                std::move(kinds));
+    for (const InputRow& row : input)
+        writer.write({row.section, row.row, row.kind, row.values});
     transaction.commit();
     return Done;
 }

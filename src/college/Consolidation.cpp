@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/ValueColumns.h"
+#include "data/ValueRows.h"
 
 #include <QHash>
 
@@ -47,23 +48,7 @@ Consolidation Consolidation::read(data::Connection& db, qlonglong headId, int fo
     QHash<qlonglong, int> position;
     for (const data::NamedOrganisation& organisation : std::as_const(result.m_organisations))
         position.insert(organisation.id, static_cast<int>(position.size()));
-    // The organisations are named by their head, never one parameter each: a college may have thousands.
-    QString sql = QStringLiteral("SELECT * FROM T_DATA WHERE ID_FORM = ? AND ID IN (SELECT ID FROM T_INSTITUTION "
-                                 "WHERE (ID = ? AND PARENT_ID = ID) OR (PARENT_ID = ? AND ID <> PARENT_ID))");
-    QVariantList parameters{formId, headId, headId};
-    if (section) {
-        sql += QStringLiteral(" AND ID_SECTION = ?");
-        parameters << *section;
-    }
-    data::Statement query = db.prepare(sql);
-    query.bindAll(parameters);
-    const int idColumn = query.columnIndex(QStringLiteral("ID"));
-    const int sectionColumn = query.columnIndex(QStringLiteral("ID_SECTION"));
-    const int rowColumn = query.columnIndex(QStringLiteral("ID_ROW"));
-    const int dicColumn = query.columnIndex(QStringLiteral("Dic_Val"));
-    std::array<int, data::ValueColumnCount> valueColumns{};
-    for (int i = 0; i < data::ValueColumnCount; ++i)
-        valueColumns[i] = query.columnIndex(data::valueColumnName(data::FirstValueColumn + i));
+    data::Statement query = data::readFamilyRows(db, headId, formId, section);
 
     // Read in the organisations' order, so that every cell lists its contributions head first.
     struct Stored
@@ -76,14 +61,9 @@ Consolidation Consolidation::read(data::Connection& db, qlonglong headId, int fo
     };
     QList<Stored> stored;
     while (query.next()) {
-        Stored row{query.value(idColumn).toLongLong(),
-                   query.value(sectionColumn).toInt(),
-                   query.value(rowColumn).toInt(),
-                   query.value(dicColumn).toLongLong(),
-                   {}};
-        for (int i = 0; i < data::ValueColumnCount; ++i)
-            row.values[i] = query.value(valueColumns[i]).toDouble();
-        stored.append(row);
+        const data::ValueRow row = data::valueRowOf(query);
+        stored.append(Stored{query.value(data::rowColumn::Organisation).toLongLong(), row.section, row.row, row.kind,
+                             row.values});
     }
     std::ranges::stable_sort(stored, {}, [&](const Stored& row) { return position.value(row.organisation); });
 

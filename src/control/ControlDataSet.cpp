@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/FilledRows.h"
 #include "data/ValueColumns.h"
+#include "data/ValueRows.h"
 #include "platform/Error.h"
 
 #include <QStringList>
@@ -61,8 +62,8 @@ ControlDataSet ControlDataSet::read(data::Connection& connection, qlonglong orga
                                 data::valueColumnList(u"D.%1") +
                                 QStringLiteral(" FROM T_DATA AS D LEFT JOIN T_DIC_Building AS B ON D.ID_SECTION = ") +
                                 QString::number(BuildingsSection) +
-                                QStringLiteral(" AND B.ID_DIC = D.Dic_Val WHERE D.ID = ? AND D.ID_FORM = ? "
-                                               "ORDER BY D.ID_SECTION, D.ID_ROW, D.Dic_Val");
+                                QStringLiteral(" AND B.ID_DIC = D.Dic_Val WHERE D.ID = ? AND D.ID_FORM = ? ORDER BY ") +
+                                data::valueRowPlace(u"D.%1");
     data::Statement query = connection.prepare(text);
     query.bindAll({organisationId, formId});
     std::vector<ControlRecord> records;

@@ -15,7 +15,7 @@ class Connection;
 
 namespace zorv::control {
 
-// One record of the control data set: a T_DATA row of the organisation. In the buildings section (1.2)
+// One record of the control data set: a row of values of the organisation. In the buildings section (1.2)
 // each record is one building and `kind` is its building-kind name.
 struct ControlRecord
 {

@@ -100,16 +100,10 @@ std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglo
 std::vector<ProtocolRow> requisiteFindings(data::Connection& connection, qlonglong organisationId, int formId,
                                            const ControlDataSet& data)
 {
-    bool hasData = false;
-    const qlonglong rows =
-        connection.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {organisationId}).toLongLong();
-    if (rows == qlonglong(data.records().size()) && data.hasNoNegativeValue()) {
-        hasData = data.hasPositiveValue();
-    } else {
-        static const QString summed =
-            QStringLiteral("SELECT ") + data::filledGroupCondition() + QStringLiteral(" FROM T_DATA WHERE ID = ?");
-        hasData = connection.scalar(summed, {organisationId}).toInt() == 1;
-    }
+    const bool hasData = data::storedRowCount(connection, organisationId) == qlonglong(data.records().size()) &&
+                                 data.hasNoNegativeValue()
+                             ? data.hasPositiveValue()
+                             : data::hasPositiveSum(connection, organisationId);
     if (!hasData)
         return {};
     data::Statement query = connection.prepare(QStringLiteral(

@@ -49,4 +49,43 @@ QList<qlonglong> organisationsWithData(data::Connection& db)
     return ids;
 }
 
+QList<int> filledSections(Connection& db, qlonglong organisation, int formId)
+{
+    static const QString text =
+        QStringLiteral("SELECT DISTINCT ID_SECTION FROM T_DATA WHERE ID = ? AND ID_FORM = ? AND ") +
+        filledRowCondition() + QStringLiteral(" ORDER BY ID_SECTION");
+    Statement sections = db.prepare(text);
+    sections.bindAll({organisation, formId});
+    QList<int> found;
+    while (sections.next())
+        found << sections.value(0).toInt();
+    return found;
+}
+
+qlonglong nonZeroValueCount(Connection& db, qlonglong organisation, int formId)
+{
+    static const QString text = QStringLiteral("SELECT coalesce(sum(") +
+                                valueColumnList(u"(CASE WHEN %1 <> 0 THEN 1 ELSE 0 END)", u" + ") +
+                                QStringLiteral("), 0) FROM T_DATA WHERE ID = ? AND ID_FORM = ?");
+    return db.scalar(text, {organisation, formId}).toLongLong();
+}
+
+bool hasFilledRow(Connection& db, qlonglong organisation)
+{
+    static const QString text = QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ? AND ") + filledRowCondition();
+    return db.scalar(text, {organisation}).toLongLong() > 0;
+}
+
+qlonglong storedRowCount(Connection& db, qlonglong organisation)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {organisation}).toLongLong();
+}
+
+bool hasPositiveSum(Connection& db, qlonglong organisation)
+{
+    static const QString text =
+        QStringLiteral("SELECT ") + filledGroupCondition() + QStringLiteral(" FROM T_DATA WHERE ID = ?");
+    return db.scalar(text, {organisation}).toInt() == 1;
+}
+
 } // namespace zorv::data

@@ -27,4 +27,15 @@ QString filledGroupCondition(const QString& alias = {});
 // The organisations that have a T_INSTITUTION row and at least one filled row of the form, by ascending ID.
 QList<qlonglong> organisationsWithData(data::Connection& db);
 
+// The sections in which the organisation has a filled row of the form, ascending.
+QList<int> filledSections(Connection& db, qlonglong organisation, int formId);
+// The organisation's values of the form other than 0.
+qlonglong nonZeroValueCount(Connection& db, qlonglong organisation, int formId);
+
+// Of every form: whether the organisation has a filled row; how many rows it has; whether its values, all rows
+// summed, are positive (filledGroupCondition).
+bool hasFilledRow(Connection& db, qlonglong organisation);
+qlonglong storedRowCount(Connection& db, qlonglong organisation);
+bool hasPositiveSum(Connection& db, qlonglong organisation);
+
 } // namespace zorv::data

@@ -4,8 +4,8 @@
 
 #include "data/Connection.h"
 #include "data/ValueColumns.h"
+#include "data/ValueRows.h"
 #include "entry/CodeLists.h"
-#include "entry/StoredValue.h"
 #include "entry/TypedValue.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
@@ -131,10 +131,9 @@ int BuildingModel::appendBuilding(int kind)
 {
     if (!m_db)
         return -1;
-    if (const std::optional<QString> refused = data::kindRefusal(BuildingsSection, kind, m_kinds))
+    if (const std::optional<QString> refused =
+            data::addBuilding(*m_db, m_organisation, m_formId, m_buildingRow, kind, m_kinds))
         throw Error(QStringLiteral("Здание не добавлено: ") + *refused);
-    m_db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) VALUES (?, ?, ?, ?, ?)"),
-               {m_organisation, m_formId, BuildingsSection, m_buildingRow, kind});
     reload();
     for (int row = 0; row < m_rows.size(); ++row) {
         if (m_rows[row].kind == kind)
@@ -147,9 +146,7 @@ void BuildingModel::removeBuilding(int row)
 {
     if (!m_db || row < 0 || row >= m_rows.size())
         return;
-    m_db->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ? AND ID_FORM = ? AND ID_SECTION = ? AND ID_ROW = ? "
-                              "AND Dic_Val = ?"),
-               {m_organisation, m_formId, BuildingsSection, m_buildingRow, m_rows[row].kind});
+    data::deleteBuilding(*m_db, m_organisation, m_formId, m_buildingRow, m_rows[row].kind);
     beginRemoveRows({}, row, row);
     m_rows.removeAt(row);
     endRemoveRows();
@@ -285,8 +282,8 @@ std::optional<CellChange> BuildingModel::writeCell(data::Connection& db, const C
     if (const std::optional<QString> refused = data::kindRefusal(BuildingsSection, building.kind, m_kinds))
         throw Error(QStringLiteral("Значение не записано: ") + *refused);
     const int n = valueColumnOf(write.column);
-    const int updated =
-        updateStoredValue(db, m_organisation, m_formId, BuildingsSection, m_buildingRow, building.kind, n, write.value);
+    const int updated = data::updateValue(db, m_organisation, m_formId,
+                                          {BuildingsSection, m_buildingRow, building.kind}, n, write.value);
     if (updated == 0)
         throw Error(QStringLiteral("Значение не записано: здания нет в базе данных"));
     return CellChange{m_buildingRow, n, building.values[write.column - Gr3], write.value, building.kind};

@@ -27,9 +27,9 @@ inline const QString BadYear =
 bool isAcceptableYear(double value);
 
 // T_LIST_BUILDING: the buildings of one organisation in one row of section 2 (row 1 teaching and laboratory
-// buildings, row 2 dormitories), read through Q_LIST_BUILDING; each building is one T_DATA row whose
-// Dic_Val names its kind. Changes are written to T_DATA at once; a block of cells is pasted or cleared in one
-// transaction, under the rules that typing meets (codes, whole years in their range).
+// buildings, row 2 dormitories), read through Q_LIST_BUILDING; each building is one row of values whose
+// Dic_Val names its kind. Changes are written to the database at once; a block of cells is pasted or cleared in
+// one transaction, under the rules that typing meets (codes, whole years in their range).
 class BuildingModel : public QAbstractTableModel, public TypedCells, public CellBlockStore
 {
     Q_OBJECT

@@ -4,8 +4,8 @@
 
 #include "data/Connection.h"
 #include "data/ValueColumns.h"
+#include "data/ValueRows.h"
 #include "entry/NumberPicture.h"
-#include "entry/StoredValue.h"
 #include "entry/TypedValue.h"
 #include "platform/Error.h"
 
@@ -50,24 +50,11 @@ QList<SectionDataModel::DataRow> SectionDataModel::readRows(data::Connection& db
                                                             int formId) const
 {
     QList<DataRow> rows;
-    data::Statement query = db.prepare(QStringLiteral("SELECT * FROM T_DATA WHERE ID = ? AND ID_FORM = ? AND "
-                                                      "ID_SECTION = ? ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW, "
-                                                      "Dic_Val"));
-    query.bindAll({organisation, formId, m_section});
-    QList<int> valueColumns;
-    for (int n = data::FirstValueColumn; n <= data::LastValueColumn; ++n)
-        valueColumns.append(query.columnIndex(data::valueColumnName(n)));
-    const int rowColumn = query.columnIndex(QStringLiteral("ID_ROW"));
-    const int dicColumn = query.columnIndex(QStringLiteral("Dic_Val"));
+    data::Statement query = data::readOrganisationRows(db, organisation, formId, m_section);
     while (query.next()) {
-        DataRow row;
-        row.idRow = query.value(rowColumn).toInt();
-        if (!m_grid.rows.contains(row.idRow))
-            continue;
-        row.dicVal = query.value(dicColumn).toLongLong();
-        for (int i = 0; i < 11; ++i)
-            row.values[i] = query.value(valueColumns[i]).toDouble();
-        rows.append(row);
+        const data::ValueRow stored = data::valueRowOf(query);
+        if (m_grid.rows.contains(stored.row))
+            rows.append(DataRow{stored.row, stored.kind, stored.values});
     }
     return rows;
 }
@@ -299,7 +286,7 @@ std::optional<CellChange> SectionDataModel::writeCell(data::Connection& db, cons
     if (n == 0 || row.values[n - data::FirstValueColumn] == write.value)
         return std::nullopt;
     const int updated =
-        updateStoredValue(db, m_organisation, m_formId, m_section, row.idRow, row.dicVal, n, write.value);
+        data::updateValue(db, m_organisation, m_formId, {m_section, row.idRow, row.dicVal}, n, write.value);
     if (updated == 0)
         throw Error(QStringLiteral("Значение не записано: строки %1 раздела %2 нет в базе данных")
                         .arg(row.idRow)

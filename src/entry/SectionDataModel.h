@@ -12,7 +12,7 @@
 
 namespace zorv::entry {
 
-// The T_DATA rows of one organisation and section that one grid of a section page shows (T_Data for the
+// The rows of values of one organisation and section that one grid of a section page shows (T_Data for the
 // main grid, T_Data_Appendix for the appendix grid), with the column layout of the template. A stored cell
 // is written to the database at once.
 class SectionDataModel : public QAbstractTableModel, public TypedCells, public CellBlockStore

@@ -5,7 +5,7 @@
 #include "data/TableColumns.h"
 #include "data/Transaction.h"
 #include "data/ValueColumns.h"
-#include "data/ValueRowRules.h"
+#include "data/ValueRows.h"
 #include "output/FileProblems.h"
 #include "output/ReadinessChecks.h"
 #include "platform/BoundedXmlReader.h"
@@ -87,13 +87,17 @@ QString unusableFile(const QString& path, const QString& problem, const NamedBra
 
 // A row the file could only carry if its branch's program had let in what typing never gives. The branch is
 // asked for a new file, as for any other file that cannot be merged.
-void refuseUnstorableRow(const FileDataRow& row, const data::BuildingKinds& kinds)
+data::ValueRow storedRow(const FileDataRow& row)
 {
-    std::optional<QString> refused = data::kindRefusal(row.section, row.dicVal, kinds);
-    for (int i = 0; i < data::ValueColumnCount && !refused; ++i) {
-        if (const std::optional<QString> value = data::valueRefusal(row.values[i].value_or(0.0)))
-            refused = data::valueColumnName(data::FirstValueColumn + i) + QStringLiteral(": ") + *value;
-    }
+    data::ValueRow stored{row.section, row.row, row.dicVal, {}};
+    for (int i = 0; i < data::ValueColumnCount; ++i)
+        stored.values[static_cast<std::size_t>(i)] = row.values[static_cast<std::size_t>(i)].value_or(0.0);
+    return stored;
+}
+
+void refuseUnstorableRow(const data::ValueRow& row, const data::BuildingKinds& kinds)
+{
+    std::optional<QString> refused = data::rowRefusal(row, kinds);
     if (!refused)
         return;
     if (refused->endsWith(QLatin1Char('.')))
@@ -127,19 +131,8 @@ FilledAmount fileAmount(const QList<FileDataRow>& rows, qlonglong organisationId
 
 FilledAmount storedAmount(data::Connection& db, qlonglong organisationId)
 {
-    FilledAmount amount;
-    data::Statement sections =
-        db.prepare(QStringLiteral("SELECT DISTINCT ID_SECTION FROM T_DATA WHERE ID = ? AND ID_FORM = ? AND ") +
-                   data::filledRowCondition() + QStringLiteral(" ORDER BY ID_SECTION"));
-    sections.bindAll({organisationId, data::ReportDatabase::FormId});
-    while (sections.next())
-        amount.sections << sections.value(0).toInt();
-    const QString nonZero = data::valueColumnList(u"(CASE WHEN %1 <> 0 THEN 1 ELSE 0 END)", u" + ");
-    amount.values = db.scalar(QStringLiteral("SELECT coalesce(sum(") + nonZero +
-                                  QStringLiteral("), 0) FROM T_DATA WHERE ID = ? AND ID_FORM = ?"),
-                              {organisationId, data::ReportDatabase::FormId})
-                        .toLongLong();
-    return amount;
+    return FilledAmount{data::filledSections(db, organisationId, data::ReportDatabase::FormId),
+                        data::nonZeroValueCount(db, organisationId, data::ReportDatabase::FormId)};
 }
 
 QString amountText(const FilledAmount& amount, const QSet<int>& requiredSections)
@@ -240,18 +233,13 @@ void importBranch(data::Connection& db, const QVariantList& requisites, const QL
     }
     db.exec(table.insertSql(columns), values);
 
-    data::Statement insert = db.prepare(
-        QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, ") + data::valueColumnList() +
-        QStringLiteral(") VALUES (?, ?, ?, ?, ?, ") + data::valueColumnList(u"?") + QStringLiteral(")"));
     const data::BuildingKinds kinds = data::readBuildingKinds(db);
+    data::ValueRowWriter writer(db, branchId, data::ReportDatabase::FormId, data::ValueRowWriter::Mode::Insert, kinds);
     for (const FileDataRow& row : rows) {
-        refuseUnstorableRow(row, kinds);
-        QVariantList parameters{branchId, data::ReportDatabase::FormId, row.section, row.row, row.dicVal};
-        for (const std::optional<double>& value : row.values)
-            parameters << value.value_or(0.0);
-        insert.bindAll(parameters);
-        insert.exec();
-        insert.reset();
+        const data::ValueRow stored = storedRow(row);
+        // Refused in the merge's words before the writer would refuse it in its own.
+        refuseUnstorableRow(stored, kinds);
+        writer.write(stored);
     }
 }
 
@@ -380,10 +368,7 @@ BranchMerge::Question BranchMerge::replaceQuestion(data::Connection& db) const
     const StoredBranch* branch = target();
     if (!branch)
         return {refusal(messages::UnknownBranch, MessageIcon::Error), true};
-    const bool hasData =
-        db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ? AND ") + data::filledRowCondition(),
-                  {branch->id})
-            .toLongLong() > 0;
+    const bool hasData = data::hasFilledRow(db, branch->id);
     // What is replaced by what: the branch as the database holds it, and the file by the date it was written.
     const QSet<int> required = requiredSections(db);
     const QString stored =

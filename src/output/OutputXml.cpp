@@ -6,6 +6,7 @@
 #include "data/ReportDatabase.h"
 #include "data/TableColumns.h"
 #include "data/ValueColumns.h"
+#include "data/ValueRows.h"
 #include "output/OutputXmlWriter.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
@@ -224,11 +225,13 @@ public:
     // (PARENT_ID the head, as the engine compares them) go to its consolidated hash.
     static RowReader everyOrganisation(data::Connection& db, qlonglong headId)
     {
-        data::Statement rows = db.prepare(
-            QStringLiteral("SELECT D.ID, D.ID_SECTION, D.ID_ROW, D.Dic_Val, I.PARENT_ID = ?, ") +
+        static const QString text =
+            QStringLiteral("SELECT D.ID, ") + data::valueRowPlace(u"D.%1") + QStringLiteral(", I.PARENT_ID = ?, ") +
             data::valueColumnList(u"D.%1") +
             QStringLiteral(" FROM T_INSTITUTION AS I CROSS JOIN T_DATA AS D WHERE D.ID = I.ID AND D.ID_FORM = ? "
-                           "ORDER BY I.ID, D.ID_SECTION, D.ID_ROW, D.Dic_Val"));
+                           "ORDER BY I.ID, ") +
+            data::valueRowPlace(u"D.%1");
+        data::Statement rows = db.prepare(text);
         rows.bindAll({headId, FormId});
         return RowReader(std::move(rows));
     }
@@ -236,9 +239,11 @@ public:
     // The rows of one organisation.
     static RowReader oneOrganisation(data::Connection& db, qlonglong organisationId)
     {
-        data::Statement rows = db.prepare(
-            QStringLiteral("SELECT ID, ID_SECTION, ID_ROW, Dic_Val, NULL, ") + data::valueColumnList() +
-            QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? ORDER BY ID_SECTION, ID_ROW, Dic_Val"));
+        static const QString text = QStringLiteral("SELECT ID, ") + data::valueRowPlace() + QStringLiteral(", NULL, ") +
+                                    data::valueColumnList() +
+                                    QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? ORDER BY ") +
+                                    data::valueRowPlace();
+        data::Statement rows = db.prepare(text);
         rows.bindAll({organisationId, FormId});
         return RowReader(std::move(rows));
     }

@@ -6,6 +6,7 @@
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "data/ValueRowRules.h"
+#include "data/ValueRows.h"
 
 #include <QSet>
 
@@ -109,9 +110,11 @@ QStringList rowsOfForbiddenKind(data::Connection& db, const QList<qlonglong>& or
     for (const qlonglong id : std::as_const(checked)) {
         // Only these rows can break the rule: a kind outside the buildings section, or a building. Read through
         // the key, organisation by organisation, so that the overview of a big college reads each row once.
-        data::Statement rows = db.prepare(QStringLiteral("SELECT ID_SECTION, ID_ROW, Dic_Val FROM T_DATA WHERE ID = ? "
-                                                         "AND ID_FORM = ? AND (Dic_Val <> 0 OR ID_SECTION = ?) "
-                                                         "ORDER BY ID_SECTION, ID_ROW, Dic_Val"));
+        static const QString text = QStringLiteral("SELECT ") + data::valueRowPlace() +
+                                    QStringLiteral(" FROM T_DATA WHERE ID = ? AND ID_FORM = ? AND (Dic_Val <> 0 OR "
+                                                   "ID_SECTION = ?) ORDER BY ") +
+                                    data::valueRowPlace();
+        data::Statement rows = db.prepare(text);
         rows.bindAll({id, FormId, data::BuildingsSection});
         while (rows.next()) {
             const int section = rows.value(0).toInt();

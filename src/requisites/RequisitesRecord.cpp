@@ -65,6 +65,14 @@ QList<DictionaryEntry> dictionaryEntries(data::Connection& db, const QString& co
     return entries;
 }
 
+const RequisiteField& requisiteOf(const QString& column)
+{
+    const RequisiteField* field = findRequisiteField(column);
+    if (!field)
+        throw Error(QStringLiteral("Поле %1 не относится к реквизитам организации").arg(column));
+    return *field;
+}
+
 void saveRequisites(data::Connection& db, qlonglong organisation, const QMap<QString, QVariant>& changes)
 {
     if (changes.isEmpty())
@@ -72,9 +80,10 @@ void saveRequisites(data::Connection& db, qlonglong organisation, const QMap<QSt
     const data::TableColumns columns = data::TableColumns::read(db, Table);
     data::Transaction transaction(db);
     for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        requisiteOf(it.key());
         const auto column = columns.find(it.key());
-        if (!findRequisiteField(it.key()) || !column)
-            throw Error(QStringLiteral("Поле %1 не относится к реквизитам организации").arg(it.key()));
+        if (!column)
+            throw Error(QStringLiteral("В таблице T_INSTITUTION нет поля ") + it.key());
         // The name comes from the declared column list, quoted, never from the caller.
         const QString sql = QStringLiteral("UPDATE T_INSTITUTION SET \"%1\" = ? WHERE ID = ?").arg(column->name);
         db.exec(sql, {storedValue(*column, it.value()), organisation});
@@ -99,6 +108,47 @@ Message invalidDateRefusal(const QString& typed)
                                   "Введите дату полностью в виде ДД.ММ.ГГГГ, например 25.12.2018.")
                        .arg(typed),
                    MessageIcon::Error};
+}
+
+QVariant typedDate(const QString& text)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return {};
+    for (const QString& format : {QStringLiteral("dd.MM.yyyy"), QStringLiteral("yyyy-MM-dd")}) {
+        const QDate date = QDate::fromString(typed, format);
+        if (date.isValid())
+            return date;
+    }
+    return typed;
+}
+
+RequisiteEdits judgeRequisiteEdits(const QMap<QString, QVariant>& stored, const QMap<QString, QVariant>& typed)
+{
+    RequisiteEdits edits;
+    const auto name = typed.constFind(QStringLiteral("NAME"));
+    if (name != typed.cend()) {
+        edits.refusal = emptyNameRefusal(name->toString());
+        if (edits.refusal)
+            return edits;
+    }
+    QMap<QString, QVariant> kept = typed;
+    for (const RequisiteField& field : requisiteFields()) {
+        const auto value = kept.constFind(field.column);
+        if (field.kind != EditorKind::Date || value == kept.cend() || value->isNull() ||
+            value->typeId() == QMetaType::QDate)
+            continue;
+        edits.revertedDates.append({field.column, invalidDateRefusal(value->toString())});
+        kept.remove(field.column);
+    }
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        const QVariant before = stored.value(it.key());
+        const bool same = it.value().isNull() ? before.isNull() || before.toString().isEmpty()
+                                              : !before.isNull() && before.toString() == it.value().toString();
+        if (!same)
+            edits.changes.insert(it.key(), it.value());
+    }
+    return edits;
 }
 
 Message addBranchRefusal(const QString& supportPhone, const QString& supportMail)

@@ -85,6 +85,36 @@ TEST(Zorvctl, InitOrgsAndOrg)
                     .out.contains(QStringLiteral("\nOKPO\t\n")));
 }
 
+// zorvctl org saves as the requisites window does: what the window refuses changes nothing, the other pairs
+// of the command included.
+TEST(Zorvctl, OrgRefusesWhatTheRequisitesWindowRefuses)
+{
+    ProgramFolder folder;
+    folder.addDemoOrganisationList();
+    ASSERT_EQ(runZorvctl(folder.path(), {QStringLiteral("init")}).status, 0);
+    const QString before = runZorvctl(folder.path(), {QStringLiteral("org"), QStringLiteral("1002")}).out;
+    ASSERT_TRUE(before.contains(QStringLiteral("\nNAME\t")));
+    const struct
+    {
+        QString pair;
+        int status;
+        QString refusal;
+    } cases[] = {
+        {QStringLiteral("NAME="), 1, QStringLiteral("Наименование образовательного учреждения не введено.")},
+        {QStringLiteral("NAME=   "), 1, QStringLiteral("Наименование образовательного учреждения не введено.")},
+        {QStringLiteral("Data=31.02.2019"), 1, QStringLiteral("Дата составления документа 31.02.2019 не существует.")},
+        {QStringLiteral("TER=12345"), 2, QStringLiteral("Поле TER не относится к реквизитам организации")},
+    };
+    for (const auto& c : cases) {
+        const ZorvctlResult run = runZorvctl(
+            folder.path(), {QStringLiteral("org"), QStringLiteral("1002"), QStringLiteral("OKPO=87654321"), c.pair});
+        EXPECT_EQ(run.status, c.status) << c.pair.toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.refusal)) << run.err.toStdString();
+        EXPECT_EQ(runZorvctl(folder.path(), {QStringLiteral("org"), QStringLiteral("1002")}).out, before)
+            << c.pair.toStdString();
+    }
+}
+
 TEST(Zorvctl, InitSaysWhatItFoundAndDid)
 {
     ProgramFolder head;

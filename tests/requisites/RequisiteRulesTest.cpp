@@ -73,6 +73,48 @@ TEST(RequisiteMessages, AddBranchRefusalNamesTheSupport)
     ASSERT_TRUE(emptyNameRefusal(QString()).has_value());
 }
 
+TEST(RequisiteEdits, WriteOnlyWhatChangedKeepTheStoredDateAndRefuseABlankName)
+{
+    const QMap<QString, QVariant> stored{{QStringLiteral("NAME"), QStringLiteral("Колледж")},
+                                         {QStringLiteral("OKPO"), QStringLiteral("12345678")},
+                                         {QStringLiteral("OKFS"), qlonglong(14)},
+                                         {QStringLiteral("Data"), QStringLiteral("2018-10-05")},
+                                         {QStringLiteral("Email"), QVariant()}};
+    const RequisiteEdits edits = judgeRequisiteEdits(stored, {{QStringLiteral("OKPO"), QStringLiteral("12345678")},
+                                                              {QStringLiteral("OKFS"), qlonglong(14)},
+                                                              {QStringLiteral("Email"), QVariant()},
+                                                              {QStringLiteral("INN"), QStringLiteral("4391500084")},
+                                                              {QStringLiteral("Data"), QStringLiteral("31.02.2018")}});
+    EXPECT_FALSE(edits.refusal.has_value());
+    EXPECT_EQ(edits.changes, (QMap<QString, QVariant>{{QStringLiteral("INN"), QStringLiteral("4391500084")}}));
+    ASSERT_EQ(edits.revertedDates.size(), 1);
+    EXPECT_EQ(edits.revertedDates[0].first, QStringLiteral("Data"));
+    EXPECT_EQ(edits.revertedDates[0].second.text, invalidDateRefusal(QStringLiteral("31.02.2018")).text);
+
+    EXPECT_EQ(judgeRequisiteEdits(stored, {{QStringLiteral("Data"), QDate(2019, 2, 1)}}).changes.keys(),
+              QStringList{QStringLiteral("Data")});
+    EXPECT_TRUE(judgeRequisiteEdits(stored, {{QStringLiteral("Data"), QDate(2018, 10, 5)}}).changes.isEmpty());
+
+    for (const QVariant& name : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("  "))}) {
+        const RequisiteEdits blank = judgeRequisiteEdits(
+            stored, {{QStringLiteral("NAME"), name}, {QStringLiteral("INN"), QStringLiteral("4391500084")}});
+        ASSERT_TRUE(blank.refusal.has_value());
+        EXPECT_EQ(blank.refusal->text, emptyNameRefusal(QString())->text);
+        EXPECT_TRUE(blank.changes.isEmpty());
+    }
+}
+
+TEST(RequisiteEdits, TypedDateTextBecomesADateOnlyWhenItIsOne)
+{
+    EXPECT_TRUE(typedDate(QStringLiteral(" ")).isNull());
+    EXPECT_EQ(typedDate(QStringLiteral("01.02.2019")), QVariant(QDate(2019, 2, 1)));
+    EXPECT_EQ(typedDate(QStringLiteral("2019-02-01")), QVariant(QDate(2019, 2, 1)));
+    for (const QString& text : {QStringLiteral("31.02.2019"), QStringLiteral("1.2.2019"), QStringLiteral("вчера")}) {
+        EXPECT_EQ(typedDate(text).typeId(), QMetaType::QString) << text.toStdString();
+        EXPECT_EQ(typedDate(text).toString(), text);
+    }
+}
+
 class RequisitesRecordTest : public ::testing::Test
 {
 protected:

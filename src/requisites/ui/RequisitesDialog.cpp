@@ -388,37 +388,22 @@ void RequisitesDialog::writePending()
 {
     if (!m_db || m_stored.isEmpty() || m_pending.isEmpty())
         return;
-    const auto name = m_pending.constFind(QStringLiteral("NAME"));
-    if (name != m_pending.cend()) {
-        if (const auto refusal = emptyNameRefusal(name->toString())) {
-            // Nothing is written: every unsaved change of the record reverts before the message shows.
-            showRecord();
-            messageService().showMessage(*refusal);
-            return;
-        }
+    const RequisiteEdits edits = judgeRequisiteEdits(m_stored, m_pending);
+    if (edits.refusal) {
+        // Nothing is written: every unsaved change of the record reverts before the message shows.
+        showRecord();
+        messageService().showMessage(*edits.refusal);
+        return;
     }
-    for (const RequisiteField& field : requisiteFields()) {
-        const auto typed = m_pending.constFind(field.column);
-        if (field.kind != EditorKind::Date || typed == m_pending.cend() || typed->isNull() ||
-            typed->typeId() == QMetaType::QDate)
-            continue;
+    for (const auto& [column, refusal] : edits.revertedDates) {
         // A date that is not one is never written: the field shows the stored date again.
-        const QString text = typed->toString();
-        m_pending.remove(field.column);
-        setEditorValue(field, m_stored.value(field.column));
-        messageService().showMessage(invalidDateRefusal(text));
-    }
-    QMap<QString, QVariant> changes;
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-        const QVariant stored = m_stored.value(it.key());
-        const bool same = it.value().isNull() ? stored.isNull() || stored.toString().isEmpty()
-                                              : !stored.isNull() && stored.toString() == it.value().toString();
-        if (!same)
-            changes.insert(it.key(), it.value());
+        m_pending.remove(column);
+        setEditorValue(*findRequisiteField(column), m_stored.value(column));
+        messageService().showMessage(refusal);
     }
     m_pending.clear();
     try {
-        saveRequisites(*m_db, m_selected, changes);
+        saveRequisites(*m_db, m_selected, edits.changes);
         m_stored = readRequisites(*m_db, m_selected);
     } catch (const Error& error) {
         showMessage(captions::Error, error.message(), MessageIcon::Error);
