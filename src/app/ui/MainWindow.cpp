@@ -6,6 +6,7 @@
 #include "backup/Backup.h"
 #include "control/ControlRun.h"
 #include "control/ui/ProtocolPanel.h"
+#include "data/DbError.h"
 #include "data/ReportDatabase.h"
 #include "entry/ui/EntryPage.h"
 #include "help/ui/AboutBox.h"
@@ -452,7 +453,7 @@ void MainWindow::reconnect()
         m_chooser->setCurrentOrganisation(
             data::reconnectedOrganisationIndex(list, chosen, data::rememberedOrganisation(m_programDir)));
     } catch (const Error& error) {
-        showMessage(captions::Error, messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
+        showMessage(captions::Error, data::messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
     }
 }
 
