@@ -114,9 +114,9 @@ std::optional<QString> FileCommands::writeBranchDataFile(const QString& folder, 
     data::Connection* db = m_window.connection();
     if (!db || !organisation)
         return std::nullopt;
-    const output::CheckedFile checked =
-        output::writeCheckedBranchDataFile(*db, folder, organisation->id, Settings(m_window.programDir()).archivePassword(),
-                                           QDateTime::currentDateTime(), passed);
+    const output::CheckedFile checked = output::writeCheckedBranchDataFile(
+        *db, folder, organisation->id, Settings(m_window.programDir()).archivePassword(), QDateTime::currentDateTime(),
+        passed);
     if (!checked.file) {
         showRefusal(checked.readiness, organisation->id);
         return std::nullopt;
