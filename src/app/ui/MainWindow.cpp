@@ -1,8 +1,9 @@
 #include "app/ui/MainWindow.h"
 
-#include "app/ProtocolShare.h"
 #include "app/Startup.h"
 #include "app/ui/OrganisationChooser.h"
+#include "app/ui/ProtocolSplitter.h"
+#include "app/ui/WindowKeys.h"
 #include "backup/Backup.h"
 #include "control/ControlRun.h"
 #include "control/ui/ProtocolPanel.h"
@@ -29,7 +30,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -67,8 +67,8 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     setWindowTitle(data::CurrentForm.windowTitle.toString());
     buildLayout();
     connectCommands();
-    addPageKeys();
-    addRegionKeys();
+    m_commands.takeKeyboard([this] { focusCurrentCell(); });
+    addWindowKeys(*this);
     // Undo and redo of the cell edits: the window's keys, and the history that each edit of a page joins.
     m_history = new entry::EditHistory(
         m_commands.undoAction, m_commands.redoAction,
@@ -128,28 +128,15 @@ void MainWindow::buildLayout()
     infoLayout->addWidget(m_information);
     layout->addWidget(infoPanel);
 
-    m_splitter = new QSplitter(Qt::Vertical, central);
-    m_splitter->setObjectName(QStringLiteral("pageSplitter"));
-    m_splitter->setChildrenCollapsible(false);
-    m_pages = new QTabWidget(m_splitter);
+    m_pages = new QTabWidget(central);
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setUsesScrollButtons(true);
     // The page keeps its tab, titles and a few rows in view when the protocol takes its share; the pages scroll
     // within what is left, so the window never grows past the screen.
     m_pages->setMinimumHeight(m_pages->tabBar()->sizeHint().height() + 6 * (fontMetrics().height() + 8));
-    m_protocolPanel = new control::ProtocolPanel(m_splitter);
+    m_protocolPanel = new control::ProtocolPanel(central);
     m_protocolPanel->setMinimumHeight(80);
-    m_splitter->addWidget(m_pages);
-    m_splitter->addWidget(m_protocolPanel);
-    m_splitter->setStretchFactor(0, 1);
-    m_splitter->setStretchFactor(1, 0);
-    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
-        const QList<int> sizes = m_splitter->sizes();
-        if (sizes.value(0) + sizes.value(1) > 0 && m_protocolPanel->isVisible()) {
-            m_protocolShare = double(sizes.value(1)) / (sizes.value(0) + sizes.value(1));
-            m_protocolShareByClerk = true;
-        }
-    });
+    m_splitter = new ProtocolSplitter(m_pages, m_protocolPanel, central);
     layout->addWidget(m_splitter, 1);
     setCentralWidget(central);
 
@@ -158,8 +145,9 @@ void MainWindow::buildLayout()
         focusCurrentCell();
     });
     connect(m_protocolPanel, &control::ProtocolPanel::protocolVisibilityChanged, this, [this](bool visible) {
+        // The protocol opens with the share of the height it had when the clerk last moved the splitter.
         if (visible)
-            shareWithProtocol();
+            m_splitter->shareWithProtocol(pageNeeds());
         else
             m_findings.clear();
     });
@@ -191,86 +179,6 @@ void MainWindow::buildLayout()
     });
 }
 
-void MainWindow::addRegionKeys()
-{
-    m_commands.takeKeyboard([this] { focusCurrentCell(); });
-    const auto addKeys = [this](const QList<QKeySequence>& keys, const std::function<void()>& go) {
-        auto* action = new QAction(this);
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, go);
-    };
-    addKeys({QKeySequence(Qt::Key_F10)}, [this] { m_commands.focusFirstButton(); });
-    addKeys({QKeySequence(Qt::Key_F6)}, [this] { goToRegion(1); });
-    addKeys({QKeySequence(Qt::SHIFT | Qt::Key_F6)}, [this] { goToRegion(-1); });
-}
-
-MainWindow::Region MainWindow::regionOfFocus() const
-{
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return Region::Page;
-    if (m_commands.bar->isAncestorOf(focus))
-        return Region::CommandBar;
-    if (focus == m_chooser || m_chooser->isAncestorOf(focus))
-        return Region::Chooser;
-    if (m_protocolPanel->isAncestorOf(focus))
-        return Region::Protocol;
-    return Region::Page;
-}
-
-bool MainWindow::focusRegion(Region region)
-{
-    switch (region) {
-    case Region::CommandBar:
-        return m_commands.focusFirstButton();
-    case Region::Chooser:
-        if (!m_chooser->isEnabled())
-            return false;
-        m_chooser->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    case Region::Page:
-        if (!page(m_pages->currentIndex()) || !m_pages->isEnabled())
-            return false;
-        focusCurrentCell();
-        return true;
-    case Region::Protocol:
-        if (!m_protocolPanel->isVisible())
-            return false;
-        m_protocolPanel->takeKeyboard();
-        return true;
-    }
-    return false;
-}
-
-void MainWindow::goToRegion(int step)
-{
-    // Round the regions in the order they stand, from top to bottom, past those that take no keyboard now.
-    constexpr int Count = 4;
-    const int from = static_cast<int>(regionOfFocus());
-    for (int i = 1; i <= Count; ++i) {
-        if (focusRegion(static_cast<Region>(((from + step * i) % Count + Count) % Count)))
-            return;
-    }
-}
-
-void MainWindow::addPageKeys()
-{
-    // Window shortcuts, so that they work in a grid, which would otherwise take Ctrl+Tab and Ctrl+PgDn itself.
-    const auto addKeys = [this](const QList<QKeySequence>& keys, int step) {
-        auto* action = new QAction(this);
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, [this, step] { turnPage(step); });
-    };
-    addKeys({QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)}, 1);
-    addKeys({QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
-            -1);
-}
-
 bool MainWindow::restoreEdit(const entry::CellEdit& edit, bool before)
 {
     const Organisation* organisation = currentOrganisation();
@@ -288,14 +196,6 @@ bool MainWindow::restoreEdit(const entry::CellEdit& edit, bool before)
     return true;
 }
 
-void MainWindow::turnPage(int step)
-{
-    const int count = m_pages->count();
-    if (count == 0 || !m_pages->isEnabled() || !postPendingEdit())
-        return;
-    m_pages->setCurrentIndex((m_pages->currentIndex() + step + count) % count);
-}
-
 int MainWindow::pageNeeds() const
 {
     // The tab, the page's heading and titles and six rows, as laid out at the font in use.
@@ -308,16 +208,6 @@ int MainWindow::pageNeeds() const
     const int above = grid->mapTo(m_pages, QPoint(0, 0)).y();
     return above + grid->horizontalHeader()->height() + Rows * grid->verticalHeader()->defaultSectionSize() +
            2 * grid->frameWidth() + grid->horizontalScrollBar()->sizeHint().height();
-}
-
-void MainWindow::shareWithProtocol()
-{
-    // The protocol opens with the share of the height it had when the clerk last moved the splitter.
-    const QList<int> sizes = m_splitter->sizes();
-    const int total = std::max(sizes.value(0) + sizes.value(1), m_splitter->height() - m_splitter->handleWidth());
-    const int protocol =
-        protocolHeight(total, m_protocolShare, m_protocolShareByClerk, pageNeeds(), m_protocolPanel->minimumHeight());
-    m_splitter->setSizes({total - protocol, protocol});
 }
 
 void MainWindow::connectCommands()

@@ -15,7 +15,6 @@
 #include <optional>
 
 class QLabel;
-class QSplitter;
 class QTabWidget;
 class QUndoStack;
 
@@ -29,6 +28,7 @@ class HeadOverviewWindow;
 namespace zorv::app {
 
 class OrganisationChooser;
+class ProtocolSplitter;
 
 // The main window: the report database connection, the organisation chooser, the section pages,
 // the control-protocol panel and the command bar. The commands that end in a file, the control's findings on the
@@ -54,6 +54,8 @@ public:
     void reloadPage();
     // Posts a pending edit of the current page; false when the typed text was refused.
     bool postPendingEdit();
+    // Gives the keyboard to the current cell of the page in view.
+    void focusCurrentCell();
     // Before a backup or restore, with the connection closed: false (after a message) while another
     // connection holds the database.
     bool checkDatabaseFree();
@@ -110,24 +112,10 @@ private:
     // Puts a tab for every section page; each page is built when first needed (page()).
     void buildPages();
     entry::EntryPage* buildPage(int index);
-    // Gives the keyboard to the current cell of the page in view.
-    void focusCurrentCell();
     void buildLayout();
     void connectCommands();
-    // Ctrl+PgDn and Ctrl+Tab go to the next section page, Ctrl+PgUp and Ctrl+Shift+Tab to the previous one.
-    void addPageKeys();
-    // F10 puts the keyboard on the command bar; F6 and Shift+F6 go round the window's regions.
-    void addRegionKeys();
-    enum class Region { CommandBar, Chooser, Page, Protocol };
-    Region regionOfFocus() const;
-    // Gives the keyboard to the region; false when it takes none now (hidden, disabled, empty).
-    bool focusRegion(Region region);
-    void goToRegion(int step);
-    void turnPage(int step);
     // Shows the edit's page and stores its earlier or later values there; false (after a message) when not.
     bool restoreEdit(const entry::CellEdit& edit, bool before);
-    // Gives the protocol panel, just shown, its share of the height below the chooser.
-    void shareWithProtocol();
     // The height the page in view needs to keep its tab, titles and six rows.
     int pageNeeds() const;
     void applyAccess(const WorkingAccess& access);
@@ -141,10 +129,7 @@ private:
     OrganisationChooser* m_chooser = nullptr;
     QLabel* m_information = nullptr;
     QTabWidget* m_pages = nullptr;
-    QSplitter* m_splitter = nullptr;
-    // The protocol panel's share of the splitter's height, as the clerk last left it.
-    double m_protocolShare = 0.35;
-    bool m_protocolShareByClerk = false;
+    ProtocolSplitter* m_splitter = nullptr;
     control::ProtocolPanel* m_protocolPanel = nullptr;
     QList<entry::EntryPagePlan> m_pagePlans;
     // The section pages by index; null until built.
