@@ -39,26 +39,6 @@
 
 namespace zorv::app {
 
-namespace {
-
-// A label that reports clicks, for "Выбрать ОO".
-class ClickableLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    std::function<void()> clicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QLabel::mouseReleaseEvent(event);
-        if (clicked)
-            clicked();
-    }
-};
-
-} // namespace
-
 MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     : QMainWindow(parent)
     , m_programDir(programDir)
@@ -95,26 +75,7 @@ void MainWindow::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* chooserPanel = new QWidget(central);
-    chooserPanel->setObjectName(QStringLiteral("chooserPanel"));
-    chooserPanel->setMinimumHeight(41);
-    auto* chooserLayout = new QHBoxLayout(chooserPanel);
-    chooserLayout->setContentsMargins(8, 4, 8, 4);
-    // Alt and the underlined letter put the keyboard on the chooser.
-    auto* chooseLabel = new ClickableLabel(QStringLiteral("&Выбрать ОO"), chooserPanel);
-    chooseLabel->setObjectName(QStringLiteral("chooseLabel"));
-    chooseLabel->setCursor(Qt::PointingHandCursor);
-    QFont bold = chooseLabel->font();
-    bold.setBold(true);
-    chooseLabel->setFont(bold);
-    m_chooser = new OrganisationChooser(chooserPanel);
-    m_chooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    chooseLabel->setBuddy(m_chooser);
-    m_chooser->setAccessibleName(QStringLiteral("Выбрать ОO"));
-    chooseLabel->clicked = [this] { m_chooser->showPopup(); };
-    chooserLayout->addWidget(chooseLabel);
-    chooserLayout->addWidget(m_chooser, 1);
-    layout->addWidget(chooserPanel);
+    m_chooser = addChooserPanel(layout, central);
 
     auto* infoPanel = new QWidget(central);
     infoPanel->setObjectName(QStringLiteral("informationPanel"));

@@ -93,7 +93,8 @@ void addWindowKeys(MainWindow& window)
     addKeys({QKeySequence(Qt::Key_F10)}, [w] { w->commands().focusFirstButton(); });
     addKeys({QKeySequence(Qt::Key_F6)}, [w] { goToRegion(*w, 1); });
     addKeys({QKeySequence(Qt::SHIFT | Qt::Key_F6)}, [w] { goToRegion(*w, -1); });
-    addKeys({QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)}, [w] { turnPage(*w, 1); });
+    addKeys({QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+            [w] { turnPage(*w, 1); });
     addKeys({QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
             [w] { turnPage(*w, -1); });
