@@ -5,6 +5,7 @@
 #include "app/ui/MainWindow.h"
 #include "control/ui/ProtocolPanel.h"
 #include "entry/KeyRules.h"
+#include "entry/SectionDataModel.h"
 #include "entry/TypedCells.h"
 #include "entry/ui/SectionGrid.h"
 #include "entry/ui/SectionPage.h"
