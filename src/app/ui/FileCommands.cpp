@@ -25,16 +25,8 @@ void FileCommands::makeBranchDataFile()
     // The command is not offered for a head organisation, whatever asked for it.
     if (!db || !organisation || !fileCommandAllowed(FileCommand::BranchDataFile, organisation->isHead()))
         return;
-    const output::Readiness readiness = output::checkBranchDataFileReadiness(*db, organisation->id);
-    if (!readiness.passed) {
-        showRefusal(readiness, organisation->id);
-        return;
-    }
-    const output::PassedCheck passed{organisation->id, readiness, db->dataState()};
-    FolderChooser chooser(
-        m_window.programDir(), FolderChooser::BranchDataFile,
-        [this, passed](const QString& folder) { return writeBranchDataFile(folder, passed); }, &m_window);
-    chooser.exec();
+    offerFolder(FolderChooser::BranchDataFile, organisation->id,
+                output::checkBranchDataFileReadiness(*db, organisation->id), &FileCommands::writeBranchDataFile);
 }
 
 void FileCommands::makeOutputFile()
@@ -50,14 +42,20 @@ void FileCommands::makeOutputFile()
         WorkProgressDialog progress(messages::CheckingOrganisations, &m_window);
         readiness = output::checkOutputFileReadiness(*db, organisation->id, progress.steps());
     }
+    offerFolder(FolderChooser::OutputFile, organisation->id, readiness, &FileCommands::writeOutputFile);
+}
+
+void FileCommands::offerFolder(FolderChooser::Operation operation, qlonglong organisationId,
+                               const output::Readiness& readiness, WriteChecked write)
+{
     if (!readiness.passed) {
-        showRefusal(readiness, organisation->id);
+        showRefusal(readiness, organisationId);
         return;
     }
-    const output::PassedCheck passed{organisation->id, readiness, db->dataState()};
+    const output::PassedCheck passed{organisationId, readiness, m_window.connection()->dataState()};
     FolderChooser chooser(
-        m_window.programDir(), FolderChooser::OutputFile,
-        [this, passed](const QString& folder) { return writeOutputFile(folder, passed); }, &m_window);
+        m_window.programDir(), operation,
+        [this, passed, write](const QString& folder) { return (this->*write)(folder, passed); }, &m_window);
     chooser.exec();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/FolderChooser.h"
+
 #include <QString>
 
 #include <optional>
@@ -32,6 +34,12 @@ public:
     void restoreBackup();
 
 private:
+    using WriteChecked = std::optional<QString> (FileCommands::*)(const QString& folder,
+                                                                  const output::PassedCheck& passed);
+    // Offers the folder chooser once the check passed, for the file written by `write` on the state it passed on;
+    // else shows the refusal.
+    void offerFolder(FolderChooser::Operation operation, qlonglong organisationId, const output::Readiness& readiness,
+                     WriteChecked write);
     // The data may have changed since the check before the folder was offered (another program writes the same
     // database): the check runs again, on the state the file is written from, unless the data are as it left them.
     std::optional<QString> writeBranchDataFile(const QString& folder, const output::PassedCheck& passed);
