@@ -1,6 +1,5 @@
 #include "app/ui/MainWindow.h"
 
-#include "app/Startup.h"
 #include "app/ui/OrganisationChooser.h"
 #include "app/ui/ProtocolSplitter.h"
 #include "app/ui/WindowKeys.h"
@@ -22,12 +21,10 @@
 #include "update_check/VersionCheck.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>

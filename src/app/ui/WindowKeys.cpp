@@ -89,15 +89,14 @@ void addWindowKeys(MainWindow& window)
         window.addAction(action);
         QObject::connect(action, &QAction::triggered, &window, go);
     };
-    MainWindow* w = &window;
-    addKeys({QKeySequence(Qt::Key_F10)}, [w] { w->commands().focusFirstButton(); });
-    addKeys({QKeySequence(Qt::Key_F6)}, [w] { goToRegion(*w, 1); });
-    addKeys({QKeySequence(Qt::SHIFT | Qt::Key_F6)}, [w] { goToRegion(*w, -1); });
+    addKeys({QKeySequence(Qt::Key_F10)}, [&window] { window.commands().focusFirstButton(); });
+    addKeys({QKeySequence(Qt::Key_F6)}, [&window] { goToRegion(window, 1); });
+    addKeys({QKeySequence(Qt::SHIFT | Qt::Key_F6)}, [&window] { goToRegion(window, -1); });
     addKeys({QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)},
-            [w] { turnPage(*w, 1); });
+            [&window] { turnPage(window, 1); });
     addKeys({QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
-            [w] { turnPage(*w, -1); });
+            [&window] { turnPage(window, -1); });
 }
 
 } // namespace zorv::app
