@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/OrganisationList.h"
+#include "data/DbError.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
@@ -47,7 +48,7 @@ StartupResult runStartup(const QString& programDir)
     } catch (const Error& error) {
         result.window = FirstWindow::None;
         result.failure =
-            Message{captions::Error, messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning};
+            Message{captions::Error, data::messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning};
     }
     return result;
 }

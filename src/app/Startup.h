@@ -39,7 +39,6 @@ StartupResult runStartup(const QString& programDir);
 namespace messages {
 inline const QString OrganisationListMissing = QStringLiteral(
     "Не найден файл со списком образовательных организаций\r\nОбратитесь к разработчикам программного обеспечения.");
-inline const QString ConnectionFailedPrefix = QStringLiteral("Ошибка подключения к БД - ");
 } // namespace messages
 
 } // namespace zorv::app

@@ -4,18 +4,19 @@
 
 namespace zorv::app {
 
+bool fileCommandAllowed(FileCommand command, bool head)
+{
+    return head == (command == FileCommand::OutputFile);
+}
+
 WorkingAccess workingAccess(const Organisation& current, const QList<Organisation>& organisations)
 {
     WorkingAccess access;
-    if (!current.isHead()) {
-        access.makeBranchDataFile = true;
+    access.makeBranchDataFile = fileCommandAllowed(FileCommand::BranchDataFile, current.isHead());
+    access.outputFileMenu = fileCommandAllowed(FileCommand::OutputFile, current.isHead());
+    if (!current.isHead())
         return access;
-    }
     access.loadBranchData = true;
-    access.outputFileMenu = true;
-    access.headOverview = std::ranges::any_of(organisations, [&](const Organisation& organisation) {
-        return !organisation.isHead() && organisation.parentId == current.id;
-    });
     access.headOverview = std::ranges::any_of(organisations, [&](const Organisation& organisation) {
         return !organisation.isHead() && organisation.parentId == current.id;
     });

@@ -20,6 +20,11 @@ struct WorkingAccess
     // "Реквизиты", "Отчет" and "Протокол контроля", which work for the current organisation.
     bool organisationCommands = true;
 };
+// The commands that write a file for the report: the output file is written for a head organisation, the branch
+// data file for a branch. The window offers only the one allowed, and zorvctl refuses the other.
+enum class FileCommand { BranchDataFile, OutputFile };
+bool fileCommandAllowed(FileCommand command, bool head);
+
 // `organisations`: the chooser's list, which tells whether a head organisation has branches.
 WorkingAccess workingAccess(const Organisation& current, const QList<Organisation>& organisations = {});
 // While no organisation can be chosen (an empty list, no database): no page, no command of an organisation.

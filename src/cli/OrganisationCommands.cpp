@@ -20,7 +20,7 @@ int cmdInit(Context& context, const QStringList&)
     const app::StartupResult result = app::runStartup(context.programDir);
     if (result.failure) {
         context.err << result.failure->text << Qt::endl;
-        return result.failure->text.startsWith(app::messages::ConnectionFailedPrefix) ? Failed : Refused;
+        return result.failure->text.startsWith(data::messages::ConnectionFailedPrefix) ? Failed : Refused;
     }
     if (result.branchInstallation) {
         context.out << (result.window == app::FirstWindow::AddBranch

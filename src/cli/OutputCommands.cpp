@@ -1,5 +1,6 @@
 // hash, output, branch-file: the data hash, the output file and the branch data file.
 
+#include "app/WorkingState.h"
 #include "cli/Commands.h"
 #include "control/ControlRun.h"
 #include "data/DataHash.h"
@@ -33,6 +34,20 @@ int refused(Context& context, data::Connection& db, const output::Readiness& rea
     return Refused;
 }
 
+// The window offers the output file for a head organisation only and the branch data file for a branch only;
+// zorvctl refuses the other kind as the window does not offer it.
+bool allowed(Context& context, data::Connection& db, app::FileCommand command, qlonglong id)
+{
+    if (app::fileCommandAllowed(command, data::isHeadOrganisation(db, id)))
+        return true;
+    if (command == app::FileCommand::OutputFile)
+        context.err << "zorvctl: organisation " << id << " is no head organisation" << Qt::endl;
+    else
+        context.err << "zorvctl: organisation " << id << " is a head organisation; the branch data file is a branch's"
+                    << Qt::endl;
+    return false;
+}
+
 } // namespace
 
 int cmdHash(Context& context, const QStringList& args)
@@ -54,10 +69,8 @@ int cmdOutput(Context& context, const QStringList& args)
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!organisationExists(context, *db, headId))
         return Failed;
-    if (!data::isHeadOrganisation(*db, headId)) {
-        context.err << "zorvctl: organisation " << headId << " is no head organisation" << Qt::endl;
+    if (!allowed(context, *db, app::FileCommand::OutputFile, headId))
         return Failed;
-    }
     const output::CheckedFile checked = output::writeCheckedOutputFile(
         *db, folder, headId, Settings(context.programDir).archivePassword(), QDateTime::currentDateTime());
     if (!checked.file)
@@ -71,7 +84,7 @@ int cmdBranchFile(Context& context, const QStringList& args)
     const qlonglong id = organisationArgument(args, 0);
     const QString folder = folderArgument(args, 1);
     const auto db = data::ReportDatabase::open(context.programDir);
-    if (!organisationExists(context, *db, id))
+    if (!organisationExists(context, *db, id) || !allowed(context, *db, app::FileCommand::BranchDataFile, id))
         return Failed;
     const output::CheckedFile checked = output::writeCheckedBranchDataFile(
         *db, folder, id, Settings(context.programDir).archivePassword(), QDateTime::currentDateTime());

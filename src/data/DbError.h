@@ -5,11 +5,16 @@
 namespace zorv::data {
 
 // Any failure of the database layer. The text is the engine's own message, which the windows show
-// after "Ошибка подключения к БД - " or through the general error handler.
+// after ConnectionFailedPrefix or through the general error handler.
 class DbError : public Error
 {
 public:
     using Error::Error;
 };
+
+namespace messages {
+// Before the engine's message when the report database cannot be opened.
+inline const QString ConnectionFailedPrefix = QStringLiteral("Ошибка подключения к БД - ");
+} // namespace messages
 
 } // namespace zorv::data

@@ -16,8 +16,8 @@
 #include "reports/ui/ReportPreviewDialog.h"
 #include "requisites/ui/RequisitesDialog.h"
 #include "support/FilledOrganisation.h"
-#include "support/ProgramFolder.h"
 #include "support/ProtocolFindings.h"
+#include "support/ShownMainWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
@@ -35,7 +35,7 @@ using zorv::test::TestHead;
 
 namespace {
 
-class Accessibility : public ::testing::Test
+class Accessibility : public test::ShownMainWindow
 {
 protected:
     void SetUp() override
@@ -43,10 +43,7 @@ protected:
         auto db = folder.open();
         test::insertFilledOrganisation(*db, TestHead, TestHead);
         test::setValue(*db, TestHead, 1, 1, 3, 1.5);
-        window = std::make_unique<MainWindow>(folder.path());
-        window->resize(1366, 768);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        showWindow({1366, 768});
     }
 
     // The widgets under `root` that take the keyboard and have no name for a screen reader.
@@ -69,10 +66,6 @@ protected:
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
         return table && table->tableInterface() ? table->tableInterface()->cellAt(row, column) : nullptr;
     }
-
-    ScopedRecordingMessages messages;
-    test::ProgramFolder folder;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "entry/ui/SectionPage.h"
 #include "platform/RecordingMessageService.h"
 #include "support/FilledOrganisation.h"
-#include "support/ProgramFolder.h"
+#include "support/ShownMainWindow.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -29,7 +29,7 @@ using zorv::test::TestHead;
 
 namespace {
 
-class CurrentCell : public ::testing::Test
+class CurrentCell : public test::ShownMainWindow
 {
 protected:
     void SetUp() override
@@ -37,15 +37,8 @@ protected:
         auto db = folder.open();
         test::insertFilledOrganisation(*db, TestHead, TestHead);
         test::insertFilledOrganisation(*db, TestBranch, TestHead);
-        window = std::make_unique<MainWindow>(folder.path());
-        window->resize(1024, 600);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        showWindow({1024, 600});
     }
-
-    entry::SectionPage* sectionPage(int page) const { return qobject_cast<entry::SectionPage*>(window->page(page)); }
-    entry::SectionGrid* grid(int page) const { return sectionPage(page)->mainGrid(); }
 
     // The cell (row number, column number) of a grid.
     static QModelIndex cell(entry::SectionGrid* grid, int rowNumber, int column)
@@ -53,37 +46,11 @@ protected:
         return grid->model()->index(grid->dataModel()->rowOf(rowNumber), column - 1);
     }
 
-    double stored(int section, int row, int column) const
-    {
-        return folder.open()
-            ->scalar(
-                QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID = ? AND ID_SECTION = ? AND ID_ROW = ?").arg(column),
-                {window->currentOrganisation()->id, section, row})
-            .toDouble();
-    }
-
-    static void type(const char* keys)
-    {
-        for (const char* key = keys; *key; ++key)
-            QTest::keyClick(QApplication::focusWidget(), *key);
-    }
-
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, key, modifiers);
-    }
-
     // The cells a grid draws as current: its selection.
     static int selectedCells(entry::SectionGrid* grid)
     {
         return static_cast<int>(grid->selectionModel()->selectedIndexes().size());
     }
-
-    ScopedRecordingMessages messages;
-    test::ProgramFolder folder;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace

@@ -17,7 +17,7 @@
 #include "reports/ui/ReportPageView.h"
 #include "reports/ui/ReportPreview.h"
 #include "support/FilledOrganisation.h"
-#include "support/ProgramFolder.h"
+#include "support/ShownMainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +36,7 @@ using zorv::test::TestHead;
 
 namespace {
 
-class FindingNavigation : public ::testing::Test
+class FindingNavigation : public test::ShownMainWindow
 {
 protected:
     void SetUp() override
@@ -53,11 +53,7 @@ protected:
         test::setValue(*db, TestHead, 17, 2, 6, 0);
         findings = control::formulaFindings(*db, TestHead);
 
-        window = std::make_unique<MainWindow>(folder.path());
-        window->resize(1300, 1000);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        showWindow({1300, 1000});
         window->commands().controlAction->trigger();
         ASSERT_FALSE(window->protocolPanel()->isHidden());
         window->findChild<QSplitter*>(QStringLiteral("pageSplitter"))->setSizes({300, 650});
@@ -98,11 +94,8 @@ protected:
         return model->data(index, entry::MarkRole).toString();
     }
 
-    ScopedRecordingMessages messages;
-    test::ProgramFolder folder;
     std::vector<control::ProtocolRow> findings;
     double firstValue = 0;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace

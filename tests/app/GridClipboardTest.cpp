@@ -14,7 +14,7 @@
 #include "entry/ui/SectionPage.h"
 #include "platform/RecordingMessageService.h"
 #include "support/FilledOrganisation.h"
-#include "support/ProgramFolder.h"
+#include "support/ShownMainWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,7 +37,7 @@ namespace {
 constexpr int Areas = 3; // section 1.3: rows 1 to 12 take whole numbers, rows 13 to 15 fractions in column 3
 constexpr int Buildings = 2;
 
-class GridClipboard : public ::testing::Test
+class GridClipboard : public test::ShownMainWindow
 {
 protected:
     void SetUp() override
@@ -45,23 +45,16 @@ protected:
         auto db = folder.open();
         test::insertFilledOrganisation(*db, TestHead, TestHead);
         test::insertFilledOrganisation(*db, TestBranch, TestHead);
-        window = std::make_unique<MainWindow>(folder.path());
-        window->resize(1366, 768);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        showWindow({1366, 768});
     }
 
-    entry::SectionGrid* grid(int section) const
-    {
-        return qobject_cast<entry::SectionPage*>(window->page(section - 1))->mainGrid();
-    }
+    entry::SectionGrid* gridOfSection(int section) const { return grid(section - 1); }
 
     // Shows the section's page and makes the cell (ID_ROW, GRn) of its main grid current, with the keyboard.
     entry::SectionGrid* goTo(int section, int row, int column) const
     {
         window->pages()->setCurrentIndex(section - 1);
-        entry::SectionGrid* shown = grid(section);
+        entry::SectionGrid* shown = gridOfSection(section);
         const int modelRow = shown->dataModel()->rowOf(row);
         EXPECT_GE(modelRow, 0);
         shown->setFocus();
@@ -115,15 +108,6 @@ protected:
             .toDouble();
     }
 
-    double stored(int section, int row, int column, qlonglong organisation) const
-    {
-        return folder.open()
-            ->scalar(
-                QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID = ? AND ID_SECTION = ? AND ID_ROW = ?").arg(column),
-                {organisation, section, row})
-            .toDouble();
-    }
-
     void store(int section, int row, int column, double value, qlonglong organisation) const
     {
         auto db = folder.open();
@@ -145,26 +129,6 @@ protected:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
         ASSERT_EQ(window->currentOrganisation()->id, id);
     }
-
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1)
-    {
-        for (int i = 0; i < times; ++i) {
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::keyClick(focus, key, modifiers);
-        }
-    }
-
-    static void typeAndEnter(const char* keys)
-    {
-        for (const char* key = keys; *key; ++key)
-            QTest::keyClick(QApplication::focusWidget(), *key);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-    }
-
-    ScopedRecordingMessages messages;
-    test::ProgramFolder folder;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace
@@ -203,7 +167,7 @@ TEST_F(GridClipboard, BlockCopiedFromOneOrganisationPastesEqualValuesIntoAnother
                 << row << " " << column;
     }
     // The pasted block is selected, as in a spreadsheet.
-    EXPECT_EQ(grid(Areas)->selectionModel()->selectedIndexes().size(), 12);
+    EXPECT_EQ(gridOfSection(Areas)->selectionModel()->selectedIndexes().size(), 12);
 }
 
 // A spreadsheet's block: digit groups, a decimal point, an empty cell, a letter and a fraction in a cell of whole
@@ -224,7 +188,11 @@ TEST_F(GridClipboard, SpreadsheetBlockStoresTheGoodValuesAndNamesTheRefused)
     EXPECT_EQ(stored(Areas, 13, 4, TestHead), 0);
     EXPECT_EQ(stored(Areas, 14, 3, TestHead), 7.25);
     EXPECT_EQ(stored(Areas, 15, 3, TestHead), 0);
-    EXPECT_EQ(grid(Areas)->dataModel()->index(grid(Areas)->dataModel()->rowOf(13), 2).data(entry::ValueRole), 1234.5);
+    EXPECT_EQ(gridOfSection(Areas)
+                  ->dataModel()
+                  ->index(gridOfSection(Areas)->dataModel()->rowOf(13), 2)
+                  .data(entry::ValueRole),
+              1234.5);
     ASSERT_EQ(messages.messages().size(), 1);
     const QString text = messages.messages().front().text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Не вставлено значений: 2."))) << text.toStdString();
@@ -282,7 +250,7 @@ TEST_F(GridClipboard, UndoAndRedoGoBackAndForthAcrossPages)
     EXPECT_EQ(window->editHistory()->count(), 3);
 
     const auto gridShows = [this](int section, int row, int column) {
-        entry::SectionDataModel* model = grid(section)->dataModel();
+        entry::SectionDataModel* model = gridOfSection(section)->dataModel();
         return model->index(model->rowOf(row), model->columnOf(column)).data(entry::ValueRole).toDouble();
     };
     press(Qt::Key_Z, Qt::ControlModifier); // the clear

@@ -5,7 +5,7 @@
 #include "help/ui/AboutBox.h"
 #include "help/ui/HelpWindow.h"
 #include "platform/RecordingMessageService.h"
-#include "support/ProgramFolder.h"
+#include "support/ShownMainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,19 +26,18 @@
 #include <gtest/gtest.h>
 
 using namespace zorv;
-using zorv::test::ProgramFolder;
 
 namespace {
 
 const QString Instructions = QStringLiteral("Указания по заполнению формы ЗОРВ.doc");
 
-class HelpTest : public ::testing::Test
+class HelpTest : public test::ShownMainWindow
 {
 protected:
-    HelpTest()
+    void SetUp() override
     {
         folder.open()->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Колледж')"));
-        window.show();
+        showWindow();
     }
 
     // The shipped help pages and instructions, as the build puts them into the program folder.
@@ -61,34 +60,30 @@ protected:
             check(about);
             about->close();
         });
-        window.commands().aboutAction->trigger();
+        window->commands().aboutAction->trigger();
     }
-
-    ScopedRecordingMessages messages;
-    ProgramFolder folder;
-    app::MainWindow window{folder.path()};
 };
 
 } // namespace
 
 TEST_F(HelpTest, AMissingHelpOrInstructionsFileIsNamed)
 {
-    window.commands().helpContentsAction->trigger();
-    window.commands().fillingInstructionsAction->trigger();
+    window->commands().helpContentsAction->trigger();
+    window->commands().fillingInstructionsAction->trigger();
     const auto missing = [](const QString& path) {
         return Message{QStringLiteral("Ошибка"), QStringLiteral("Не найден файл ") + path, MessageIcon::Error};
     };
     EXPECT_EQ(messages.messages(), (QList<Message>{missing(folder.file(QStringLiteral("ZORVHELP/ZORVHELP.hhc"))),
                                                    missing(folder.file(Instructions))}));
     EXPECT_TRUE(messages.openedPaths().isEmpty());
-    EXPECT_EQ(window.findChild<help::HelpWindow*>(), nullptr);
+    EXPECT_EQ(window->findChild<help::HelpWindow*>(), nullptr);
 }
 
 TEST_F(HelpTest, TheHelpWindowFollowsLinksSearchesAndGoesBack)
 {
     shipHelp();
-    window.commands().helpContentsAction->trigger();
-    auto* help = window.findChild<help::HelpWindow*>();
+    window->commands().helpContentsAction->trigger();
+    auto* help = window->findChild<help::HelpWindow*>();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(messages.messages().isEmpty());
     EXPECT_EQ(help->currentPage(), QStringLiteral("index.html"));
@@ -117,10 +112,10 @@ TEST_F(HelpTest, TheHelpWindowFollowsLinksSearchesAndGoesBack)
     EXPECT_EQ(help->currentPage(), QStringLiteral("backup.html"));
 
     // Asked again, the same window comes forward.
-    window.commands().helpContentsAction->trigger();
-    EXPECT_EQ(window.findChildren<help::HelpWindow*>().size(), 1);
+    window->commands().helpContentsAction->trigger();
+    EXPECT_EQ(window->findChildren<help::HelpWindow*>().size(), 1);
 
-    window.commands().fillingInstructionsAction->trigger();
+    window->commands().fillingInstructionsAction->trigger();
     EXPECT_EQ(messages.openedPaths(), QStringList{folder.file(Instructions)});
 }
 

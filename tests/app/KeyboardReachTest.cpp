@@ -10,7 +10,7 @@
 #include "platform/RecordingMessageService.h"
 #include "requisites/ui/RequisitesDialog.h"
 #include "support/FilledOrganisation.h"
-#include "support/ProgramFolder.h"
+#include "support/ShownMainWindow.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -34,7 +34,7 @@ using zorv::test::TestHead;
 
 namespace {
 
-class KeyboardReach : public ::testing::Test
+class KeyboardReach : public test::ShownMainWindow
 {
 protected:
     void SetUp() override
@@ -43,16 +43,7 @@ protected:
         test::insertFilledOrganisation(*db, TestHead, TestHead);
         // One slip: 1.1 row 01 column 3 is no longer the sum of its rows.
         test::setValue(*db, TestHead, 1, 1, 3, 1.5);
-        window = std::make_unique<MainWindow>(folder.path());
-        window->resize(1024, 600);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    entry::SectionGrid* grid() const
-    {
-        return qobject_cast<entry::SectionPage*>(window->page(window->pages()->currentIndex()))->mainGrid();
+        showWindow({1024, 600});
     }
 
     static void press(QKeyCombination key)
@@ -96,10 +87,6 @@ protected:
         }
         return nullptr;
     }
-
-    ScopedRecordingMessages messages;
-    test::ProgramFolder folder;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace
@@ -108,7 +95,7 @@ protected:
 // entries name their keys; Escape gives the keyboard back to the cell.
 TEST_F(KeyboardReach, F10AndTheArrowsGoAlongTheCommandBar)
 {
-    ASSERT_EQ(QApplication::focusWidget(), grid());
+    ASSERT_EQ(QApplication::focusWidget(), shownGrid());
     press(QKeyCombination(Qt::Key_F10));
     EXPECT_EQ(QApplication::focusWidget(), barButton("requisitesAction"));
     press(QKeyCombination(Qt::Key_Left));
@@ -120,7 +107,7 @@ TEST_F(KeyboardReach, F10AndTheArrowsGoAlongTheCommandBar)
     ASSERT_EQ(QApplication::focusWidget(), outputFile);
 
     QTest::keyClick(outputFile, Qt::Key_Escape);
-    EXPECT_EQ(QApplication::focusWidget(), grid());
+    EXPECT_EQ(QApplication::focusWidget(), shownGrid());
 
     press(QKeyCombination(Qt::Key_F10));
     press(QKeyCombination(Qt::Key_Right));
@@ -181,7 +168,7 @@ TEST_F(KeyboardReach, AltAndTheUnderlinedLetterReachEveryButtonAndTheChooser)
         EXPECT_EQ(shown, button->menu()->title());
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        grid()->setFocus();
+        shownGrid()->setFocus();
     }
     for (const auto& [button, letter] :
          {std::pair{"requisitesAction", u'Р'}, std::pair{"updateAction", u'О'}, std::pair{"exitAction", u'Й'}})
@@ -229,18 +216,18 @@ TEST_F(KeyboardReach, F6GoesRoundTheRegions)
     QWidget* bar = window->commands().bar;
     QWidget* chooser = window->organisationChooser();
     QWidget* panel = window->protocolPanel();
-    ASSERT_EQ(QApplication::focusWidget(), grid());
+    ASSERT_EQ(QApplication::focusWidget(), shownGrid());
     // Without the protocol: page, bar, chooser, page.
     press(QKeyCombination(Qt::Key_F6));
     EXPECT_TRUE(focusIn(bar));
     press(QKeyCombination(Qt::Key_F6));
     EXPECT_TRUE(focusIn(chooser));
     press(QKeyCombination(Qt::Key_F6));
-    EXPECT_EQ(QApplication::focusWidget(), grid());
+    EXPECT_EQ(QApplication::focusWidget(), shownGrid());
 
     window->commands().controlAction->trigger();
     ASSERT_TRUE(panel->isVisible());
-    grid()->setFocus();
+    shownGrid()->setFocus();
     press(QKeyCombination(Qt::Key_F6));
     EXPECT_TRUE(focusIn(panel));
     press(QKeyCombination(Qt::Key_F6));
@@ -248,7 +235,7 @@ TEST_F(KeyboardReach, F6GoesRoundTheRegions)
     press(QKeyCombination(Qt::SHIFT | Qt::Key_F6));
     EXPECT_TRUE(focusIn(panel));
     press(QKeyCombination(Qt::SHIFT | Qt::Key_F6));
-    EXPECT_EQ(QApplication::focusWidget(), grid());
+    EXPECT_EQ(QApplication::focusWidget(), shownGrid());
 }
 
 // F9 puts the keyboard on the first finding, the list's name tells how many there are, the panel's buttons take
@@ -275,7 +262,7 @@ TEST_F(KeyboardReach, F9ThenEnterOnAFindingGoesToItsCell)
 
     press(QKeyCombination(Qt::Key_Return));
     EXPECT_EQ(window->pages()->currentIndex(), 0);
-    entry::SectionGrid* first = grid();
+    entry::SectionGrid* first = shownGrid();
     EXPECT_EQ(QApplication::focusWidget(), first);
     EXPECT_EQ(first->currentIndex().row(), first->dataModel()->rowOf(1));
 }

@@ -14,7 +14,7 @@
 #include "platform/ZipArchive.h"
 #include "requisites/ui/RequisitesDialog.h"
 #include "support/FilledOrganisation.h"
-#include "support/ProgramFolder.h"
+#include "support/ShownMainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +44,7 @@ namespace {
 
 constexpr qlonglong EmptyBranch = 3;
 
-class MainWindowCommands : public ::testing::Test
+class MainWindowCommands : public test::ShownMainWindow
 {
 protected:
     void SetUp() override
@@ -53,10 +53,7 @@ protected:
         test::insertFilledOrganisation(*db, TestHead, TestHead);
         test::insertFilledOrganisation(*db, TestBranch, TestHead);
         test::insertOrganisation(*db, EmptyBranch, TestHead);
-        window = std::make_unique<MainWindow>(folder.path());
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        showWindow();
     }
 
     void choose(qlonglong id)
@@ -91,9 +88,6 @@ protected:
         });
     }
 
-    ScopedRecordingMessages messages;
-    ProgramFolder folder;
-    std::unique_ptr<MainWindow> window;
     bool chooserSeen = false;
     QString chooserCaption;
 };

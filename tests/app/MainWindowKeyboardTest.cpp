@@ -11,7 +11,7 @@
 #include "platform/RecordingMessageService.h"
 #include "requisites/ui/RequisitesDialog.h"
 #include "support/FilledOrganisation.h"
-#include "support/ProgramFolder.h"
+#include "support/ShownMainWindow.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -31,7 +31,7 @@ using zorv::test::TestHead;
 
 namespace {
 
-class MainWindowKeyboard : public ::testing::Test
+class MainWindowKeyboard : public test::ShownMainWindow
 {
 protected:
     void SetUp() override
@@ -39,44 +39,8 @@ protected:
         auto db = folder.open();
         test::insertFilledOrganisation(*db, TestHead, TestHead);
         test::insertFilledOrganisation(*db, TestBranch, TestHead);
-        window = std::make_unique<MainWindow>(folder.path());
-        window->resize(1024, 600);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        showWindow({1024, 600});
     }
-
-    entry::SectionGrid* grid(int page) const
-    {
-        return qobject_cast<entry::SectionPage*>(window->page(page))->mainGrid();
-    }
-
-    double stored(int section, int row, int column) const
-    {
-        return folder.open()
-            ->scalar(
-                QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID = ? AND ID_SECTION = ? AND ID_ROW = ?").arg(column),
-                {window->currentOrganisation()->id, section, row})
-            .toDouble();
-    }
-
-    static void typeAndEnter(const char* keys)
-    {
-        for (const char* key = keys; *key; ++key)
-            QTest::keyClick(QApplication::focusWidget(), *key);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-    }
-
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, key, modifiers);
-    }
-
-    ScopedRecordingMessages messages;
-    test::ProgramFolder folder;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "reports/Report.h"
 #include "reports/ui/ReportPreviewDialog.h"
 #include "support/FilledOrganisation.h"
-#include "support/ProgramFolder.h"
+#include "support/ShownMainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,13 +28,12 @@
 
 using namespace zorv;
 using zorv::reports::ReportPreviewDialog;
-using zorv::test::ProgramFolder;
 
 using zorv::test::TestHead;
 
 namespace {
 
-class PrintedFormsWindow : public ::testing::Test
+class PrintedFormsWindow : public test::ShownMainWindow
 {
 protected:
     void SetUp() override
@@ -43,9 +42,7 @@ protected:
             auto db = folder.open();
             test::insertFilledOrganisation(*db, TestHead, TestHead);
         }
-        window = std::make_unique<app::MainWindow>(folder.path());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        showWindow();
         ASSERT_TRUE(window->currentOrganisation());
     }
 
@@ -82,9 +79,6 @@ protected:
         file.write(html.toUtf8());
     }
 
-    ScopedRecordingMessages messages;
-    ProgramFolder folder;
-    std::unique_ptr<app::MainWindow> window;
     bool closedWithoutReport = false;
 };
 

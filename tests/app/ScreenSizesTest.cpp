@@ -9,7 +9,7 @@
 #include "help/ui/HelpWindow.h"
 #include "platform/RecordingMessageService.h"
 #include "support/FilledOrganisation.h"
-#include "support/ProgramFolder.h"
+#include "support/ShownMainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +32,7 @@ namespace {
 
 constexpr qlonglong Head = 1;
 
-class ScreenSizes : public ::testing::Test
+class ScreenSizes : public test::ShownMainWindow
 {
 protected:
     void SetUp() override
@@ -40,12 +40,11 @@ protected:
         auto db = folder.open();
         test::insertFilledOrganisation(*db, Head, Head);
         test::setValue(*db, Head, 1, 1, 3, 1); // fixed assets total below its parts: the control finds it
-        window = std::make_unique<MainWindow>(folder.path());
+        openWindow();
         // As the program opens it.
         window->setGeometry(window->screen()->availableGeometry());
         window->showMaximized();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        waitActive();
     }
 
     // Every window on screen, with its frame, lies inside the screen's work area.
@@ -92,14 +91,9 @@ protected:
     // Rows of the section's grid in view, after the page's scrolling and the splitter have cut it.
     int gridRowsInView() const
     {
-        const auto* page = qobject_cast<entry::SectionPage*>(window->page(window->pages()->currentIndex()));
-        const entry::SectionGrid* grid = page->mainGrid();
+        const entry::SectionGrid* grid = shownGrid();
         return grid->viewport()->visibleRegion().boundingRect().height() / grid->verticalHeader()->defaultSectionSize();
     }
-
-    ScopedRecordingMessages messages;
-    test::ProgramFolder folder;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace

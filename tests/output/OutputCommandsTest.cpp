@@ -96,6 +96,21 @@ TEST(OutputCommands, BranchFile)
     EXPECT_TRUE(QFileInfo::exists(QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip"))));
 }
 
+// The branch data file is a branch's, as the output file is a head organisation's: the window offers neither to the
+// other kind, and zorvctl refuses them alike.
+TEST(OutputCommands, BranchFileOfAHeadOrganisationIsRefused)
+{
+    ProgramFolder folder;
+    insertFilledOrganisation(*folder.open(), 1001, 1001);
+    QTemporaryDir target;
+    const ZorvctlResult run =
+        runZorvctl(folder.path(), {QStringLiteral("branch-file"), QStringLiteral("1001"), target.path()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, QStringLiteral(
+                           "zorvctl: organisation 1001 is a head organisation; the branch data file is a branch's\n"));
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
+}
+
 // Without the archive password no output file or branch data file is written, and none is read.
 TEST(OutputCommands, ArchivesNeedTheArchivePassword)
 {

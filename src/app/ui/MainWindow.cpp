@@ -1,72 +1,40 @@
 #include "app/ui/MainWindow.h"
 
-#include "app/FindingMarks.h"
-#include "app/ProtocolShare.h"
-#include "app/Startup.h"
-#include "app/ui/CellEditCommand.h"
-#include "app/ui/FolderChooser.h"
 #include "app/ui/OrganisationChooser.h"
+#include "app/ui/ProtocolSplitter.h"
+#include "app/ui/WindowKeys.h"
 #include "backup/Backup.h"
 #include "college/ui/HeadOverviewWindow.h"
 #include "control/ControlRun.h"
-#include "control/RequisiteChecks.h"
 #include "control/ui/ProtocolPanel.h"
+#include "data/DbError.h"
 #include "data/ReportDatabase.h"
 #include "entry/ui/EntryPage.h"
 #include "help/ui/AboutBox.h"
 #include "help/ui/HelpCommands.h"
-#include "output/CheckedOutput.h"
-#include "output/ReadinessChecks.h"
 #include "output/ui/BranchMergeWindow.h"
 #include "platform/Error.h"
-#include "platform/Settings.h"
 #include "platform/ui/TransferProgressDialog.h"
-#include "platform/ui/WorkProgressDialog.h"
 #include "printed_forms/ui/PrintedFormCommands.h"
 #include "reports/ui/ReportPreview.h"
 #include "requisites/ui/RequisitesDialog.h"
 #include "update_check/VersionCheck.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace zorv::app {
-
-namespace {
-
-// A label that reports clicks, for "Выбрать ОO".
-class ClickableLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    std::function<void()> clicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QLabel::mouseReleaseEvent(event);
-        if (clicked)
-            clicked();
-    }
-};
-
-} // namespace
 
 MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     : QMainWindow(parent)
@@ -76,9 +44,13 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     setWindowTitle(data::CurrentForm.windowTitle.toString());
     buildLayout();
     connectCommands();
-    addPageKeys();
-    addRegionKeys();
-    setUpEditHistory();
+    m_commands.takeKeyboard([this] { focusCurrentCell(); });
+    addWindowKeys(*this);
+    // Undo and redo of the cell edits: the window's keys, and the history that each edit of a page joins.
+    m_history = new entry::EditHistory(
+        m_commands.undoAction, m_commands.redoAction,
+        [this](const entry::CellEdit& edit, bool before) { return restoreEdit(edit, before); },
+        [this] { return postPendingEdit(); }, this);
 }
 
 MainWindow::~MainWindow()
@@ -100,26 +72,7 @@ void MainWindow::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* chooserPanel = new QWidget(central);
-    chooserPanel->setObjectName(QStringLiteral("chooserPanel"));
-    chooserPanel->setMinimumHeight(41);
-    auto* chooserLayout = new QHBoxLayout(chooserPanel);
-    chooserLayout->setContentsMargins(8, 4, 8, 4);
-    // Alt and the underlined letter put the keyboard on the chooser.
-    auto* chooseLabel = new ClickableLabel(QStringLiteral("&Выбрать ОO"), chooserPanel);
-    chooseLabel->setObjectName(QStringLiteral("chooseLabel"));
-    chooseLabel->setCursor(Qt::PointingHandCursor);
-    QFont bold = chooseLabel->font();
-    bold.setBold(true);
-    chooseLabel->setFont(bold);
-    m_chooser = new OrganisationChooser(chooserPanel);
-    m_chooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    chooseLabel->setBuddy(m_chooser);
-    m_chooser->setAccessibleName(QStringLiteral("Выбрать ОO"));
-    chooseLabel->clicked = [this] { m_chooser->showPopup(); };
-    chooserLayout->addWidget(chooseLabel);
-    chooserLayout->addWidget(m_chooser, 1);
-    layout->addWidget(chooserPanel);
+    m_chooser = addChooserPanel(layout, central);
 
     auto* infoPanel = new QWidget(central);
     infoPanel->setObjectName(QStringLiteral("informationPanel"));
@@ -133,28 +86,15 @@ void MainWindow::buildLayout()
     infoLayout->addWidget(m_information);
     layout->addWidget(infoPanel);
 
-    m_splitter = new QSplitter(Qt::Vertical, central);
-    m_splitter->setObjectName(QStringLiteral("pageSplitter"));
-    m_splitter->setChildrenCollapsible(false);
-    m_pages = new QTabWidget(m_splitter);
+    m_pages = new QTabWidget(central);
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setUsesScrollButtons(true);
     // The page keeps its tab, titles and a few rows in view when the protocol takes its share; the pages scroll
     // within what is left, so the window never grows past the screen.
     m_pages->setMinimumHeight(m_pages->tabBar()->sizeHint().height() + 6 * (fontMetrics().height() + 8));
-    m_protocolPanel = new control::ProtocolPanel(m_splitter);
+    m_protocolPanel = new control::ProtocolPanel(central);
     m_protocolPanel->setMinimumHeight(80);
-    m_splitter->addWidget(m_pages);
-    m_splitter->addWidget(m_protocolPanel);
-    m_splitter->setStretchFactor(0, 1);
-    m_splitter->setStretchFactor(1, 0);
-    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
-        const QList<int> sizes = m_splitter->sizes();
-        if (sizes.value(0) + sizes.value(1) > 0 && m_protocolPanel->isVisible()) {
-            m_protocolShare = double(sizes.value(1)) / (sizes.value(0) + sizes.value(1));
-            m_protocolShareByClerk = true;
-        }
-    });
+    m_splitter = new ProtocolSplitter(m_pages, m_protocolPanel, central);
     layout->addWidget(m_splitter, 1);
     setCentralWidget(central);
 
@@ -163,13 +103,14 @@ void MainWindow::buildLayout()
         focusCurrentCell();
     });
     connect(m_protocolPanel, &control::ProtocolPanel::protocolVisibilityChanged, this, [this](bool visible) {
+        // The protocol opens with the share of the height it had when the clerk last moved the splitter.
         if (visible)
-            shareWithProtocol();
+            m_splitter->shareWithProtocol(pageNeeds());
         else
-            clearFindings();
+            m_findings.clear();
     });
     connect(m_protocolPanel, &control::ProtocolPanel::rowActivated, this,
-            [this](const QStringList& cells) { goToFinding(cells); });
+            [this](const QStringList& cells) { m_findings.goTo(cells); });
     // A choice in the drop-down, by mouse or keys, hands the keyboard to the page: the next figures typed go into
     // the current cell.
     connect(m_chooser, &OrganisationChooser::closedUp, this, [this] {
@@ -196,117 +137,7 @@ void MainWindow::buildLayout()
     });
 }
 
-void MainWindow::addRegionKeys()
-{
-    m_commands.takeKeyboard([this] { focusCurrentCell(); });
-    const auto addKeys = [this](const QList<QKeySequence>& keys, const std::function<void()>& go) {
-        auto* action = new QAction(this);
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, go);
-    };
-    addKeys({QKeySequence(Qt::Key_F10)}, [this] { m_commands.focusFirstButton(); });
-    addKeys({QKeySequence(Qt::Key_F6)}, [this] { goToRegion(1); });
-    addKeys({QKeySequence(Qt::SHIFT | Qt::Key_F6)}, [this] { goToRegion(-1); });
-}
-
-MainWindow::Region MainWindow::regionOfFocus() const
-{
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return Region::Page;
-    if (m_commands.bar->isAncestorOf(focus))
-        return Region::CommandBar;
-    if (focus == m_chooser || m_chooser->isAncestorOf(focus))
-        return Region::Chooser;
-    if (m_protocolPanel->isAncestorOf(focus))
-        return Region::Protocol;
-    return Region::Page;
-}
-
-bool MainWindow::focusRegion(Region region)
-{
-    switch (region) {
-    case Region::CommandBar:
-        return m_commands.focusFirstButton();
-    case Region::Chooser:
-        if (!m_chooser->isEnabled())
-            return false;
-        m_chooser->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    case Region::Page:
-        if (!page(m_pages->currentIndex()) || !m_pages->isEnabled())
-            return false;
-        focusCurrentCell();
-        return true;
-    case Region::Protocol:
-        if (!m_protocolPanel->isVisible())
-            return false;
-        m_protocolPanel->takeKeyboard();
-        return true;
-    }
-    return false;
-}
-
-void MainWindow::goToRegion(int step)
-{
-    // Round the regions in the order they stand, from top to bottom, past those that take no keyboard now.
-    constexpr int Count = 4;
-    const int from = static_cast<int>(regionOfFocus());
-    for (int i = 1; i <= Count; ++i) {
-        if (focusRegion(static_cast<Region>(((from + step * i) % Count + Count) % Count)))
-            return;
-    }
-}
-
-void MainWindow::addPageKeys()
-{
-    // Window shortcuts, so that they work in a grid, which would otherwise take Ctrl+Tab and Ctrl+PgDn itself.
-    const auto addKeys = [this](const QList<QKeySequence>& keys, int step) {
-        auto* action = new QAction(this);
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, [this, step] { turnPage(step); });
-    };
-    addKeys({QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)}, 1);
-    addKeys({QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
-            -1);
-}
-
-void MainWindow::setUpEditHistory()
-{
-    m_history = new QUndoStack(this);
-    QAction* undo = m_commands.undoAction;
-    QAction* redo = m_commands.redoAction;
-    undo->setEnabled(false);
-    redo->setEnabled(false);
-    connect(m_history, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    connect(m_history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-    // A cell still being typed is stored first: it is the newest step, and what is undone comes after it.
-    connect(undo, &QAction::triggered, this, [this] {
-        if (postPendingEdit())
-            m_history->undo();
-    });
-    connect(redo, &QAction::triggered, this, [this] {
-        if (postPendingEdit())
-            m_history->redo();
-    });
-}
-
-void MainWindow::recordEdit(const CellEdit& edit)
-{
-    // An edit stored as the chooser moves on belongs to the organisation it was typed for, whose history ends.
-    if (edit.organisation != m_historyOrganisation)
-        clearEditHistory();
-    m_historyOrganisation = edit.organisation;
-    m_history->push(
-        new CellEditCommand(edit, [this](const CellEdit& step, bool before) { return restoreEdit(step, before); }));
-}
-
-bool MainWindow::restoreEdit(const CellEdit& edit, bool before)
+bool MainWindow::restoreEdit(const entry::CellEdit& edit, bool before)
 {
     const Organisation* organisation = currentOrganisation();
     entry::EntryPage* target = page(edit.section - 1);
@@ -323,20 +154,6 @@ bool MainWindow::restoreEdit(const CellEdit& edit, bool before)
     return true;
 }
 
-void MainWindow::clearEditHistory()
-{
-    m_history->clear();
-    m_historyOrganisation = 0;
-}
-
-void MainWindow::turnPage(int step)
-{
-    const int count = m_pages->count();
-    if (count == 0 || !m_pages->isEnabled() || !postPendingEdit())
-        return;
-    m_pages->setCurrentIndex((m_pages->currentIndex() + step + count) % count);
-}
-
 int MainWindow::pageNeeds() const
 {
     // The tab, the page's heading and titles and six rows, as laid out at the font in use.
@@ -351,23 +168,17 @@ int MainWindow::pageNeeds() const
            2 * grid->frameWidth() + grid->horizontalScrollBar()->sizeHint().height();
 }
 
-void MainWindow::shareWithProtocol()
-{
-    // The protocol opens with the share of the height it had when the clerk last moved the splitter.
-    const QList<int> sizes = m_splitter->sizes();
-    const int total = std::max(sizes.value(0) + sizes.value(1), m_splitter->height() - m_splitter->handleWidth());
-    const int protocol =
-        protocolHeight(total, m_protocolShare, m_protocolShareByClerk, pageNeeds(), m_protocolPanel->minimumHeight());
-    m_splitter->setSizes({total - protocol, protocol});
-}
-
 void MainWindow::connectCommands()
 {
     const CommandBar& c = m_commands;
     connect(c.controlAction, &QAction::triggered, this, [this] { runControl(); });
-    for (QAction* action : {c.makeBranchDataFileAction, c.makeOutputFileAction, c.makeBackupAction})
-        connect(action, &QAction::triggered, this, [this, action] { runFileCommand(action->data().toInt()); });
-    connect(c.restoreBackupAction, &QAction::triggered, this, [this] { restoreBackup(); });
+    connect(c.makeBranchDataFileAction, &QAction::triggered, this,
+            [this] { runCommand([this] { m_files.makeBranchDataFile(); }); });
+    connect(c.makeOutputFileAction, &QAction::triggered, this,
+            [this] { runCommand([this] { m_files.makeOutputFile(); }); });
+    connect(c.makeBackupAction, &QAction::triggered, this, [this] { runCommand([this] { m_files.makeBackup(); }); });
+    connect(c.restoreBackupAction, &QAction::triggered, this,
+            [this] { runCommand([this] { m_files.restoreBackup(); }); });
     connect(c.loadBranchDataAction, &QAction::triggered, this, [this] { loadBranchData(); });
     connect(c.headOverviewAction, &QAction::triggered, this, [this] { openHeadOverview(); });
     connect(c.requisitesAction, &QAction::triggered, this, [this] { openRequisites(); });
@@ -467,13 +278,13 @@ entry::EntryPage* MainWindow::buildPage(int index)
     // Building every page at the start would make the clerk wait for pages not yet looked at.
     auto* scroller = static_cast<QScrollArea*>(m_pages->widget(index));
     entry::EntryPage* page = entry::buildEntryPage(m_pagePlans[index], m_pages);
-    connect(page, &entry::EntryPage::valueStored, this, [this] { followEditWithMarks(); });
+    connect(page, &entry::EntryPage::valueStored, this, [this] { m_findings.followEdit(); });
     connect(page, &entry::EntryPage::cellsEdited, this,
             [this, page](qlonglong organisation, int part, const QList<entry::CellChange>& changes) {
-                recordEdit(CellEdit{organisation, page->section(), part, changes});
+                m_history->record(entry::CellEdit{organisation, page->section(), part, changes});
             });
     page->setWindowActions({m_commands.undoAction, m_commands.redoAction});
-    page->setMarks(shownMarks(page->section()));
+    page->setMarks(m_findings.marksOf(page->section()));
     scroller->setWidget(page);
     return page;
 }
@@ -490,7 +301,7 @@ void MainWindow::reconnect()
         m_chooser->setCurrentOrganisation(
             data::reconnectedOrganisationIndex(list, chosen, data::rememberedOrganisation(m_programDir)));
     } catch (const Error& error) {
-        showMessage(captions::Error, messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
+        showMessage(captions::Error, data::messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
     }
 }
 
@@ -541,74 +352,12 @@ void MainWindow::applyAccess(const WorkingAccess& access)
 void MainWindow::organisationChanged()
 {
     postPendingEdit();
-    if (const Organisation* organisation = currentOrganisation();
-        !organisation || organisation->id != m_historyOrganisation)
-        clearEditHistory();
+    if (const Organisation* organisation = currentOrganisation())
+        m_history->follow(organisation->id);
+    else
+        m_history->clear();
     reloadPage();
-    applyMarks();
-}
-
-QList<entry::CellMark> MainWindow::shownMarks(int section) const
-{
-    const Organisation* organisation = currentOrganisation();
-    if (!organisation || organisation->id != m_findingsOrganisation || m_markedFindings.empty())
-        return {};
-    return marksOfSection(m_markedFindings, section);
-}
-
-void MainWindow::applyMarks()
-{
-    for (entry::EntryPage* page : m_entryPages) {
-        if (page)
-            page->setMarks(shownMarks(page->section()));
-    }
-}
-
-void MainWindow::followEditWithMarks()
-{
-    const Organisation* organisation = currentOrganisation();
-    if (!m_db || !organisation || organisation->id != m_findingsOrganisation || m_protocolFindings.empty())
-        return;
-    // No protocol row is written: T_ERROR changes only with the next control command.
-    try {
-        m_markedFindings = control::formulaFindings(*m_db, organisation->id);
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
-    }
-    applyMarks();
-}
-
-void MainWindow::clearFindings()
-{
-    m_protocolFindings.clear();
-    m_markedFindings.clear();
-    m_findingsOrganisation = 0;
-    applyMarks();
-}
-
-void MainWindow::goToFinding(const QStringList& protocolCells)
-{
-    const Organisation* organisation = currentOrganisation();
-    if (protocolCells.size() < 3 || !organisation || organisation->id != m_findingsOrganisation ||
-        !m_pages->isEnabled())
-        return;
-    // The printed protocol shows runs of blanks as one.
-    const auto finding = std::ranges::find_if(m_protocolFindings, [&](const control::ProtocolRow& row) {
-        return row.name.simplified() == protocolCells[1].simplified() &&
-               row.err.simplified() == protocolCells[2].simplified();
-    });
-    if (finding == m_protocolFindings.end())
-        return;
-    if (const QString field = control::requisiteColumnOfCheck(*finding); !field.isEmpty()) {
-        openRequisites(field);
-        return;
-    }
-    const std::optional<FindingPlace> place = firstCellOf(*finding);
-    entry::EntryPage* target = place ? page(place->section - 1) : nullptr;
-    if (!target || target->section() != place->section)
-        return;
-    m_pages->setCurrentIndex(static_cast<int>(m_entryPages.indexOf(target)));
-    target->goToCell(place->cell);
+    m_findings.apply();
 }
 
 void MainWindow::reloadPage()
@@ -672,139 +421,13 @@ void MainWindow::runControl()
             messageService().showMessage(*result.refusal);
             return;
         }
-        clearFindings();
+        m_findings.clear();
         if (m_protocolPanel->showProtocol(*m_db, organisation->id, m_programDir)) {
-            m_protocolFindings = result.protocol;
-            m_markedFindings = result.protocol;
-            m_findingsOrganisation = organisation->id;
-            applyMarks();
+            m_findings.show(organisation->id, result.protocol);
             // The keyboard on the first finding; the list's name tells a screen reader how many were found.
             m_protocolPanel->takeKeyboard();
         }
     });
-}
-
-void MainWindow::runFileCommand(int tag)
-{
-    runCommand([this, tag] {
-        FolderChooser::Write write;
-        FolderChooser::Operation operation = FolderChooser::Backup;
-        if (tag == FolderChooser::BranchDataFile || tag == FolderChooser::OutputFile) {
-            // The output file is written for a head organisation, the branch data file for a branch; the
-            // command of the other kind is not offered, whatever asked for it.
-            const Organisation* organisation = currentOrganisation();
-            if (!m_db || !organisation)
-                return;
-            const WorkingAccess access = workingAccess(*organisation);
-            if (tag == FolderChooser::BranchDataFile ? !access.makeBranchDataFile : !access.outputFileMenu)
-                return;
-            output::Readiness readiness;
-            if (tag == FolderChooser::BranchDataFile) {
-                readiness = output::checkBranchDataFileReadiness(*m_db, organisation->id);
-            } else {
-                // The control of a head and all its branches takes a while at a big college.
-                WorkProgressDialog progress(QStringLiteral("Контроль данных организаций..."), this);
-                readiness = output::checkOutputFileReadiness(*m_db, organisation->id, progress.steps());
-            }
-            if (!readiness.passed) {
-                showRefusal(readiness, organisation->id);
-                return;
-            }
-            operation = static_cast<FolderChooser::Operation>(tag);
-            const output::PassedCheck passed{organisation->id, readiness, m_db->dataState()};
-            if (operation == FolderChooser::BranchDataFile)
-                write = [this, passed](const QString& folder) { return writeBranchDataFile(folder, passed); };
-            else
-                write = [this, passed](const QString& folder) { return writeOutputFile(folder, passed); };
-        } else if (tag == FolderChooser::Backup) {
-            write = [this](const QString& folder) { return writeBackup(folder); };
-        } else {
-            return;
-        }
-        FolderChooser chooser(m_programDir, operation, write, this);
-        chooser.exec();
-    });
-}
-
-namespace {
-
-QString fileWrittenText(const QString& firstLine, const QString& fileName, const QString& folder)
-{
-    return firstLine + QStringLiteral("\r\nПроверьте наличие файла ") + fileName + QStringLiteral(" в папке\r\n") +
-           QDir::toNativeSeparators(folder);
-}
-
-} // namespace
-
-void MainWindow::showRefusal(const output::Readiness& readiness, qlonglong organisationId)
-{
-    if (readiness.refusal)
-        messageService().showMessage(*readiness.refusal);
-    if (readiness.protocol == output::ProtocolView::AllOrganisations)
-        m_protocolPanel->showProtocolAll(*m_db, m_programDir);
-    else if (readiness.protocol == output::ProtocolView::Organisation)
-        m_protocolPanel->showProtocol(*m_db, organisationId, m_programDir);
-}
-
-// The data may have changed since the check before the folder was offered (another program writes the same
-// database): the check runs again, on the state the file is written from, unless the data are as it left them.
-std::optional<QString> MainWindow::writeBranchDataFile(const QString& folder, const output::PassedCheck& passed)
-{
-    const Organisation* organisation = currentOrganisation();
-    if (!m_db || !organisation)
-        return std::nullopt;
-    const output::CheckedFile checked =
-        output::writeCheckedBranchDataFile(*m_db, folder, organisation->id, Settings(m_programDir).archivePassword(),
-                                           QDateTime::currentDateTime(), passed);
-    if (!checked.file) {
-        showRefusal(checked.readiness, organisation->id);
-        return std::nullopt;
-    }
-    return fileWrittenText(QStringLiteral("Данные для головной образовательной организации сформированы."),
-                           checked.file->name + QStringLiteral(".zip"), folder);
-}
-
-std::optional<QString> MainWindow::writeOutputFile(const QString& folder, const output::PassedCheck& passed)
-{
-    const Organisation* organisation = currentOrganisation();
-    if (!m_db || !organisation)
-        return std::nullopt;
-    // The control runs again when the data changed, then the document of every organisation is written: a while
-    // at a big college. The progress stands over the folder chooser that asked for the file.
-    QWidget* chooser = QApplication::activeModalWidget();
-    WorkProgressDialog progress(QStringLiteral("Формирование выходного файла..."), chooser ? chooser : this);
-    const output::CheckedFile checked =
-        output::writeCheckedOutputFile(*m_db, folder, organisation->id, Settings(m_programDir).archivePassword(),
-                                       QDateTime::currentDateTime(), progress.steps(), passed);
-    progress.close();
-    if (!checked.file) {
-        showRefusal(checked.readiness, organisation->id);
-        return std::nullopt;
-    }
-    return fileWrittenText(QStringLiteral("Данные для Ормадер сформированы."),
-                           checked.file->name + QStringLiteral(".zip"), folder);
-}
-
-std::optional<QString> MainWindow::writeBackup(const QString& folder)
-{
-    // The database file is copied whole: the main connection is closed meanwhile and reopened afterwards.
-    disconnectDb();
-    if (!checkDatabaseFree())
-        return std::nullopt; // refused, reconnected
-    backup::Outcome outcome;
-    try {
-        outcome = backup::MakeBackup(m_programDir, folder);
-    } catch (...) {
-        reconnectAndReload();
-        throw;
-    }
-    for (const Message& message : outcome.messages)
-        messageService().showMessage(message);
-    reconnectAndReload();
-    if (!outcome.done)
-        return std::nullopt;
-    // The file as it is written: Linux tells letter cases apart.
-    return fileWrittenText(QStringLiteral("Копия БД ЗОРВ сформирована."), backup::BackupArchiveName, folder);
 }
 
 void MainWindow::openRequisites(const QString& field)
@@ -829,7 +452,7 @@ void MainWindow::loadBranchData()
             return;
         output::BranchMergeWindow::run(m_programDir, organisation->parentId, this);
         // The merge changed the database through its own connection.
-        clearEditHistory();
+        dataReplaced();
         reconnectAndReload();
     });
 }
@@ -872,33 +495,6 @@ void MainWindow::chooseOrganisation(qlonglong id)
     organisationChanged();
     activateWindow();
     raise();
-}
-
-void MainWindow::restoreBackup()
-{
-    runCommand([this] {
-        const QString archive = messageService().openFileName(
-            QString(), QDir(QDir(m_programDir).filePath(backup::CopyFolderName)).filePath(backup::BackupArchiveName),
-            QStringLiteral("Архив ZIP (dbzorv.zip)"));
-        if (archive.isEmpty())
-            return;
-        if (!messageService().askYesNo({captions::Notice, backup::messages::ConfirmRestore, MessageIcon::Question},
-                                       DefaultAnswer::No))
-            return;
-        disconnectDb();
-        clearEditHistory();
-        backup::Outcome outcome;
-        try {
-            outcome = backup::restoreDatabase(m_programDir, archive);
-        } catch (...) {
-            reconnectAndReload();
-            throw;
-        }
-        // The restored database is open before the clerk reads that it is back.
-        reconnectAndReload();
-        for (const Message& message : outcome.messages)
-            messageService().showMessage(message);
-    });
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event)

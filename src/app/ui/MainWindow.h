@@ -2,9 +2,10 @@
 
 #include "app/WorkingState.h"
 #include "app/ui/CommandBar.h"
-#include "control/ProtocolTable.h"
+#include "app/ui/FileCommands.h"
+#include "app/ui/PageFindings.h"
 #include "data/Connection.h"
-#include "entry/CellChange.h"
+#include "entry/ui/EditHistory.h"
 #include "entry/ui/EntryPage.h"
 
 #include <QMainWindow>
@@ -14,17 +15,12 @@
 #include <optional>
 
 class QLabel;
-class QSplitter;
 class QTabWidget;
 class QUndoStack;
 
 namespace zorv::control {
 class ProtocolPanel;
 }
-namespace zorv::output {
-struct Readiness;
-struct PassedCheck;
-} // namespace zorv::output
 namespace zorv::college {
 class HeadOverviewWindow;
 }
@@ -32,10 +28,11 @@ class HeadOverviewWindow;
 namespace zorv::app {
 
 class OrganisationChooser;
-struct CellEdit;
+class ProtocolSplitter;
 
 // The main window: the report database connection, the organisation chooser, the section pages,
-// the control-protocol panel and the command bar.
+// the control-protocol panel and the command bar. The commands that end in a file, the control's findings on the
+// pages and the edit history are classes of their own, which the window wires to its commands and pages.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -57,10 +54,17 @@ public:
     void reloadPage();
     // Posts a pending edit of the current page; false when the typed text was refused.
     bool postPendingEdit();
+    // Gives the keyboard to the current cell of the page in view.
+    void focusCurrentCell();
     // Before a backup or restore, with the connection closed: false (after a message) while another
     // connection holds the database.
     bool checkDatabaseFree();
     void disconnectDb();
+    // After a command that changed the database through its own connection: reconnects, plans the pages of a
+    // window that opened without its database, reloads the page in view.
+    void reconnectAndReload();
+    // The data were replaced underneath (a merge, a restore): the edit history starts empty.
+    void dataReplaced() { m_history->clear(); }
 
     data::Connection* connection() const { return m_db.get(); }
     const Organisation* currentOrganisation() const;
@@ -73,16 +77,14 @@ public:
     control::ProtocolPanel* protocolPanel() const { return m_protocolPanel; }
     const CommandBar& commands() const { return m_commands; }
     // The undo history of the cell edits of the current organisation.
-    QUndoStack* editHistory() const { return m_history; }
+    QUndoStack* editHistory() const { return m_history->steps(); }
     // The section page at the index, built when first asked for (the page in view at the latest).
     entry::EntryPage* page(int index);
+    // The section page at the index when it was built, else null.
+    entry::EntryPage* builtPage(int index) const { return m_entryPages.value(index); }
 
     // Command handlers.
     void runControl();
-    // The three commands that end in a file, told apart by the tag of their button: 1 the branch data file,
-    // 2 the output file, 4 the database backup.
-    void runFileCommand(int tag);
-    void restoreBackup();
     void loadBranchData();
     // "Свод по организации": the overview of the head organisation's branches, beside the main window.
     void openHeadOverview();
@@ -110,47 +112,13 @@ private:
     // Puts a tab for every section page; each page is built when first needed (page()).
     void buildPages();
     entry::EntryPage* buildPage(int index);
-    // The marks shown on a section's cells (none while the findings are not shown).
-    QList<entry::CellMark> shownMarks(int section) const;
-    // Gives the keyboard to the current cell of the page in view.
-    void focusCurrentCell();
-    // The marks of the control findings on the pages: shown while the protocol panel shows the findings of
-    // the current organisation, following the clerk's edits.
-    void applyMarks();
-    void followEditWithMarks();
-    void clearFindings();
-    // Leads to the first cell of the finding whose protocol row was double-clicked or chosen by Enter; a finding
-    // of the requisites opens them at its field.
-    void goToFinding(const QStringList& protocolCells);
     void buildLayout();
     void connectCommands();
-    // Ctrl+PgDn and Ctrl+Tab go to the next section page, Ctrl+PgUp and Ctrl+Shift+Tab to the previous one.
-    void addPageKeys();
-    // F10 puts the keyboard on the command bar; F6 and Shift+F6 go round the window's regions.
-    void addRegionKeys();
-    enum class Region { CommandBar, Chooser, Page, Protocol };
-    Region regionOfFocus() const;
-    // Gives the keyboard to the region; false when it takes none now (hidden, disabled, empty).
-    bool focusRegion(Region region);
-    void goToRegion(int step);
-    void turnPage(int step);
-    // Undo and redo of the cell edits: the window's keys, and the history that each edit of a page joins.
-    void setUpEditHistory();
-    void recordEdit(const CellEdit& edit);
     // Shows the edit's page and stores its earlier or later values there; false (after a message) when not.
-    bool restoreEdit(const CellEdit& edit, bool before);
-    // A new organisation, or data replaced underneath (a merge, a restore): the history starts empty.
-    void clearEditHistory();
-    // Gives the protocol panel, just shown, its share of the height below the chooser.
-    void shareWithProtocol();
+    bool restoreEdit(const entry::CellEdit& edit, bool before);
     // The height the page in view needs to keep its tab, titles and six rows.
     int pageNeeds() const;
     void applyAccess(const WorkingAccess& access);
-    void reconnectAndReload();
-    std::optional<QString> writeBranchDataFile(const QString& folder, const output::PassedCheck& passed);
-    std::optional<QString> writeOutputFile(const QString& folder, const output::PassedCheck& passed);
-    void showRefusal(const output::Readiness& readiness, qlonglong organisationId);
-    std::optional<QString> writeBackup(const QString& folder);
     // Runs a command's handler after posting the pending edit; the handler's errors are shown, never lost.
     void runCommand(const std::function<void()>& handler, bool checkBrowse = true);
 
@@ -161,21 +129,14 @@ private:
     OrganisationChooser* m_chooser = nullptr;
     QLabel* m_information = nullptr;
     QTabWidget* m_pages = nullptr;
-    QSplitter* m_splitter = nullptr;
-    // The protocol panel's share of the splitter's height, as the clerk last left it.
-    double m_protocolShare = 0.35;
-    bool m_protocolShareByClerk = false;
+    ProtocolSplitter* m_splitter = nullptr;
     control::ProtocolPanel* m_protocolPanel = nullptr;
     QList<entry::EntryPagePlan> m_pagePlans;
     // The section pages by index; null until built.
     QList<entry::EntryPage*> m_entryPages;
-    // The findings of the last control command (for the protocol rows) and the same findings as the edits
-    // since then leave them (for the marks); both of organisation m_findingsOrganisation.
-    std::vector<control::ProtocolRow> m_protocolFindings;
-    std::vector<control::ProtocolRow> m_markedFindings;
-    qlonglong m_findingsOrganisation = 0;
-    QUndoStack* m_history = nullptr;
-    qlonglong m_historyOrganisation = 0;
+    PageFindings m_findings{*this};
+    FileCommands m_files{*this};
+    entry::EditHistory* m_history = nullptr;
     QPointer<college::HeadOverviewWindow> m_headOverview;
     bool m_shown = false;
     bool m_reloading = false;

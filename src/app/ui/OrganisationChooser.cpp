@@ -1,19 +1,41 @@
 #include "app/ui/OrganisationChooser.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace zorv::app {
 
 namespace {
+
 constexpr int IndexRole = Qt::UserRole + 1;
 constexpr int VisibleRows = 10;
+
+// A label that reports clicks, for "Выбрать ОO".
+class ClickableLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    std::function<void()> clicked;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (clicked)
+            clicked();
+    }
+};
+
 } // namespace
 
 OrganisationChooser::OrganisationChooser(QWidget* parent)
@@ -164,6 +186,31 @@ bool OrganisationChooser::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_popup && event->type() == QEvent::Hide)
         Q_EMIT closedUp();
     return QComboBox::eventFilter(watched, event);
+}
+
+OrganisationChooser* addChooserPanel(QBoxLayout* layout, QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("chooserPanel"));
+    panel->setMinimumHeight(41);
+    auto* band = new QHBoxLayout(panel);
+    band->setContentsMargins(8, 4, 8, 4);
+    // Alt and the underlined letter put the keyboard on the chooser.
+    auto* label = new ClickableLabel(QStringLiteral("&Выбрать ОO"), panel);
+    label->setObjectName(QStringLiteral("chooseLabel"));
+    label->setCursor(Qt::PointingHandCursor);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    auto* chooser = new OrganisationChooser(panel);
+    chooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    label->setBuddy(chooser);
+    chooser->setAccessibleName(QStringLiteral("Выбрать ОO"));
+    label->clicked = [chooser] { chooser->showPopup(); };
+    band->addWidget(label);
+    band->addWidget(chooser, 1);
+    layout->addWidget(panel);
+    return chooser;
 }
 
 } // namespace zorv::app

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 
+class QBoxLayout;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -48,5 +49,9 @@ private:
     QWidget* m_popup = nullptr;
     QTreeWidget* m_tree = nullptr;
 };
+
+// Adds the band above the pages to the layout: the bold "Выбрать ОO", which drops the chooser down when clicked
+// and hands it the keyboard by Alt and its underlined letter, then the chooser across the rest of the width.
+OrganisationChooser* addChooserPanel(QBoxLayout* layout, QWidget* parent);
 
 } // namespace zorv::app

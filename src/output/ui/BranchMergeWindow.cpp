@@ -1,5 +1,6 @@
 #include "output/ui/BranchMergeWindow.h"
 
+#include "data/DbError.h"
 #include "data/ReportDatabase.h"
 #include "output/DataFileCheck.h"
 #include "output/ui/BranchOrganisationModel.h"
@@ -28,8 +29,6 @@
 namespace zorv::output {
 
 namespace {
-
-const QString ConnectionFailed = QStringLiteral("Ошибка подключения к БД - ");
 
 // The folder of the branch data file chosen last while the program runs.
 QString& lastFileFolder()
@@ -241,7 +240,7 @@ void BranchMergeWindow::reloadBranches()
         m_db = data::ReportDatabase::open(m_programDir);
     } catch (const Error& error) {
         m_merge.setBranches({});
-        showMessage(captions::Error, ConnectionFailed + error.message(), MessageIcon::Warning);
+        showMessage(captions::Error, data::messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
         return;
     }
     runShowingErrors([this] { m_merge.setBranches(readStoredBranches(*m_db)); });

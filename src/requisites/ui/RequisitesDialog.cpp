@@ -1,5 +1,6 @@
 #include "requisites/ui/RequisitesDialog.h"
 
+#include "data/DbError.h"
 #include "data/Organisations.h"
 #include "data/ReportDatabase.h"
 #include "platform/Error.h"
@@ -32,7 +33,6 @@ namespace zorv::requisites {
 
 namespace {
 
-const QString ConnectionFailure = QStringLiteral("Ошибка подключения к БД - ");
 constexpr int TreeRows = 10;
 
 bool isResponsiblePerson(const QString& column)
@@ -235,7 +235,7 @@ void RequisitesDialog::load()
         if (index >= 0)
             selectOrganisation(organisations[index].id);
     } catch (const Error& error) {
-        showMessage(captions::Error, ConnectionFailure + error.message(), MessageIcon::Warning);
+        showMessage(captions::Error, data::messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
     }
 }
 
