@@ -57,7 +57,7 @@ int cmdHash(Context& context, const QStringList& args)
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!organisationExists(context, *db, id))
         return Failed;
-    const QString text = data::GetHash(*db, id, consolidated);
+    const QString text = data::dataHashText(*db, id, consolidated);
     context.out << text << Qt::endl << data::MD5(text) << Qt::endl;
     return Done;
 }

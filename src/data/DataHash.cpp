@@ -106,7 +106,7 @@ bool ConsolidatedHash::sumsAsTheEngine()
     return sqlite3_libversion_number() < 3043000;
 }
 
-QString GetHash(data::Connection& db, qlonglong inst, bool typeReport)
+QString dataHashText(data::Connection& db, qlonglong inst, bool typeReport)
 {
     return QString::fromLatin1(hashText(db, inst, typeReport));
 }

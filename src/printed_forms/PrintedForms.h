@@ -64,7 +64,7 @@ ReportDataSet buildingsDataSet(data::Connection& db, qlonglong id);
 
 // "Barcode1" ... "Barcode13".
 QStringList hashBarcodeNames();
-// The text of the thirteen hash barcodes: MD5 of the organisation's data hash (GetHash, type 0).
+// The text of the thirteen hash barcodes: MD5 of the organisation's data hash (dataHashText, type 0).
 QString hashBarcodeText(data::Connection& db, qlonglong id);
 // "447-" and the ID padded with zeros to 10 digits; longer IDs as they are.
 QString idBarcodeText(qlonglong id);
