@@ -58,7 +58,7 @@ int cmdHash(Context& context, const QStringList& args)
     if (!organisationExists(context, *db, id))
         return Failed;
     const QString text = data::dataHashText(*db, id, consolidated);
-    context.out << text << Qt::endl << data::MD5(text) << Qt::endl;
+    context.out << text << Qt::endl << data::md5Digest(text) << Qt::endl;
     return Done;
 }
 

@@ -111,7 +111,7 @@ QString dataHashText(data::Connection& db, qlonglong inst, bool typeReport)
     return QString::fromLatin1(hashText(db, inst, typeReport));
 }
 
-QString MD5(const QString& s)
+QString md5Digest(const QString& s)
 {
     return hashOfText(s.toLatin1());
 }

@@ -25,7 +25,7 @@ namespace zorv::data {
 QString dataHashText(data::Connection& db, qlonglong inst, bool typeReport);
 
 // The MD5 digest of the text taken as single bytes, as 32 upper-case hexadecimal digits.
-QString MD5(const QString& s);
+QString md5Digest(const QString& s);
 
 // The data hash: MD5 of dataHashText.
 QString dataHash(data::Connection& db, qlonglong inst, bool typeReport);

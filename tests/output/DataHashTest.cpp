@@ -11,7 +11,7 @@
 using namespace zorv;
 using namespace zorv::test;
 using data::dataHashText;
-using data::MD5;
+using data::md5Digest;
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST_F(DataHash, OrganisationWithoutFilledRowsHashesTheEmptyText)
     putRow(*db, 1002, 1, 2, 0, {5, -5});
     EXPECT_EQ(dataHashText(*db, 1002, false), QString());
     EXPECT_EQ(dataHashText(*db, 1001, true), QString());
-    EXPECT_EQ(MD5(QString()), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
+    EXPECT_EQ(md5Digest(QString()), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
 }
 
 TEST_F(DataHash, OrganisationHashRunsTheValueTextsTogetherInKeyOrder)
@@ -61,11 +61,11 @@ TEST_F(DataHash, OrganisationHashRunsTheValueTextsTogetherInKeyOrder)
 TEST_F(DataHash, RowsSummingToZeroLeaveTheDigestUnchanged)
 {
     putRow(*db, 1002, 1, 1, 0, {1, 2.5});
-    const QString before = MD5(dataHashText(*db, 1002, false));
+    const QString before = md5Digest(dataHashText(*db, 1002, false));
     putRow(*db, 1002, 1, 2, 0, {5, -5});
     putRow(*db, 1002, 1, 3, 0, {});
-    EXPECT_EQ(MD5(dataHashText(*db, 1002, false)), before);
-    EXPECT_EQ(MD5(dataHashText(*db, 1001, true)), before);
+    EXPECT_EQ(md5Digest(dataHashText(*db, 1002, false)), before);
+    EXPECT_EQ(md5Digest(dataHashText(*db, 1001, true)), before);
 }
 
 TEST_F(DataHash, ConsolidatedHashSumsTheHeadAndItsBranchesPerRowAndKind)
@@ -94,7 +94,7 @@ TEST_F(DataHash, ValueTextsRunTogetherWithoutSeparators)
 
 TEST(DataHashDigest, IsUpperCaseHexOfTheTextAsBytes)
 {
-    EXPECT_EQ(MD5(QStringLiteral("12,5000000000")), QStringLiteral("5CB2ECE48B8E7E060C9402AD12A990D8"));
+    EXPECT_EQ(md5Digest(QStringLiteral("12,5000000000")), QStringLiteral("5CB2ECE48B8E7E060C9402AD12A990D8"));
 }
 
 // The consolidated sums of rows at hand are taken organisation by organisation, as the engine's grouping takes them:
@@ -120,7 +120,7 @@ TEST(ConsolidatedHash, SumsOrganisationByOrganisation)
     data::ConsolidatedHash hash;
     threeBranches(hash);
     if (data::ConsolidatedHash::sumsAsTheEngine()) {
-        EXPECT_EQ(hash.digest(), MD5(QStringLiteral("0,32E15") + QString(9, QLatin1Char('0'))));
+        EXPECT_EQ(hash.digest(), md5Digest(QStringLiteral("0,32E15") + QString(9, QLatin1Char('0'))));
     }
 
     data::ConsolidatedHash outOfOrder;

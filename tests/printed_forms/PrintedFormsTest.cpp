@@ -253,7 +253,7 @@ TEST_F(PrintedFormData, BuildingsDataSetAndHashBarcode)
     EXPECT_EQ(buildings.name, QStringLiteral("frDS_R2"));
     EXPECT_GE(buildings.columnIndex(QStringLiteral("Sum_GR8_R2")), 0);
     EXPECT_EQ(buildings.rows.size(), 3);
-    EXPECT_EQ(hashBarcodeText(*db, Id), data::MD5(data::dataHashText(*db, Id, false)));
+    EXPECT_EQ(hashBarcodeText(*db, Id), data::md5Digest(data::dataHashText(*db, Id, false)));
     EXPECT_EQ(hashBarcodeText(*db, Id).size(), 32);
 }
 
