@@ -147,7 +147,7 @@ void FilledReportToPdf(benchmark::State& state)
     FilledFolder& filled = filledFolder();
     const QString pdf = filled.folder.file(QStringLiteral("report.pdf"));
     for (auto _ : state) {
-        const auto report = printed::filledReport(*filled.db, filled.folder.path(), Organisation);
+        const auto report = printed_forms::filledReport(*filled.db, filled.folder.path(), Organisation);
         report->exportToFile(pdf);
         state.counters["pages"] = report->pageCount();
     }
@@ -159,7 +159,7 @@ BENCHMARK(FilledReportToPdf)->Unit(benchmark::kMillisecond);
 void SamePagesWithoutBarcodesToPdf(benchmark::State& state)
 {
     FilledFolder& filled = filledFolder();
-    QFile file(filled.folder.file(printed::ReportTemplate));
+    QFile file(filled.folder.file(printed_forms::ReportTemplate));
     file.open(QIODevice::ReadOnly);
     const QString html =
         QString::fromUtf8(file.readAll()).remove(QRegularExpression(QStringLiteral(R"(<img src="barcode:[^"]*">)")));
@@ -167,12 +167,12 @@ void SamePagesWithoutBarcodesToPdf(benchmark::State& state)
     for (auto _ : state) {
         Report report;
         report.loadFromHtml(html);
-        report.setDataSet(printed::buildingsDataSet(*filled.db, Organisation));
-        const QHash<QString, QString> cells =
-            printed::cellVariables(*filled.db, Organisation, printed::printedSections(report.variableNames()));
+        report.setDataSet(printed_forms::buildingsDataSet(*filled.db, Organisation));
+        const QHash<QString, QString> cells = printed_forms::cellVariables(
+            *filled.db, Organisation, printed_forms::printedSections(report.variableNames()));
         for (auto it = cells.cbegin(); it != cells.cend(); ++it)
             report.setVariable(it.key(), it.value());
-        const QHash<QString, QString> title = printed::titleVariables(*filled.db, Organisation);
+        const QHash<QString, QString> title = printed_forms::titleVariables(*filled.db, Organisation);
         for (auto it = title.cbegin(); it != title.cend(); ++it)
             report.setVariable(it.key(), it.value());
         report.prepare();
@@ -192,13 +192,13 @@ void PreviewOpenAgainstPdf(benchmark::State& state)
     bench::compareWith(
         state,
         [&] {
-            ReportPreviewDialog dialog(printed::filledReport(*filled.db, filled.folder.path(), Organisation),
+            ReportPreviewDialog dialog(printed_forms::filledReport(*filled.db, filled.folder.path(), Organisation),
                                        QStringLiteral("Отчет"), QStringLiteral("Отчет"));
             dialog.resize(1024, 700);
             dialog.show();
             benchmark::DoNotOptimize(dialog.grab());
         },
-        [&] { printed::filledReport(*filled.db, filled.folder.path(), Organisation)->exportToFile(pdf); }, 2);
+        [&] { printed_forms::filledReport(*filled.db, filled.folder.path(), Organisation)->exportToFile(pdf); }, 2);
 }
 BENCHMARK(PreviewOpenAgainstPdf)->Unit(benchmark::kMillisecond);
 
@@ -206,7 +206,7 @@ BENCHMARK(PreviewOpenAgainstPdf)->Unit(benchmark::kMillisecond);
 void PreviewSteps(benchmark::State& state)
 {
     FilledFolder& filled = filledFolder();
-    ReportPreviewDialog dialog(printed::filledReport(*filled.db, filled.folder.path(), Organisation),
+    ReportPreviewDialog dialog(printed_forms::filledReport(*filled.db, filled.folder.path(), Organisation),
                                QStringLiteral("Отчет"), QStringLiteral("Отчет"));
     dialog.resize(1024, 700);
     dialog.show();
@@ -230,7 +230,7 @@ void BlankToPdf(benchmark::State& state)
     FilledFolder& filled = filledFolder();
     const QString pdf = filled.folder.file(QStringLiteral("blank.pdf"));
     for (auto _ : state)
-        printed::blankForm(filled.folder.path())->exportToFile(pdf);
+        printed_forms::blankForm(filled.folder.path())->exportToFile(pdf);
 }
 BENCHMARK(BlankToPdf)->Unit(benchmark::kMillisecond);
 

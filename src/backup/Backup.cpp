@@ -153,7 +153,7 @@ std::optional<Message> inUseRefusal(const QString& programDir, Operation operati
                   MessageIcon::Error);
 }
 
-Outcome MakeBackup(const QString& programDir, const QString& backupFolder)
+Outcome backupDatabase(const QString& programDir, const QString& backupFolder)
 {
     Outcome outcome;
     // Held to the end: a program that opens the database meanwhile waits, so the archive is one state.

@@ -42,12 +42,12 @@ struct Outcome
     QList<Message> messages;
 };
 
-// MakeBackup: writes folder/DBZORV.zip with the single entry "DBZORV.mdb", the database file byte for byte
+// Backs up the database: writes folder/DBZORV.zip with the single entry "DBZORV.mdb", the database file byte for byte
 // once a write that a killed program left half done is rolled back and the engine has found the file sound
 // (a damaged database throws zorv::Error and no archive is written). The archive in the folder is replaced
 // only once the new one is complete, so a failed backup never costs the earlier one. Refused while the
 // database is in use; holds the lock file from that test to the end. Archive errors throw zorv::Error.
-Outcome MakeBackup(const QString& programDir, const QString& backupFolder);
+Outcome backupDatabase(const QString& programDir, const QString& backupFolder);
 
 // Restores the database from a backup archive: its "DBZORV.mdb" is unpacked into the "Copy" folder, tested
 // (it must open with the database password, pass the engine's check and hold form 447) and only then put in

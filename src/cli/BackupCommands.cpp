@@ -22,7 +22,7 @@ int cmdBackup(Context& context, const QStringList& args)
 {
     if (args.size() != 1)
         throw ArgumentError(QStringLiteral("usage: zorvctl backup FOLDER"));
-    const int status = report(context, backup::MakeBackup(context.programDir, args[0]));
+    const int status = report(context, backup::backupDatabase(context.programDir, args[0]));
     if (status == Done)
         context.out << QDir(args[0]).filePath(backup::BackupArchiveName) << Qt::endl;
     return status;

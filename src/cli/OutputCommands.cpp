@@ -57,8 +57,8 @@ int cmdHash(Context& context, const QStringList& args)
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!organisationExists(context, *db, id))
         return Failed;
-    const QString text = data::GetHash(*db, id, consolidated);
-    context.out << text << Qt::endl << data::MD5(text) << Qt::endl;
+    const QString text = data::dataHashText(*db, id, consolidated);
+    context.out << text << Qt::endl << data::md5Digest(text) << Qt::endl;
     return Done;
 }
 

@@ -14,7 +14,7 @@ int cmdReport(Context& context, const QStringList& args)
     const auto db = data::ReportDatabase::open(context.programDir);
     if (!organisationExists(context, *db, id))
         return Failed;
-    reports::printed::filledReport(*db, context.programDir, id)->exportToFile(path);
+    printed_forms::filledReport(*db, context.programDir, id)->exportToFile(path);
     context.out << path << Qt::endl;
     return Done;
 }
@@ -22,7 +22,7 @@ int cmdReport(Context& context, const QStringList& args)
 int cmdBlank(Context& context, const QStringList& args)
 {
     const QString path = pdfArgument(args, 0);
-    reports::printed::blankForm(context.programDir)->exportToFile(path);
+    printed_forms::blankForm(context.programDir)->exportToFile(path);
     context.out << path << Qt::endl;
     return Done;
 }

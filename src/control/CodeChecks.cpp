@@ -24,7 +24,7 @@ template <std::size_t length> std::optional<std::array<int, length>> digitsOf(co
 
 } // namespace
 
-bool CheckINN(const QString& code)
+bool isValidInn(const QString& code)
 {
     const auto d = digitsOf<10>(code);
     if (!d)
@@ -36,12 +36,12 @@ bool CheckINN(const QString& code)
     return sum % 11 % 10 == (*d)[9];
 }
 
-bool CheckKPP(const QString& code)
+bool isValidKpp(const QString& code)
 {
     return code.size() == 9;
 }
 
-bool CheckOKPO(const QString& code)
+bool isValidOkpo(const QString& code)
 {
     const auto d = digitsOf<8>(code);
     if (!d)
@@ -58,7 +58,7 @@ bool CheckOKPO(const QString& code)
     return check == (*d)[7];
 }
 
-bool CheckOGRN(const QString& code)
+bool isValidOgrn(const QString& code)
 {
     const auto d = digitsOf<13>(code);
     if (!d)

@@ -8,12 +8,12 @@ namespace zorv::control {
 // any other text, the empty one included, gives false.
 
 // ИНН of an organisation: ten digits, the tenth a weighted check digit. A twelve-digit ИНН is refused.
-bool CheckINN(const QString& code);
+bool isValidInn(const QString& code);
 // КПП: exactly nine characters of any kind.
-bool CheckKPP(const QString& code);
+bool isValidKpp(const QString& code);
 // ОКПО: eight digits, the eighth a check digit from one or two weightings.
-bool CheckOKPO(const QString& code);
+bool isValidOkpo(const QString& code);
 // ОГРН: thirteen digits, the thirteenth the first twelve taken as one number modulo 11 (10 giving 0).
-bool CheckOGRN(const QString& code);
+bool isValidOgrn(const QString& code);
 
 } // namespace zorv::control

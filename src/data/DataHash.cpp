@@ -106,12 +106,12 @@ bool ConsolidatedHash::sumsAsTheEngine()
     return sqlite3_libversion_number() < 3043000;
 }
 
-QString GetHash(data::Connection& db, qlonglong inst, bool typeReport)
+QString dataHashText(data::Connection& db, qlonglong inst, bool typeReport)
 {
     return QString::fromLatin1(hashText(db, inst, typeReport));
 }
 
-QString MD5(const QString& s)
+QString md5Digest(const QString& s)
 {
     return hashOfText(s.toLatin1());
 }

@@ -22,12 +22,12 @@ namespace zorv::data {
 // run together without separators. typeReport false: the rows of organisation `inst`; true: one row per
 // section, row and building kind with the sums over `inst` and every organisation whose PARENT_ID is
 // `inst` (the consolidated hash of a head organisation). Empty when there is no filled row.
-QString GetHash(data::Connection& db, qlonglong inst, bool typeReport);
+QString dataHashText(data::Connection& db, qlonglong inst, bool typeReport);
 
 // The MD5 digest of the text taken as single bytes, as 32 upper-case hexadecimal digits.
-QString MD5(const QString& s);
+QString md5Digest(const QString& s);
 
-// The data hash: MD5 of GetHash.
+// The data hash: MD5 of dataHashText.
 QString dataHash(data::Connection& db, qlonglong inst, bool typeReport);
 
 // For a reader that has the rows already (the output file): a filled row's part of the hash text, the number text

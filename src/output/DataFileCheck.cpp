@@ -292,7 +292,7 @@ private:
         }
         // A head organisation without figures is written with an empty hash.
         const QString text = organisationHashText(rows);
-        const QString expected = text.isEmpty() ? QString() : data::MD5(text);
+        const QString expected = text.isEmpty() ? QString() : data::md5Digest(text);
         if (hash->text != expected)
             hashDiffers(label, hash->text, expected, where);
     }
@@ -321,7 +321,7 @@ private:
             if (organisation.id() && organisation.value(QStringLiteral("PARENT_ID")) == QVariant(*head))
                 family.insert(*organisation.id());
         }
-        const QString expected = data::MD5(consolidatedHashText(file.rows, family));
+        const QString expected = data::md5Digest(consolidatedHashText(file.rows, family));
         if (hash->text != expected)
             hashDiffers({}, hash->text, expected, QStringLiteral("Report/Service/Hash"));
     }

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace zorv::reports::printed {
+namespace zorv::printed_forms {
 
 namespace {
 
@@ -131,15 +131,15 @@ QHash<QString, QString> titleVariables(data::Connection& db, qlonglong id)
     QHash<QString, QString> variables;
     if (query.next()) {
         for (int column = 0; column < query.columnCount(); ++column)
-            variables.insert(query.columnName(column), reportValueText(query.value(column)));
+            variables.insert(query.columnName(column), reports::reportValueText(query.value(column)));
     }
     return variables;
 }
 
-ReportDataSet buildingsDataSet(data::Connection& db, qlonglong id)
+reports::ReportDataSet buildingsDataSet(data::Connection& db, qlonglong id)
 {
     data::Statement query = db.openSavedQuery(QStringLiteral("Q_R2"), {id, data::ReportDatabase::FormId});
-    ReportDataSet set{BuildingsDataSet, query.columnNames(), {}};
+    reports::ReportDataSet set{BuildingsDataSet, query.columnNames(), {}};
     while (query.next()) {
         QVariantList row;
         for (int column = 0; column < query.columnCount(); ++column)
@@ -167,10 +167,10 @@ QString idBarcodeText(qlonglong id)
     return QStringLiteral("%1-%2").arg(data::ReportDatabase::FormId).arg(id, 10, 10, QLatin1Char('0'));
 }
 
-std::unique_ptr<Report> loadReportTemplate(const QString& programDir)
+std::unique_ptr<reports::Report> loadReportTemplate(const QString& programDir)
 {
-    const QString path = templateFile(programDir, ReportTemplate);
-    auto report = std::make_unique<Report>();
+    const QString path = reports::templateFile(programDir, ReportTemplate);
+    auto report = std::make_unique<reports::Report>();
     report->loadFromFile(path);
     const QStringList present = report->barcodeNames();
     QStringList required = hashBarcodeNames();
@@ -184,8 +184,8 @@ std::unique_ptr<Report> loadReportTemplate(const QString& programDir)
     return report;
 }
 
-std::unique_ptr<Report> filledReport(data::Connection& db, const QString& programDir, qlonglong id,
-                                     const StepProgress& progress)
+std::unique_ptr<reports::Report> filledReport(data::Connection& db, const QString& programDir, qlonglong id,
+                                              const StepProgress& progress)
 {
     auto report = loadReportTemplate(programDir);
     report->setDataSet(buildingsDataSet(db, id));
@@ -203,12 +203,12 @@ std::unique_ptr<Report> filledReport(data::Connection& db, const QString& progra
     return report;
 }
 
-std::unique_ptr<Report> blankForm(const QString& programDir, const StepProgress& progress)
+std::unique_ptr<reports::Report> blankForm(const QString& programDir, const StepProgress& progress)
 {
-    auto report = std::make_unique<Report>();
-    report->loadFromFile(templateFile(programDir, BlankTemplate));
+    auto report = std::make_unique<reports::Report>();
+    report->loadFromFile(reports::templateFile(programDir, BlankTemplate));
     report->prepare(progress);
     return report;
 }
 
-} // namespace zorv::reports::printed
+} // namespace zorv::printed_forms

@@ -15,7 +15,7 @@ namespace zorv::data {
 class Connection;
 }
 
-namespace zorv::reports::printed {
+namespace zorv::printed_forms {
 
 // The printed forms of form 447: the report of one organisation and the empty blank. No widgets:
 // the program's preview and zorvctl both build their documents here.
@@ -60,11 +60,11 @@ QHash<QString, QString> cellVariables(data::Connection& db, qlonglong id, const 
 // Every column of the first row of Q_Titul, by its own name; none when the organisation has no row.
 QHash<QString, QString> titleVariables(data::Connection& db, qlonglong id);
 // The rows of Q_R2 (organisation, 447), the buildings of section 1.2, as the data set frDS_R2.
-ReportDataSet buildingsDataSet(data::Connection& db, qlonglong id);
+reports::ReportDataSet buildingsDataSet(data::Connection& db, qlonglong id);
 
 // "Barcode1" ... "Barcode13".
 QStringList hashBarcodeNames();
-// The text of the thirteen hash barcodes: MD5 of the organisation's data hash (GetHash, type 0).
+// The text of the thirteen hash barcodes: MD5 of the organisation's data hash (dataHashText, type 0).
 QString hashBarcodeText(data::Connection& db, qlonglong id);
 // "447-" and the ID padded with zeros to 10 digits; longer IDs as they are.
 QString idBarcodeText(qlonglong id);
@@ -72,13 +72,13 @@ QString idBarcodeText(qlonglong id);
 // Loads the report template from the program folder and checks that it holds every barcode object the
 // report stamps (names compared without regard to case). Throws zorv::Error naming the file (and the
 // missing object).
-std::unique_ptr<Report> loadReportTemplate(const QString& programDir);
+std::unique_ptr<reports::Report> loadReportTemplate(const QString& programDir);
 
 // The report of the organisation, filled and prepared: cell and title variables, frDS_R2, the barcodes.
 // `progress` is told the steps of the layout (Report::prepare).
-std::unique_ptr<Report> filledReport(data::Connection& db, const QString& programDir, qlonglong id,
-                                     const StepProgress& progress = {});
+std::unique_ptr<reports::Report> filledReport(data::Connection& db, const QString& programDir, qlonglong id,
+                                              const StepProgress& progress = {});
 // The empty blank, prepared: the template shown as it is.
-std::unique_ptr<Report> blankForm(const QString& programDir, const StepProgress& progress = {});
+std::unique_ptr<reports::Report> blankForm(const QString& programDir, const StepProgress& progress = {});
 
-} // namespace zorv::reports::printed
+} // namespace zorv::printed_forms

@@ -95,7 +95,7 @@ TEST(Backup, BackupThenRestoreGivesBackTheSameContent)
     fill(folder, QStringLiteral("Колледж до копии"), 12.5);
     const QString saved = contentOf(folder);
 
-    Outcome outcome = MakeBackup(folder.path(), target.path());
+    Outcome outcome = backupDatabase(folder.path(), target.path());
     EXPECT_TRUE(outcome.done);
     EXPECT_TRUE(outcome.messages.isEmpty());
     const QString archive = QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"));
@@ -114,7 +114,7 @@ TEST(Backup, BackupThenRestoreGivesBackTheSameContent)
     // A second backup into the same folder leaves one archive holding the newer database.
     fill(folder, QStringLiteral("Новее"), 1);
     const QString newer = contentOf(folder);
-    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    ASSERT_TRUE(backupDatabase(folder.path(), target.path()).done);
     EXPECT_EQ(zip::entryNames(archive), QStringList{QStringLiteral("DBZORV.mdb")});
     fill(folder, QStringLiteral("Ещё новее"), 2);
     ASSERT_TRUE(restoreDatabase(folder.path(), archive).done);
@@ -125,12 +125,12 @@ TEST(Backup, BothAreRefusedWhileAnotherConnectionHoldsTheDatabase)
 {
     ProgramFolder folder;
     QTemporaryDir target;
-    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    ASSERT_TRUE(backupDatabase(folder.path(), target.path()).done);
     const QString archive = QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"));
     QFile::remove(archive);
 
     auto other = folder.open();
-    Outcome outcome = MakeBackup(folder.path(), target.path());
+    Outcome outcome = backupDatabase(folder.path(), target.path());
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(outcome.messages, (QList<Message>{notice(QStringLiteral("Невозможно создать резервную копию БД.\n\r"
                                                                       "Наличие активных подключений к БД."),
@@ -138,7 +138,7 @@ TEST(Backup, BothAreRefusedWhileAnotherConnectionHoldsTheDatabase)
     EXPECT_FALSE(QFile::exists(archive));
 
     other.reset();
-    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    ASSERT_TRUE(backupDatabase(folder.path(), target.path()).done);
     other = folder.open();
     outcome = restoreDatabase(folder.path(), archive);
     EXPECT_FALSE(outcome.done);
@@ -196,7 +196,7 @@ TEST(Backup, AnInterruptedRestoreLeavesTheDatabaseAsItWas)
     ProgramFolder folder;
     QTemporaryDir target;
     fill(folder, QStringLiteral("В копии"), 1);
-    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    ASSERT_TRUE(backupDatabase(folder.path(), target.path()).done);
     fill(folder, QStringLiteral("Живая"), 2);
     const QString live = contentOf(folder);
 
@@ -214,7 +214,7 @@ TEST(Backup, RestoreOverAWriterKilledMidTransactionGivesExactlyTheBackup)
     QTemporaryDir target;
     fill(folder, QStringLiteral("В копии"), 1);
     const QString saved = contentOf(folder);
-    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    ASSERT_TRUE(backupDatabase(folder.path(), target.path()).done);
     fill(folder, QStringLiteral("Живая"), 2);
     killWriterMidTransaction(folder);
 
@@ -232,7 +232,7 @@ TEST(Backup, BackupAfterAWriterWasKilledHoldsTheLastCommittedState)
     const QString committed = contentOf(folder);
     killWriterMidTransaction(folder);
 
-    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    ASSERT_TRUE(backupDatabase(folder.path(), target.path()).done);
     ProgramFolder elsewhere;
     ASSERT_TRUE(restoreDatabase(elsewhere.path(), QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"))).done);
     EXPECT_EQ(integrityOf(elsewhere.path()), QStringLiteral("ok"));
@@ -287,11 +287,11 @@ TEST(Backup, AFullDiskIsNamedAndLeavesNothingBehind)
         return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };
 
-    EXPECT_EQ(test::runWithFileSizeLimit(16384, [&] { MakeBackup(folder.path(), target.path()); }),
+    EXPECT_EQ(test::runWithFileSizeLimit(16384, [&] { backupDatabase(folder.path(), target.path()); }),
               QStringLiteral("Не удалось записать файл %1").arg(archive) + reason);
     EXPECT_EQ(leftIn(target.path()), QStringList());
 
-    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    ASSERT_TRUE(backupDatabase(folder.path(), target.path()).done);
     fill(folder, QStringLiteral("Другой"), 2);
     const QString live = contentOf(folder);
     const QString refusal = test::runWithFileSizeLimit(16384, [&] { restoreDatabase(folder.path(), archive); });
@@ -314,7 +314,7 @@ TEST(Backup, WhatAKilledBackupOrRestoreLeftIsRemovedByTheNext)
     };
 
     ASSERT_TRUE(QFileInfo::exists(test::leaveKilledWriter(archive)));
-    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    ASSERT_TRUE(backupDatabase(folder.path(), target.path()).done);
     EXPECT_EQ(leftIn(target.path()), QStringList{BackupArchiveName});
     const QString backedUp = contentOf(folder);
     fill(folder, QStringLiteral("Другой"), 2);
@@ -340,11 +340,11 @@ TEST(Backup, AnUnusableLockFileIsNamed)
         QStringLiteral("Нельзя открыть файл блокировки %1: путь ведёт по кругу символических ссылок.").arg(lock);
     QTemporaryDir target;
     EXPECT_EQ(
-        MakeBackup(folder.path(), target.path()).messages,
+        backupDatabase(folder.path(), target.path()).messages,
         QList<Message>{notice(QStringLiteral("Невозможно создать резервную копию БД.\n\r") + why, MessageIcon::Error)});
     EXPECT_EQ(restoreDatabase(folder.path(), QDir(target.path()).filePath(BackupArchiveName)).messages.size(), 1);
     QFile::remove(lock);
-    ASSERT_TRUE(MakeBackup(folder.path(), target.path()).done);
+    ASSERT_TRUE(backupDatabase(folder.path(), target.path()).done);
     ASSERT_TRUE(QFile::link(lock, lock));
     EXPECT_EQ(restoreDatabase(folder.path(), QDir(target.path()).filePath(BackupArchiveName)).messages,
               QList<Message>{
@@ -354,7 +354,7 @@ TEST(Backup, AnUnusableLockFileIsNamed)
     if (geteuid() != 0) {
         QFile::remove(lock);
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
-        const QList<Message> messages = MakeBackup(folder.path(), target.path()).messages;
+        const QList<Message> messages = backupDatabase(folder.path(), target.path()).messages;
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].text.contains(QStringLiteral("нельзя создать файл блокировки в папке")));

@@ -69,7 +69,7 @@ QString restoredState(const QString& archive)
 void expectBackupRestoresTo(const QString& programDir, const QString& state)
 {
     QTemporaryDir target;
-    ASSERT_TRUE(backup::MakeBackup(programDir, target.path()).done);
+    ASSERT_TRUE(backup::backupDatabase(programDir, target.path()).done);
     EXPECT_EQ(restoredState(QDir(target.path()).filePath(backup::BackupArchiveName)), state);
 }
 
@@ -157,7 +157,7 @@ void killAtRandomMoments(const QString& programDir, const std::array<CommandRun,
                          const std::function<bool(const QString&)>& leftWork)
 {
     QTemporaryDir earlier;
-    ASSERT_TRUE(backup::MakeBackup(programDir, earlier.path()).done);
+    ASSERT_TRUE(backup::backupDatabase(programDir, earlier.path()).done);
     const QString earlierArchive = QDir(earlier.path()).filePath(backup::BackupArchiveName);
     const QByteArray earlierDigest = digestOf(earlierArchive);
     const QString earlierState = stateOf(programDir);
@@ -271,7 +271,7 @@ TEST(KilledCommands, RestoreKeepsTheStateBeforeOrAfter)
                             {i + 1});
         const QString target = QDir(archives.path()).filePath(QString::number(i));
         ASSERT_TRUE(QDir().mkpath(target));
-        ASSERT_TRUE(backup::MakeBackup(folder.path(), target).done);
+        ASSERT_TRUE(backup::backupDatabase(folder.path(), target).done);
         runs[i] = {
             {QStringLiteral("restore"), QDir(target).filePath(backup::BackupArchiveName)}, {}, stateOf(folder.path())};
     }
@@ -339,7 +339,7 @@ TEST(BackupWithWriters, AWriterDuringARestoreIsNeverLost)
     ProgramFolder folder;
     addHead(folder);
     QTemporaryDir target;
-    ASSERT_TRUE(backup::MakeBackup(folder.path(), target.path()).done);
+    ASSERT_TRUE(backup::backupDatabase(folder.path(), target.path()).done);
 
     QTemporaryDir inputs;
     const QString input = writeTextFile(QDir(inputs.path()).filePath(QStringLiteral("put")), "1\t1\t\t4470\n");
@@ -389,7 +389,7 @@ TEST(BackupWithWriters, BackupsDuringWritesAreWholeOrRefused)
     int whole = 0;
     for (int attempt = 0; attempt < 30; ++attempt) {
         QTemporaryDir target;
-        const backup::Outcome outcome = backup::MakeBackup(folder.path(), target.path());
+        const backup::Outcome outcome = backup::backupDatabase(folder.path(), target.path());
         if (!outcome.done)
             continue;
         ++whole;

@@ -13,7 +13,7 @@
 #include "reports/ui/ReportPreviewDialog.h"
 #include "support/FilledOrganisation.h"
 #include "support/PdfSheets.h"
-#include "support/ProgramFolder.h"
+#include "support/ShownMainWindow.h"
 #include "support/Zorvctl.h"
 
 #include <QAction>
@@ -30,9 +30,6 @@
 #include <gtest/gtest.h>
 
 using namespace zorv;
-using namespace zorv::app;
-using zorv::test::ProgramFolder;
-
 using zorv::test::TestBranch;
 using zorv::test::TestHead;
 
@@ -41,7 +38,7 @@ namespace {
 constexpr qlonglong EmptyBranch = 3;
 constexpr qlonglong LoneHead = 4;
 
-class HeadOverviewWindow : public ::testing::Test
+class HeadOverviewWindow : public test::ShownMainWindow
 {
 protected:
     void SetUp() override
@@ -51,10 +48,7 @@ protected:
         test::insertFilledOrganisation(*db, TestBranch, TestHead);
         test::insertOrganisation(*db, EmptyBranch, TestHead);
         test::insertOrganisation(*db, LoneHead, LoneHead);
-        window = std::make_unique<MainWindow>(folder.path());
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        showWindow();
     }
 
     void choose(qlonglong id)
@@ -62,9 +56,6 @@ protected:
         window->chooseOrganisation(id);
         ASSERT_EQ(window->currentOrganisation()->id, id);
     }
-
-    ProgramFolder folder;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace

@@ -10,8 +10,8 @@
 
 using namespace zorv;
 using namespace zorv::test;
-using data::GetHash;
-using data::MD5;
+using data::dataHashText;
+using data::md5Digest;
 
 namespace {
 
@@ -36,9 +36,9 @@ TEST_F(DataHash, OrganisationWithoutFilledRowsHashesTheEmptyText)
 {
     putRow(*db, 1002, 1, 1, 0, {});
     putRow(*db, 1002, 1, 2, 0, {5, -5});
-    EXPECT_EQ(GetHash(*db, 1002, false), QString());
-    EXPECT_EQ(GetHash(*db, 1001, true), QString());
-    EXPECT_EQ(MD5(QString()), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
+    EXPECT_EQ(dataHashText(*db, 1002, false), QString());
+    EXPECT_EQ(dataHashText(*db, 1001, true), QString());
+    EXPECT_EQ(md5Digest(QString()), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
 }
 
 TEST_F(DataHash, OrganisationHashRunsTheValueTextsTogetherInKeyOrder)
@@ -52,20 +52,20 @@ TEST_F(DataHash, OrganisationHashRunsTheValueTextsTogetherInKeyOrder)
 
     const QString zeros9 = QStringLiteral("000000000");
     const QString zeros10 = QStringLiteral("0000000000");
-    EXPECT_EQ(GetHash(*db, 1002, false), QStringLiteral("12,5") + zeros9      // section 1, row 1
-                                             + QStringLiteral("12") + zeros10 // section 2, row 1, kind 3
-                                             + QStringLiteral("1987") + zeros9 + QStringLiteral("1E-7") // kind 7
-                                             + QStringLiteral("0,25") + zeros10); // section 3, row 13
+    EXPECT_EQ(dataHashText(*db, 1002, false), QStringLiteral("12,5") + zeros9      // section 1, row 1
+                                                  + QStringLiteral("12") + zeros10 // section 2, row 1, kind 3
+                                                  + QStringLiteral("1987") + zeros9 + QStringLiteral("1E-7") // kind 7
+                                                  + QStringLiteral("0,25") + zeros10); // section 3, row 13
 }
 
 TEST_F(DataHash, RowsSummingToZeroLeaveTheDigestUnchanged)
 {
     putRow(*db, 1002, 1, 1, 0, {1, 2.5});
-    const QString before = MD5(GetHash(*db, 1002, false));
+    const QString before = md5Digest(dataHashText(*db, 1002, false));
     putRow(*db, 1002, 1, 2, 0, {5, -5});
     putRow(*db, 1002, 1, 3, 0, {});
-    EXPECT_EQ(MD5(GetHash(*db, 1002, false)), before);
-    EXPECT_EQ(MD5(GetHash(*db, 1001, true)), before);
+    EXPECT_EQ(md5Digest(dataHashText(*db, 1002, false)), before);
+    EXPECT_EQ(md5Digest(dataHashText(*db, 1001, true)), before);
 }
 
 TEST_F(DataHash, ConsolidatedHashSumsTheHeadAndItsBranchesPerRowAndKind)
@@ -78,23 +78,23 @@ TEST_F(DataHash, ConsolidatedHashSumsTheHeadAndItsBranchesPerRowAndKind)
     putRow(*db, 2001, 1, 1, 0, {100}); // head organisation of another family
 
     const QString zeros9 = QStringLiteral("000000000");
-    EXPECT_EQ(GetHash(*db, 1001, true),
+    EXPECT_EQ(dataHashText(*db, 1001, true),
               QStringLiteral("71,5") + zeros9 + QStringLiteral("100") + zeros9 + QStringLiteral("200") + zeros9);
-    EXPECT_EQ(GetHash(*db, 2001, true), QStringLiteral("1000") + zeros9);
+    EXPECT_EQ(dataHashText(*db, 2001, true), QStringLiteral("1000") + zeros9);
     // A branch is no head: nothing has it as PARENT_ID.
-    EXPECT_EQ(GetHash(*db, 1002, true), QString());
+    EXPECT_EQ(dataHashText(*db, 1002, true), QString());
 }
 
 TEST_F(DataHash, ValueTextsRunTogetherWithoutSeparators)
 {
     putRow(*db, 1002, 1, 1, 0, {12, 3});
     putRow(*db, 1003, 1, 1, 0, {1, 23});
-    EXPECT_EQ(GetHash(*db, 1002, false), GetHash(*db, 1003, false));
+    EXPECT_EQ(dataHashText(*db, 1002, false), dataHashText(*db, 1003, false));
 }
 
 TEST(DataHashDigest, IsUpperCaseHexOfTheTextAsBytes)
 {
-    EXPECT_EQ(MD5(QStringLiteral("12,5000000000")), QStringLiteral("5CB2ECE48B8E7E060C9402AD12A990D8"));
+    EXPECT_EQ(md5Digest(QStringLiteral("12,5000000000")), QStringLiteral("5CB2ECE48B8E7E060C9402AD12A990D8"));
 }
 
 // The consolidated sums of rows at hand are taken organisation by organisation, as the engine's grouping takes them:
@@ -120,7 +120,7 @@ TEST(ConsolidatedHash, SumsOrganisationByOrganisation)
     data::ConsolidatedHash hash;
     threeBranches(hash);
     if (data::ConsolidatedHash::sumsAsTheEngine()) {
-        EXPECT_EQ(hash.digest(), MD5(QStringLiteral("0,32E15") + QString(9, QLatin1Char('0'))));
+        EXPECT_EQ(hash.digest(), md5Digest(QStringLiteral("0,32E15") + QString(9, QLatin1Char('0'))));
     }
 
     data::ConsolidatedHash outOfOrder;

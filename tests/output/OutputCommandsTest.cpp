@@ -37,7 +37,7 @@ TEST(OutputCommands, HashPrintsTheTextAndItsDigest)
     ZorvctlResult run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1001")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("12,5") + zeros9 + QLatin1Char('\n') +
-                           data::MD5(QStringLiteral("12,5") + zeros9) + QLatin1Char('\n'));
+                           data::md5Digest(QStringLiteral("12,5") + zeros9) + QLatin1Char('\n'));
     run = runZorvctl(folder.path(), {QStringLiteral("hash"), QStringLiteral("1001"), QStringLiteral("--consolidated")});
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("22,5") + zeros9 + QLatin1Char('\n')));
     // An organisation without data has the digest of the empty text.

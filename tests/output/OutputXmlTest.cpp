@@ -97,7 +97,8 @@ TEST_F(OutputFile, HeadWithDataAndTwoBranchesOfWhichOneHasNone)
     EXPECT_EQ(text(report.children[0], QStringLiteral("Hash")), data::dataHash(*db, 1001, true));
     const XmlElement& institutions = report.children[1];
     ASSERT_EQ(institutions.children.size(), 2);
-    EXPECT_EQ(text(institutions.children[0], QStringLiteral("Hash")), data::MD5(data::GetHash(*db, 1001, false)));
+    EXPECT_EQ(text(institutions.children[0], QStringLiteral("Hash")),
+              data::md5Digest(data::dataHashText(*db, 1001, false)));
     EXPECT_EQ(text(institutions.children[1], QStringLiteral("Hash")), data::dataHash(*db, 1002, false));
 }
 

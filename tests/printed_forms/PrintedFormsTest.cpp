@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace zorv;
-using namespace zorv::reports::printed;
+using namespace zorv::printed_forms;
 using zorv::test::FormRow;
 using zorv::test::ProgramFolder;
 
@@ -38,7 +38,7 @@ const QList<PrintedSection>& shippedSections()
 
 QHash<QString, QString> cellVariables(const QList<ReportRow>& rows)
 {
-    return reports::printed::cellVariables(rows, shippedSections());
+    return printed_forms::cellVariables(rows, shippedSections());
 }
 
 int cellCount()
@@ -217,7 +217,7 @@ TEST_F(PrintedFormData, CellVariablesFromTheDatabase)
 {
     test::writeRows(
         *db, Id, {{13, 1, {100.5, 40}}, {13, 3, {7}}, {13, 2, {0, 0, 0}}, {15, 7, {0, -1, 3}}, {2, 1, {1, 1, 1}, 1}});
-    const QHash<QString, QString> cells = reports::printed::cellVariables(*db, Id, shippedSections());
+    const QHash<QString, QString> cells = printed_forms::cellVariables(*db, Id, shippedSections());
     EXPECT_EQ(cells.size(), cellCount());
     EXPECT_EQ(cells.value(QStringLiteral("R13_S1_C3")), QStringLiteral("100,5"));
     EXPECT_EQ(cells.value(QStringLiteral("R13_S1_C4")), QStringLiteral("40"));
@@ -253,7 +253,7 @@ TEST_F(PrintedFormData, BuildingsDataSetAndHashBarcode)
     EXPECT_EQ(buildings.name, QStringLiteral("frDS_R2"));
     EXPECT_GE(buildings.columnIndex(QStringLiteral("Sum_GR8_R2")), 0);
     EXPECT_EQ(buildings.rows.size(), 3);
-    EXPECT_EQ(hashBarcodeText(*db, Id), data::MD5(data::GetHash(*db, Id, false)));
+    EXPECT_EQ(hashBarcodeText(*db, Id), data::md5Digest(data::dataHashText(*db, Id, false)));
     EXPECT_EQ(hashBarcodeText(*db, Id).size(), 32);
 }
 

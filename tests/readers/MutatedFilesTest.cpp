@@ -213,7 +213,7 @@ TEST(MutatedFiles, BackupArchive)
     ProgramFolder folder;
     addHeadAndBranches(*folder.open());
     QTemporaryDir work;
-    ASSERT_TRUE(backup::MakeBackup(folder.path(), work.path()).done);
+    ASSERT_TRUE(backup::backupDatabase(folder.path(), work.path()).done);
     const QString backupPath = QDir(work.path()).filePath(backup::BackupArchiveName);
     const QByteArray archive = readFile(backupPath);
     const QByteArray database = readFile(folder.databasePath());

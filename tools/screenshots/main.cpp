@@ -103,7 +103,7 @@ void choose(app::MainWindow& window, qlonglong id)
 void savePrintedPages(const QString& folder, const QString& programDir, data::Connection& db, qlonglong id)
 {
     constexpr int Dpi = 90;
-    const auto report = reports::printed::filledReport(db, programDir, id);
+    const auto report = printed_forms::filledReport(db, programDir, id);
     for (int page = 0; page < report->pageCount(); ++page) {
         const QString path =
             QDir(folder).filePath(QStringLiteral("printed-report-page-%1.png").arg(page + 1, 2, 10, QLatin1Char('0')));
@@ -111,7 +111,7 @@ void savePrintedPages(const QString& folder, const QString& programDir, data::Co
             std::printf("%s\n", qPrintable(path));
     }
     const QString blank = QDir(folder).filePath(QStringLiteral("printed-blank-page-01.png"));
-    if (reports::printed::blankForm(programDir)->renderPage(0, Dpi).save(blank))
+    if (printed_forms::blankForm(programDir)->renderPage(0, Dpi).save(blank))
         std::printf("%s\n", qPrintable(blank));
 }
 

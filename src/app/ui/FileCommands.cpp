@@ -151,7 +151,7 @@ std::optional<QString> FileCommands::writeBackup(const QString& folder)
         return std::nullopt; // refused, reconnected
     backup::Outcome outcome;
     try {
-        outcome = backup::MakeBackup(m_window.programDir(), folder);
+        outcome = backup::backupDatabase(m_window.programDir(), folder);
     } catch (...) {
         m_window.reconnectAndReload();
         throw;

@@ -195,11 +195,11 @@ void MainWindow::connectCommands()
     connect(c.reportAction, &QAction::triggered, this, [this] {
         runCommand([this] {
             if (const Organisation* organisation = currentOrganisation(); organisation && m_db)
-                reports::printed::showReport(this, *m_db, m_programDir, organisation->id);
+                printed_forms::showReport(this, *m_db, m_programDir, organisation->id);
         });
     });
     connect(c.emptyBlankAction, &QAction::triggered, this,
-            [this] { runCommand([this] { reports::printed::showBlank(this, m_programDir); }); });
+            [this] { runCommand([this] { printed_forms::showBlank(this, m_programDir); }); });
     connect(c.updateAction, &QAction::triggered, this, [this] {
         runCommand([this] {
             TransferProgressDialog progress(QStringLiteral("Обновление"),

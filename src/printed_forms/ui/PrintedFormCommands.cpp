@@ -4,13 +4,14 @@
 #include "printed_forms/PrintedForms.h"
 #include "reports/ui/ReportPreviewDialog.h"
 
-namespace zorv::reports::printed {
+namespace zorv::printed_forms {
 
 namespace {
 
 // Filling and laying out the pages takes a while on a slow machine: its progress shows meanwhile, and is gone
 // before the preview opens.
-std::unique_ptr<Report> prepared(QWidget* parent, const std::function<std::unique_ptr<Report>(StepProgress)>& prepare)
+std::unique_ptr<reports::Report> prepared(QWidget* parent,
+                                          const std::function<std::unique_ptr<reports::Report>(StepProgress)>& prepare)
 {
     WorkProgressDialog progress(QStringLiteral("Подготовка отчета..."), parent);
     return prepare(progress.steps());
@@ -20,7 +21,7 @@ std::unique_ptr<Report> prepared(QWidget* parent, const std::function<std::uniqu
 
 void showReport(QWidget* parent, data::Connection& db, const QString& programDir, qlonglong id)
 {
-    ReportPreviewDialog preview(
+    reports::ReportPreviewDialog preview(
         prepared(parent, [&](const StepProgress& steps) { return filledReport(db, programDir, id, steps); }),
         QStringLiteral("Отчет"), QStringLiteral("Отчет ЗОРВ %1").arg(id), parent);
     preview.exec();
@@ -28,10 +29,10 @@ void showReport(QWidget* parent, data::Connection& db, const QString& programDir
 
 void showBlank(QWidget* parent, const QString& programDir)
 {
-    ReportPreviewDialog preview(
+    reports::ReportPreviewDialog preview(
         prepared(parent, [&](const StepProgress& steps) { return blankForm(programDir, steps); }),
         QStringLiteral("Пустой бланк"), QStringLiteral("Пустой бланк ЗОРВ"), parent);
     preview.exec();
 }
 
-} // namespace zorv::reports::printed
+} // namespace zorv::printed_forms

@@ -8,7 +8,7 @@ namespace zorv::data {
 class Connection;
 }
 
-namespace zorv::reports::printed {
+namespace zorv::printed_forms {
 
 // "Отчет": the report of the organisation, filled and stamped, in a modal preview. A missing or faulty
 // template throws zorv::Error naming the file before anything is shown.
@@ -17,4 +17,4 @@ void showReport(QWidget* parent, data::Connection& db, const QString& programDir
 // "Пустой бланк": the empty blank in a modal preview.
 void showBlank(QWidget* parent, const QString& programDir);
 
-} // namespace zorv::reports::printed
+} // namespace zorv::printed_forms
