@@ -158,6 +158,29 @@ void BM_CheckedOutputAgainstZip(benchmark::State& state)
 }
 BENCHMARK(BM_CheckedOutputAgainstZip)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The same as the window runs it: the readiness control when the clerk asks for the file, then, the folder chosen,
+// the file written on the check passed before (nothing was written between). Bound 3.
+void BM_WindowOutputAgainstZip(benchmark::State& state)
+{
+    Fixture& f = fixture(int(state.range(0)));
+    const ZipCommand zip(f);
+    QTemporaryDir target;
+    bench::compareWith(
+        state,
+        [&] {
+            const output::Readiness readiness = output::checkOutputFileReadiness(*f.db, Head);
+            const output::PassedCheck passed{Head, readiness, f.db->dataState()};
+            if (!output::writeCheckedOutputFile(*f.db, target.path(), Head, f.password, Now, {}, passed).file)
+                state.SkipWithError("the check refused");
+        },
+        [&] {
+            if (!zip.run())
+                state.SkipWithError("zip failed");
+        },
+        3);
+}
+BENCHMARK(BM_WindowOutputAgainstZip)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 void BM_CreateOutputXML(benchmark::State& state)
 {
     Fixture& f = fixture();
