@@ -28,7 +28,7 @@ const QDateTime Now(QDate(2019, 3, 5), QTime(14, 7, 9));
 struct Fixture
 {
     test::ProgramFolder folder;
-    QString password = Settings(folder.path()).archivePassword();
+    QString password = platform::Settings(folder.path()).archivePassword();
     QTemporaryDir collected;
     QStringList paths;
     output::CheckDictionaries dictionaries;

@@ -101,7 +101,7 @@ struct PastingGrid : ShownPage
         benchmark::DoNotOptimize(page()->grab());
     }
 
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     entry::SectionGrid* grid = qobject_cast<entry::SectionPage*>(page())->mainGrid();
     QList<entry::CellChange> lastEdit;
 };

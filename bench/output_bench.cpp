@@ -53,7 +53,7 @@ struct Fixture
 {
     test::ProgramFolder folder;
     std::unique_ptr<data::Connection> db = folder.open();
-    QString password = Settings(folder.path()).archivePassword();
+    QString password = platform::Settings(folder.path()).archivePassword();
     QString name;
     QByteArray document;
 

@@ -151,8 +151,8 @@ void readRealFile(benchmark::State& state, const QByteArray& document)
 {
     for (auto _ : state) {
         try {
-            parseXmlDocument(document);
-        } catch (const Error& error) {
+            platform::parseXmlDocument(document);
+        } catch (const platform::Error& error) {
             state.SkipWithError(error.what());
             return;
         }
@@ -200,7 +200,7 @@ double peakMegabytesOfRefusal(const std::function<void()>& refuse)
         const double start = residentBytes();
         try {
             refuse();
-        } catch (const Error&) {
+        } catch (const platform::Error&) {
             rusage usage{};
             ::getrusage(RUSAGE_SELF, &usage);
             const double grown = (static_cast<double>(usage.ru_maxrss) * 1024 - start) / (1024 * 1024);
@@ -224,7 +224,7 @@ void refuse(benchmark::State& state, const std::function<void()>& read)
             read();
             state.SkipWithError("read, not refused");
             return;
-        } catch (const Error&) {
+        } catch (const platform::Error&) {
         }
     }
     state.counters["peak_mb"] = peakMegabytesOfRefusal(read);
@@ -269,7 +269,7 @@ void BM_RefuseElementArchive(benchmark::State& state)
 {
     static QTemporaryDir dir;
     const QString archive = QDir(dir.path()).filePath(QStringLiteral("DBZORVf.zip"));
-    const QString password = Settings(realFiles().folder.path()).archivePassword();
+    const QString password = platform::Settings(realFiles().folder.path()).archivePassword();
     if (!QFile::exists(archive))
         zip::writeEntry(archive, QStringLiteral("DBZORVf.xml"),
                         "<Report>" + QByteArray("<a/>").repeated(15'000'000) + "</Report>", password);
@@ -281,14 +281,14 @@ BENCHMARK(BM_RefuseElementArchive)->Unit(benchmark::kMillisecond);
 // The largest document within every bound, read: the memory a file may take and still be accepted.
 void BM_ReadLargestAcceptedDocument(benchmark::State& state)
 {
-    const QByteArray document = "<Report>" + QByteArray("<a/>").repeated(xmlLimits::MaxNodes - 2) + "<b>" +
-                                QByteArray(xmlLimits::MaxTextChars, 'x') + "</b></Report>";
+    const QByteArray document = "<Report>" + QByteArray("<a/>").repeated(platform::xmlLimits::MaxNodes - 2) + "<b>" +
+                                QByteArray(platform::xmlLimits::MaxTextChars, 'x') + "</b></Report>";
     for (auto _ : state)
-        parseXmlDocument(document);
+        platform::parseXmlDocument(document);
     state.counters["bytes"] = static_cast<double>(document.size());
     state.counters["peak_mb"] = peakMegabytesOfRefusal([&] {
-        parseXmlDocument(document);
-        throw Error(QStringLiteral("read"));
+        platform::parseXmlDocument(document);
+        throw platform::Error(QStringLiteral("read"));
     });
 }
 BENCHMARK(BM_ReadLargestAcceptedDocument)->Unit(benchmark::kMillisecond);

@@ -40,7 +40,7 @@ struct FilledFolder
 
 static void StartupToFirstShownWindow(benchmark::State& state)
 {
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     const FilledFolder filled;
     const test::ProgramFolder& folder = filled.folder;
     for (auto _ : state) {
@@ -57,7 +57,7 @@ BENCHMARK(StartupToFirstShownWindow)->Unit(benchmark::kMillisecond);
 // The same start against a bare main window with a table, both shown and drawn: bound 1.5.
 static void StartupAgainstBareWindow(benchmark::State& state)
 {
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     const FilledFolder filled;
     const test::ProgramFolder& folder = filled.folder;
     bench::compareWith(

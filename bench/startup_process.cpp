@@ -60,13 +60,13 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     const QString argument = QString::fromLocal8Bit(argv[1]);
-    zorv::DialogMessageService dialogs;
+    zorv::platform::DialogMessageService dialogs;
     std::unique_ptr<QWidget> window;
     if (argument == QStringLiteral("--bare")) {
         window = bareWindow();
     } else {
         zorv::app::setUpApplication();
-        zorv::setMessageService(&dialogs);
+        zorv::platform::setMessageService(&dialogs);
         window = zorv::app::createFirstWindow(argument);
         if (!window)
             return 1;

@@ -18,10 +18,10 @@ bool blank(const QString& name)
 
 } // namespace
 
-std::optional<Message> createOwnBranch(const QString& programDir, const QString& name)
+std::optional<platform::Message> createOwnBranch(const QString& programDir, const QString& name)
 {
     if (blank(name))
-        return Message{captions::Error, BranchNameMissing, MessageIcon::Error};
+        return platform::Message{platform::captions::Error, BranchNameMissing, platform::MessageIcon::Error};
     const auto db = data::ReportDatabase::open(programDir);
     const auto column = data::TableColumns::read(*db, QStringLiteral("T_INSTITUTION")).find(QStringLiteral("NAME"));
     if (column)

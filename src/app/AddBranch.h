@@ -17,7 +17,7 @@ inline const QString BranchNameMissing =
 
 // Creates the branch's own organisation record with the name as typed (surrounding blanks kept) through a
 // connection of its own. Returns the refusal message when the name holds nothing but blanks and control
-// characters; database errors throw zorv::Error.
-std::optional<Message> createOwnBranch(const QString& programDir, const QString& name);
+// characters; database errors throw platform::Error.
+std::optional<platform::Message> createOwnBranch(const QString& programDir, const QString& name);
 
 } // namespace zorv::app

@@ -15,6 +15,7 @@ namespace zorv::app {
 
 using data::DbError;
 using data::TableColumns;
+using platform::XmlElement;
 
 namespace {
 
@@ -63,7 +64,7 @@ void requireHeadsOfBranches(const QList<Listed>& listed)
 
 int loadList(data::Connection& connection, const QString& xmlPath)
 {
-    const XmlElement list = readXmlFile(xmlPath);
+    const XmlElement list = platform::readXmlFile(xmlPath);
     const XmlElement* first = list.child(QStringLiteral("Institution"));
     const qsizetype fieldCount = first ? first->children.size() : 0;
     const TableColumns columns = TableColumns::read(connection, QStringLiteral("T_INSTITUTION"));
@@ -113,7 +114,7 @@ int loadList(data::Connection& connection, const QString& xmlPath)
             const qsizetype parent = std::find_if(set.cbegin(), set.cend(), named("PARENT_ID")) - set.cbegin();
             listed.append({description, values[id], parent < set.size() ? values[parent] : QVariant()});
             connection.exec(columns.insertSql(set), values);
-        } catch (const Error& error) {
+        } catch (const platform::Error& error) {
             throw DbError(description + QStringLiteral(": ") + error.message());
         }
     }
@@ -128,7 +129,7 @@ int loadOrganisationList(data::Connection& connection, const QString& xmlPath)
 {
     try {
         return loadList(connection, xmlPath);
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         throw DbError(QStringLiteral("список организаций %1: %2")
                           .arg(QDir::toNativeSeparators(QFileInfo(xmlPath).absoluteFilePath()), error.message()));
     }

@@ -33,9 +33,10 @@ StartupResult runStartup(const QString& programDir)
             result.window = FirstWindow::AddBranch;
             break;
         case StartupStep::LoadOrganisationList: {
-            const QString listPath = findFileIgnoringCase(programDir, OrganisationListFileName);
+            const QString listPath = platform::findFileIgnoringCase(programDir, OrganisationListFileName);
             if (listPath.isEmpty()) {
-                result.failure = Message{captions::Error, messages::OrganisationListMissing, MessageIcon::Error};
+                result.failure = platform::Message{platform::captions::Error, messages::OrganisationListMissing,
+                                                   platform::MessageIcon::Error};
                 return result;
             }
             result.organisationsLoaded = loadOrganisationList(*connection, listPath);
@@ -45,10 +46,11 @@ StartupResult runStartup(const QString& programDir)
         }
         if (result.window == FirstWindow::MainWindow)
             result.connection = std::move(connection);
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         result.window = FirstWindow::None;
         result.failure =
-            Message{captions::Error, data::messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning};
+            platform::Message{platform::captions::Error, data::messages::ConnectionFailedPrefix + error.message(),
+                              platform::MessageIcon::Warning};
     }
     return result;
 }

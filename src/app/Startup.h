@@ -23,7 +23,7 @@ struct StartupResult
     // The installation kind read from the database; false as well when the database could not be read.
     bool branchInstallation = false;
     // The message to show before ending, when the start-up failed.
-    std::optional<Message> failure;
+    std::optional<platform::Message> failure;
     // Organisations appended from the organisation list on this start.
     int organisationsLoaded = 0;
     // The connection of the start-up, open when the main window comes next: the main window takes it over, so

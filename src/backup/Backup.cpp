@@ -20,6 +20,8 @@ namespace zorv::backup {
 namespace {
 
 using data::ReportDatabase::FileName;
+using platform::Error;
+using platform::MessageIcon;
 
 std::function<void()>& beforeReplaceHook()
 {
@@ -27,14 +29,14 @@ std::function<void()>& beforeReplaceHook()
     return hook;
 }
 
-Message notice(const QString& text, MessageIcon icon)
+platform::Message notice(const QString& text, MessageIcon icon)
 {
-    return {captions::Notice, text, icon};
+    return {platform::captions::Notice, text, icon};
 }
 
-Message error(const QString& text)
+platform::Message error(const QString& text)
 {
-    return {captions::Error, text, MessageIcon::Warning};
+    return {platform::captions::Error, text, MessageIcon::Warning};
 }
 
 // The files the engine keeps beside a database while it writes. A hot rollback journal of one database
@@ -64,7 +66,7 @@ QString soundnessOf(data::Connection& connection)
 }
 
 // Whether the copy opens with the database password, is sound and holds form 447.
-bool copyAccepted(const QString& copyPath, const QString& password, QList<Message>& messages)
+bool copyAccepted(const QString& copyPath, const QString& password, QList<platform::Message>& messages)
 {
     try {
         data::Connection copy(copyPath, password);
@@ -101,14 +103,14 @@ void settleLiveDatabase(const QString& live, const QString& password)
 
 // The tested copy, a part file, is placed beside the live database by a rename when both are on one disk, so
 // that a nearly full disk needs no room for a second copy; else copied.
-void placeBeside(WholeFile& copy, std::optional<WholeFile>& copied, const QString& live)
+void placeBeside(platform::WholeFile& copy, std::optional<platform::WholeFile>& copied, const QString& live)
 {
     if (copy.retarget(live))
         return;
     QFile from(copy.partPath());
     if (!from.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Не удалось прочитать файл %1: %2")
-                        .arg(QDir::toNativeSeparators(copy.partPath()), systemErrorText(errno)));
+                        .arg(QDir::toNativeSeparators(copy.partPath()), platform::systemErrorText(errno)));
     copied.emplace(live);
     while (!from.atEnd()) {
         const QByteArray chunk = from.read(1 << 16);
@@ -121,7 +123,7 @@ void placeBeside(WholeFile& copy, std::optional<WholeFile>& copied, const QStrin
 
 // Puts the tested copy in place of the live database by a rename, so the live file is always whole.
 // The old file's journal goes first: rolled back when the old file still opens, removed in any case.
-void replaceLiveDatabase(WholeFile& copy, const QString& live, const QString& password)
+void replaceLiveDatabase(platform::WholeFile& copy, const QString& live, const QString& password)
 {
     try {
         settle(live, password);
@@ -130,7 +132,7 @@ void replaceLiveDatabase(WholeFile& copy, const QString& live, const QString& pa
     }
     removeEngineCompanions(live);
 
-    std::optional<WholeFile> copied;
+    std::optional<platform::WholeFile> copied;
     placeBeside(copy, copied, live);
     if (beforeReplaceHook())
         beforeReplaceHook()();
@@ -139,11 +141,11 @@ void replaceLiveDatabase(WholeFile& copy, const QString& live, const QString& pa
 
 } // namespace
 
-std::optional<Message> inUseRefusal(const QString& programDir, Operation operation)
+std::optional<platform::Message> inUseRefusal(const QString& programDir, Operation operation)
 {
     const QString lockPath = data::ReportDatabase::lockFilePath(programDir);
-    QString reason = LockFile::whyUnusable(lockPath);
-    if (reason.isEmpty() && !LockFile::isHeld(lockPath))
+    QString reason = platform::LockFile::whyUnusable(lockPath);
+    if (reason.isEmpty() && !platform::LockFile::isHeld(lockPath))
         return std::nullopt;
     const QString& refused = operation == Operation::Backup ? messages::BackupRefused : messages::RestoreRefused;
     if (reason.isEmpty())
@@ -157,7 +159,7 @@ Outcome backupDatabase(const QString& programDir, const QString& backupFolder)
 {
     Outcome outcome;
     // Held to the end: a program that opens the database meanwhile waits, so the archive is one state.
-    const auto lock = LockFile::tryExclusive(data::ReportDatabase::lockFilePath(programDir));
+    const auto lock = platform::LockFile::tryExclusive(data::ReportDatabase::lockFilePath(programDir));
     if (!lock) {
         outcome.messages.append(
             inUseRefusal(programDir, Operation::Backup).value_or(notice(messages::BackupRefused, MessageIcon::Error)));
@@ -178,7 +180,7 @@ Outcome restoreDatabase(const QString& programDir, const QString& archivePath)
         return outcome;
     }
     // Held to the end: a program that opens the database meanwhile waits and then sees the restored one.
-    const auto lock = LockFile::tryExclusive(data::ReportDatabase::lockFilePath(programDir));
+    const auto lock = platform::LockFile::tryExclusive(data::ReportDatabase::lockFilePath(programDir));
     if (!lock) {
         outcome.messages.append(inUseRefusal(programDir, Operation::Restore)
                                     .value_or(notice(messages::RestoreRefused, MessageIcon::Error)));
@@ -192,19 +194,19 @@ Outcome restoreDatabase(const QString& programDir, const QString& archivePath)
     const QDir copyFolder(program.filePath(CopyFolderName));
     // What a restore that was killed left: its part files here and beside the database, and a copy kept for
     // inspection, which must never be taken for this archive's database.
-    removeAbandonedPartFiles(copyFolder.path());
-    removeAbandonedPartFiles(programDir);
+    platform::removeAbandonedPartFiles(copyFolder.path());
+    platform::removeAbandonedPartFiles(programDir);
     const QString copyPath = copyFolder.filePath(FileName);
     removeWithCompanions(copyPath);
 
     // The copy under test is a part file: a restore that fails midway (a full disk) or is killed leaves no
     // database a clerk could take for a real one; only a copy that failed to open stays, as Copy/DBZORV.mdb.
-    WholeFile copy(copyPath);
+    platform::WholeFile copy(copyPath);
     const bool present = zip::entryNames(archivePath).contains(FileName, Qt::CaseInsensitive);
     if (present)
         zip::extractEntryInto(archivePath, FileName, copy);
 
-    QList<Message> testMessages;
+    QList<platform::Message> testMessages;
     const QString password = data::ReportDatabase::databasePassword(programDir);
     const bool accepted = present && copyAccepted(copy.partPath(), password, testMessages);
     if (!present)

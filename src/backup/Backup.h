@@ -33,20 +33,20 @@ enum class Operation { Backup, Restore };
 // Why backup or restore cannot have the database to itself now: another program holds it open, or its
 // lock file cannot be used at all (a folder that may not be written, another account's lock file), each
 // said as it is; nullopt when it is free. The caller has closed its own connection before asking.
-std::optional<Message> inUseRefusal(const QString& programDir, Operation operation);
+std::optional<platform::Message> inUseRefusal(const QString& programDir, Operation operation);
 
 struct Outcome
 {
     bool done = false;
     // Messages to show, in order.
-    QList<Message> messages;
+    QList<platform::Message> messages;
 };
 
 // Backs up the database: writes folder/DBZORV.zip with the single entry "DBZORV.mdb", the database file byte for byte
 // once a write that a killed program left half done is rolled back and the engine has found the file sound
-// (a damaged database throws zorv::Error and no archive is written). The archive in the folder is replaced
+// (a damaged database throws platform::Error and no archive is written). The archive in the folder is replaced
 // only once the new one is complete, so a failed backup never costs the earlier one. Refused while the
-// database is in use; holds the lock file from that test to the end. Archive errors throw zorv::Error.
+// database is in use; holds the lock file from that test to the end. Archive errors throw platform::Error.
 Outcome backupDatabase(const QString& programDir, const QString& backupFolder);
 
 // Restores the database from a backup archive: its "DBZORV.mdb" is unpacked into the "Copy" folder, tested
@@ -54,7 +54,7 @@ Outcome backupDatabase(const QString& programDir, const QString& backupFolder);
 // place of the live file, by a rename, so that the live database is either the old one or the tested copy,
 // never a half-written file; the old file's journal is settled first and never touches the new one.
 // Refused while the database is in use; holds the lock file from that test to the end, so a program that
-// opens the database meanwhile waits and then works on the restored one. Archive errors throw zorv::Error.
+// opens the database meanwhile waits and then works on the restored one. Archive errors throw platform::Error.
 Outcome restoreDatabase(const QString& programDir, const QString& archivePath);
 
 // Called just before the tested copy is renamed over the live database; tests use it to interrupt a restore.

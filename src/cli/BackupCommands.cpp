@@ -11,7 +11,7 @@ namespace {
 
 int report(Context& context, const backup::Outcome& outcome)
 {
-    for (const Message& message : outcome.messages)
+    for (const platform::Message& message : outcome.messages)
         (outcome.done ? context.out : context.err) << message.text << Qt::endl;
     return outcome.done ? Done : Refused;
 }

@@ -89,7 +89,7 @@ int cmdCheck(Context& context, const QStringList& args)
         const auto db = data::ReportDatabase::open(context.programDir);
         return output::CheckDictionaries::read(*db);
     }();
-    const QString password = Settings(context.programDir).archivePassword();
+    const QString password = platform::Settings(context.programDir).archivePassword();
 
     if (paths.size() == 1 && !folderGiven) {
         const FileCheck check = output::checkDataFile(paths[0], password, dictionaries);

@@ -37,7 +37,7 @@ int runCommand(Context& context, const QString& command, const QStringList& args
     } catch (const ArgumentError& error) {
         context.err << error.message() << Qt::endl << UsageHint << Qt::endl;
         return Failed;
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         context.err << error.message() << Qt::endl;
         return Failed;
     }

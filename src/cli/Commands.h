@@ -13,10 +13,10 @@ class Connection;
 namespace zorv::cli {
 
 // A wrong argument of a command: its message is followed by the hint to the usage.
-class ArgumentError : public Error
+class ArgumentError : public platform::Error
 {
 public:
-    using Error::Error;
+    using platform::Error::Error;
 };
 
 // Exit statuses of zorvctl.

@@ -56,8 +56,9 @@ int cmdMerge(Context& context, const QStringList& arguments)
 
     output::BranchMerge merge(headId);
     merge.setBranches(output::readStoredBranches(*db));
-    const QList<Message> shown = merge.loadFile(path, Settings(context.programDir).archivePassword());
-    for (const Message& message : shown)
+    const QList<platform::Message> shown =
+        merge.loadFile(path, platform::Settings(context.programDir).archivePassword());
+    for (const platform::Message& message : shown)
         context.err << message.text << Qt::endl;
     if (merge.branches().isEmpty() || !merge.details())
         return Refused;

@@ -72,7 +72,7 @@ int cmdOutput(Context& context, const QStringList& args)
     if (!allowed(context, *db, app::FileCommand::OutputFile, headId))
         return Failed;
     const output::CheckedFile checked = output::writeCheckedOutputFile(
-        *db, folder, headId, Settings(context.programDir).archivePassword(), QDateTime::currentDateTime());
+        *db, folder, headId, platform::Settings(context.programDir).archivePassword(), QDateTime::currentDateTime());
     if (!checked.file)
         return refused(context, *db, checked.readiness);
     context.out << checked.file->archivePath << Qt::endl;
@@ -87,7 +87,7 @@ int cmdBranchFile(Context& context, const QStringList& args)
     if (!organisationExists(context, *db, id) || !allowed(context, *db, app::FileCommand::BranchDataFile, id))
         return Failed;
     const output::CheckedFile checked = output::writeCheckedBranchDataFile(
-        *db, folder, id, Settings(context.programDir).archivePassword(), QDateTime::currentDateTime());
+        *db, folder, id, platform::Settings(context.programDir).archivePassword(), QDateTime::currentDateTime());
     if (!checked.file)
         return refused(context, *db, checked.readiness);
     context.out << checked.file->archivePath << Qt::endl;

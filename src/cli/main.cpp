@@ -39,7 +39,7 @@ static std::optional<int> answerHelpOrVersion(int argc, char** argv)
     }
     if (first == QLatin1String("--version")) {
         const QCoreApplication application(argc, argv);
-        out << zorv::cli::versionText(zorv::executableVersion());
+        out << zorv::cli::versionText(zorv::platform::executableVersion());
         return zorv::cli::Done;
     }
     if (first == QLatin1String("help")) {
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
 {
     if (const std::optional<int> answered = answerHelpOrVersion(argc, argv))
         return *answered;
-    const QString notContinued = zorv::continueInUserProgramFolder(argv);
+    const QString notContinued = zorv::platform::continueInUserProgramFolder(argv);
     if (!notContinued.isEmpty()) {
         QTextStream(stderr) << "zorvctl: " << notContinued << '\n';
         return zorv::cli::Failed;
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
     // What Qt itself reports of refused data (the XML reader's findings) reads Russian like the rest.
-    zorv::installQtRussianTranslations();
+    zorv::platform::installQtRussianTranslations();
     QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -119,19 +119,20 @@ int main(int argc, char** argv)
         args = args.mid(2);
     } else {
         try {
-            programDir = zorv::ownProgramFolder();
-        } catch (const zorv::Error& error) {
+            programDir = zorv::platform::ownProgramFolder();
+        } catch (const zorv::platform::Error& error) {
             err << "zorvctl: " << error.message() << Qt::endl;
             return zorv::cli::Failed;
         }
     }
     if (args.isEmpty())
         return usageError("a COMMAND is missing");
-    const zorv::InstallationAtStart installation = zorv::checkInstallationAtStart(programDir);
+    const zorv::platform::InstallationAtStart installation = zorv::platform::checkInstallationAtStart(programDir);
     if (installation.message)
         err << installation.message->text << Qt::endl;
     if (!installation.mayContinue)
-        return installation.message->icon == zorv::MessageIcon::Error ? zorv::cli::Failed : zorv::cli::Refused;
+        return installation.message->icon == zorv::platform::MessageIcon::Error ? zorv::cli::Failed
+                                                                                : zorv::cli::Refused;
     zorv::cli::Context context{programDir, in, out, err};
     return zorv::cli::runCommand(context, args[0], args.mid(1));
 }

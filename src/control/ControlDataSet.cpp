@@ -29,7 +29,7 @@ int rowKey(int section, int row)
 double ControlRecord::value(int column) const
 {
     if (column < FirstValueColumn || column > LastValueColumn)
-        throw Error(QStringLiteral("В правиле контроля нет графы %1").arg(column));
+        throw platform::Error(QStringLiteral("В правиле контроля нет графы %1").arg(column));
     return values[static_cast<std::size_t>(column - FirstValueColumn)];
 }
 

@@ -74,7 +74,8 @@ ControlRunResult runControl(data::Connection& connection, qlonglong organisation
     const ControlDataSet data = readWithRequisites(connection, organisationId, protocol);
     if (!hasControlData(connection, organisationId, data)) {
         result.protocol = protocol.commit();
-        result.refusal = Message{captions::Error, messages::NoDataForControl, MessageIcon::Warning};
+        result.refusal =
+            platform::Message{platform::captions::Error, messages::NoDataForControl, platform::MessageIcon::Warning};
         return result;
     }
     checkFormulas(connection, organisationId, data, protocol);

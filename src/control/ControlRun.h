@@ -23,7 +23,7 @@ inline const QString NoDataForControl = QStringLiteral("Невозможно п�
 struct ControlRunResult
 {
     // Set when the run was refused for lack of data; the window shows it.
-    std::optional<Message> refusal;
+    std::optional<platform::Message> refusal;
     // The rows the run wrote to T_ERROR, in the order written.
     std::vector<ProtocolRow> protocol;
 };

@@ -26,7 +26,7 @@ MessageTemplate::MessageTemplate(const char* utf8)
     const QString text = QString::fromUtf8(utf8);
     static const QRegularExpression tokenPattern(QStringLiteral("\\{([^{}:]+)(?::([^{}]+))?\\}"));
     auto fail = [&](const QString& why) {
-        throw Error(QStringLiteral("Шаблон сообщения контроля \"%1\": %2").arg(text, why));
+        throw platform::Error(QStringLiteral("Шаблон сообщения контроля \"%1\": %2").arg(text, why));
     };
 
     qsizetype done = 0;

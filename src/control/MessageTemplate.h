@@ -28,7 +28,7 @@ public:
         int decimals = -1; // value tokens: the pattern's decimals, -1 for the rule's pattern
     };
 
-    // Throws zorv::Error for an unknown token or pattern, so that a slip in a table shows at the first run.
+    // Throws platform::Error for an unknown token or pattern, so that a slip in a table shows at the first run.
     MessageTemplate(const char* utf8);
 
     const std::vector<Part>& parts() const { return m_parts; }

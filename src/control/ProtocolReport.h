@@ -26,7 +26,7 @@ reports::ReportDataSet everyOrganisationsFindings(data::Connection& db);
 
 // The protocol's template filled with the findings, their count and the date printed at, not laid out: the
 // panel's preview lays it out a page at a time, a PDF written whole is prepared first. A missing template
-// throws zorv::Error.
+// throws platform::Error.
 std::unique_ptr<reports::Report> protocolReport(const QString& programDir, const reports::ReportDataSet& findings,
                                                 const QDateTime& printedAt = QDateTime::currentDateTime());
 

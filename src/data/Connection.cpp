@@ -37,8 +37,9 @@ Connection::Connection(const QString& databasePath, const QString& password, Mod
     // before it finished would write into the replaced file.
     if (locking == Locking::Shared) {
         try {
-            m_lock = std::make_unique<LockFile>(QFileInfo(databasePath).dir().filePath(ReportDatabase::LockFileName));
-        } catch (const Error& error) {
+            m_lock = std::make_unique<platform::LockFile>(
+                QFileInfo(databasePath).dir().filePath(ReportDatabase::LockFileName));
+        } catch (const platform::Error& error) {
             throw DbError(error.message());
         }
     }

@@ -10,7 +10,7 @@
 
 struct sqlite3;
 
-namespace zorv {
+namespace zorv::platform {
 class LockFile;
 }
 
@@ -72,7 +72,7 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
     std::shared_ptr<StatementCache> m_statements;
-    std::unique_ptr<LockFile> m_lock;
+    std::unique_ptr<platform::LockFile> m_lock;
 };
 
 } // namespace zorv::data

@@ -6,10 +6,10 @@ namespace zorv::data {
 
 // Any failure of the database layer. The text is the engine's own message, which the windows show
 // after ConnectionFailedPrefix or through the general error handler.
-class DbError : public Error
+class DbError : public platform::Error
 {
 public:
-    using Error::Error;
+    using platform::Error::Error;
 };
 
 namespace messages {

@@ -53,7 +53,7 @@ QString cannotOpenText(sqlite3* db, QString path)
     const int error = sqlite3_system_errno(db);
     if (error == 0)
         return text;
-    text += QStringLiteral(": ") + systemErrorText(error);
+    text += QStringLiteral(": ") + platform::systemErrorText(error);
     struct stat file
     {
     };
@@ -93,7 +93,7 @@ QString engineErrorText(sqlite3* db, const QString& databasePath)
     case SQLITE_IOERR:
         if (sqlite3_system_errno(db) != 0)
             return QStringLiteral("ошибка чтения или записи файла базы данных: ") +
-                   systemErrorText(sqlite3_system_errno(db));
+                   platform::systemErrorText(sqlite3_system_errno(db));
         return QStringLiteral("ошибка чтения или записи файла базы данных на диске");
     case SQLITE_NOMEM:
         return QStringLiteral("недостаточно памяти");

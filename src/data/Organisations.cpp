@@ -84,7 +84,7 @@ void rememberOrganisation(const QString& programDir, qlonglong id)
     // as it is, and the program ends without waiting for the disk.
     if (QFile held(path); held.open(QIODevice::ReadOnly) && held.read(content.size() + 1) == content)
         return;
-    writeWholeFile(path, content);
+    platform::writeWholeFile(path, content);
 }
 
 std::optional<qlonglong> rememberedOrganisation(const QString& programDir)

@@ -19,8 +19,8 @@ QString lockFilePath(const QString& programDir)
 
 QString databasePassword(const QString& programDir)
 {
-    const Settings settings(programDir);
-    const QString problem = settings.problemWith(Settings::DatabasePasswordKey);
+    const platform::Settings settings(programDir);
+    const QString problem = settings.problemWith(platform::Settings::DatabasePasswordKey);
     if (!problem.isEmpty())
         throw DbError(problem);
     return settings.databasePassword();

@@ -13,8 +13,8 @@ namespace zorv::data {
 // File names and working constants of the report database in the program folder.
 namespace ReportDatabase {
 
-inline const QString FileName = DatabaseFileName;
-inline const QString LockFileName = DatabaseLockFileName;
+inline const QString FileName = platform::DatabaseFileName;
+inline const QString LockFileName = platform::DatabaseLockFileName;
 
 // ID_FORM of the edition this release serves (data::CurrentForm), for the queries that bind it.
 inline constexpr int FormId = CurrentForm.id;

@@ -109,7 +109,7 @@ int updateValue(Connection& db, qlonglong organisation, int formId, const ValueR
         return built;
     }();
     if (valueColumn < FirstValueColumn || valueColumn > LastValueColumn)
-        throw Error(QStringLiteral("В строке формы нет графы %1").arg(valueColumn));
+        throw platform::Error(QStringLiteral("В строке формы нет графы %1").arg(valueColumn));
     return db.exec(texts[static_cast<std::size_t>(valueColumn - FirstValueColumn)],
                    {value, organisation, formId, place.section, place.row, place.kind});
 }
@@ -132,7 +132,7 @@ ValueRowWriter::ValueRowWriter(Connection& db, qlonglong organisation, int formI
 void ValueRowWriter::write(const ValueRow& row)
 {
     if (const std::optional<QString> refused = rowRefusal(row, m_kinds))
-        throw Error(rowPlace(row.section, row.row) + QStringLiteral(": ") + *refused);
+        throw platform::Error(rowPlace(row.section, row.row) + QStringLiteral(": ") + *refused);
     m_statement.reset();
     m_statement.bind(1, m_organisation).bind(2, m_formId).bind(3, row.section).bind(4, row.row).bind(5, row.kind);
     for (int i = 0; i < ValueColumnCount; ++i)

@@ -68,7 +68,7 @@ public:
     enum class Mode { Insert, Replace };
 
     ValueRowWriter(Connection& db, qlonglong organisation, int formId, Mode mode, BuildingKinds kinds);
-    // Throws zorv::Error naming the row's place and its refusal when it cannot be stored; writes nothing then.
+    // Throws platform::Error naming the row's place and its refusal when it cannot be stored; writes nothing then.
     void write(const ValueRow& row);
 
 private:

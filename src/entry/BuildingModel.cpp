@@ -133,7 +133,7 @@ int BuildingModel::appendBuilding(int kind)
         return -1;
     if (const std::optional<QString> refused =
             data::addBuilding(*m_db, m_organisation, m_formId, m_buildingRow, kind, m_kinds))
-        throw Error(QStringLiteral("Здание не добавлено: ") + *refused);
+        throw platform::Error(QStringLiteral("Здание не добавлено: ") + *refused);
     reload();
     for (int row = 0; row < m_rows.size(); ++row) {
         if (m_rows[row].kind == kind)
@@ -241,7 +241,7 @@ bool BuildingModel::setData(const QModelIndex& index, const QVariant& value, int
             return false;
         storeValue(index, value.toDouble());
         return true;
-    } catch (const Error&) {
+    } catch (const platform::Error&) {
         return false;
     }
 }
@@ -252,7 +252,8 @@ StoreResult BuildingModel::storeText(const QModelIndex& index, const QString& te
         return {};
     const std::optional<double> value = text.isEmpty() ? 0.0 : number::parseTypedWholeText(text);
     if (!value || !isAcceptableYear(*value))
-        return {false, true, Message{captions::Notice, messages::BadYear, MessageIcon::Error}};
+        return {false, true,
+                platform::Message{platform::captions::Notice, messages::BadYear, platform::MessageIcon::Error}};
     storeValue(index, *value);
     return {true, false, std::nullopt};
 }
@@ -280,12 +281,12 @@ std::optional<CellChange> BuildingModel::writeCell(data::Connection& db, const C
         return std::nullopt;
     // A building of a kind the form does not know is not among the control's figures, and no file takes it.
     if (const std::optional<QString> refused = data::kindRefusal(BuildingsSection, building.kind, m_kinds))
-        throw Error(QStringLiteral("Значение не записано: ") + *refused);
+        throw platform::Error(QStringLiteral("Значение не записано: ") + *refused);
     const int n = valueColumnOf(write.column);
     const int updated = data::updateValue(db, m_organisation, m_formId,
                                           {BuildingsSection, m_buildingRow, building.kind}, n, write.value);
     if (updated == 0)
-        throw Error(QStringLiteral("Значение не записано: здания нет в базе данных"));
+        throw platform::Error(QStringLiteral("Значение не записано: здания нет в базе данных"));
     return CellChange{m_buildingRow, n, building.values[write.column - Gr3], write.value, building.kind};
 }
 

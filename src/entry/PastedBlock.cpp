@@ -109,7 +109,7 @@ PasteCheck checkPastedBlock(const CellBlock& block, int topRow, int leftColumn, 
     return check;
 }
 
-std::optional<Message> pasteMessage(const PasteCheck& check, const PasteTarget& grid)
+std::optional<platform::Message> pasteMessage(const PasteCheck& check, const PasteTarget& grid)
 {
     if (check.refusals.isEmpty() && check.skipped.isEmpty() && check.outside == 0)
         return std::nullopt;
@@ -132,7 +132,8 @@ std::optional<Message> pasteMessage(const PasteCheck& check, const PasteTarget& 
     list(QStringLiteral("Пропущено ячеек, которые не заполняются: %1."), check.skipped);
     if (check.outside > 0)
         lines.append(QStringLiteral("Не поместились в таблицу ячеек: %1.").arg(check.outside));
-    return Message{captions::Notice, lines.join(QStringLiteral("\r\n")), MessageIcon::Warning};
+    return platform::Message{platform::captions::Notice, lines.join(QStringLiteral("\r\n")),
+                             platform::MessageIcon::Warning};
 }
 
 } // namespace zorv::entry

@@ -89,6 +89,6 @@ PasteCheck checkPastedBlock(const CellBlock& block, int topRow, int leftColumn, 
 
 // The one message about a paste: its refused cells (row, column, text and why), the skipped cells whose text
 // went nowhere (the same), and the cells that fell beyond the grid; none when everything fitted and was taken.
-std::optional<Message> pasteMessage(const PasteCheck& check, const PasteTarget& grid);
+std::optional<platform::Message> pasteMessage(const PasteCheck& check, const PasteTarget& grid);
 
 } // namespace zorv::entry

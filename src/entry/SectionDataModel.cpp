@@ -236,7 +236,7 @@ bool SectionDataModel::setData(const QModelIndex& index, const QVariant& value, 
             return false;
         storeValue(index, value.toDouble());
         return true;
-    } catch (const Error&) {
+    } catch (const platform::Error&) {
         return false;
     }
 }
@@ -288,9 +288,9 @@ std::optional<CellChange> SectionDataModel::writeCell(data::Connection& db, cons
     const int updated =
         data::updateValue(db, m_organisation, m_formId, {m_section, row.idRow, row.dicVal}, n, write.value);
     if (updated == 0)
-        throw Error(QStringLiteral("Значение не записано: строки %1 раздела %2 нет в базе данных")
-                        .arg(row.idRow)
-                        .arg(m_section));
+        throw platform::Error(QStringLiteral("Значение не записано: строки %1 раздела %2 нет в базе данных")
+                                  .arg(row.idRow)
+                                  .arg(m_section));
     return CellChange{row.idRow, n, row.values[n - data::FirstValueColumn], write.value};
 }
 

@@ -32,10 +32,10 @@ GridTemplate readGrid(data::Connection& db, int formId, int section, bool append
         column.editPicture = columns.value(QStringLiteral("FieldEditFormat")).toString();
         // A column sits at position ID_COLUMN_NUM - 1: a gap leaves a position that does not exist.
         if (column.number != grid.columns.size() + 1) {
-            throw Error(QStringLiteral("Шаблон раздела %1: нет графы %2 среди граф таблицы %3")
-                            .arg(section)
-                            .arg(grid.columns.size() + 1)
-                            .arg(appendix ? TableOfAppendixColumns : TableOfColumns));
+            throw platform::Error(QStringLiteral("Шаблон раздела %1: нет графы %2 среди граф таблицы %3")
+                                      .arg(section)
+                                      .arg(grid.columns.size() + 1)
+                                      .arg(appendix ? TableOfAppendixColumns : TableOfColumns));
         }
         if (column.isDescriptive())
             grid.frozenColumns = column.number;

@@ -62,7 +62,7 @@ struct StoreResult
     bool stored = false;
     // A refused text stays in its editor (the building year); otherwise the cell shows its stored value again.
     bool keepEditing = false;
-    std::optional<Message> refusal;
+    std::optional<platform::Message> refusal;
 };
 
 // The editing side of the data-entry models, for the grids' cell editors.

@@ -8,9 +8,9 @@ namespace zorv::entry {
 
 namespace {
 
-Message refusal(const QString& text)
+platform::Message refusal(const QString& text)
 {
-    return Message{captions::Error, text, MessageIcon::Error};
+    return platform::Message{platform::captions::Error, text, platform::MessageIcon::Error};
 }
 
 } // namespace

@@ -21,7 +21,7 @@ inline const QString NegativeNumber = QStringLiteral("В эту ячейку в�
 struct TypedValue
 {
     std::optional<double> value;
-    std::optional<Message> refusal;
+    std::optional<platform::Message> refusal;
 };
 
 // The longest text a value cell takes.

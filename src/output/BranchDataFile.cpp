@@ -14,6 +14,8 @@
 
 namespace zorv::output {
 
+using platform::XmlElement;
+
 namespace {
 
 using Type = OrganisationField::Type;
@@ -236,11 +238,13 @@ QString FileOrganisation::name() const
 
 BranchFileReading readBranchDocument(const QByteArray& document)
 {
-    const XmlElement report = parseXmlDocument(document);
+    const XmlElement report = platform::parseXmlDocument(document);
     const XmlElement* service = report.child(QStringLiteral("Service"));
     const XmlElement* codeTemplate = service ? service->child(QStringLiteral("CodeTemplate")) : nullptr;
     if (!codeTemplate || codeTemplate->text != data::CurrentForm.codeTemplate)
-        return {Message{captions::Error, messages::TemplateMismatch, MessageIcon::Warning}, {}};
+        return {
+            platform::Message{platform::captions::Error, messages::TemplateMismatch, platform::MessageIcon::Warning},
+            {}};
 
     BranchFileReading reading{std::nullopt, readDocumentTables(report, false)};
     if (const XmlElement* date = service->child(QStringLiteral("Date")))
@@ -260,8 +264,9 @@ BranchFile readDocumentTables(const XmlElement& report, bool withHashes)
 
 BranchFileReading readBranchFile(const QString& archivePath, const QString& archivePassword)
 {
-    requireArchivePassword(archivePassword);
-    return readBranchDocument(zip::readFirstEntry(archivePath, archivePassword, xmlLimits::MaxDocumentBytes).content);
+    platform::requireArchivePassword(archivePassword);
+    return readBranchDocument(
+        zip::readFirstEntry(archivePath, archivePassword, platform::xmlLimits::MaxDocumentBytes).content);
 }
 
 } // namespace zorv::output

@@ -24,11 +24,11 @@ inline const QString TemplateMismatch =
 // What is wrong in a branch data file that could be opened and parsed: an element that names no field, a
 // missing or non-numeric identifier, a value that does not fit its field. detail() says it without the
 // opening words of message().
-class BranchFileError : public Error
+class BranchFileError : public platform::Error
 {
 public:
     explicit BranchFileError(const QString& detail)
-        : Error(QStringLiteral("Ошибка в файле данных филиала: ") + detail)
+        : platform::Error(QStringLiteral("Ошибка в файле данных филиала: ") + detail)
         , m_detail(detail)
     {
     }
@@ -85,18 +85,18 @@ struct BranchFile
 struct BranchFileReading
 {
     // Set when the document is of another form template; nothing has been read then.
-    std::optional<Message> refusal;
+    std::optional<platform::Message> refusal;
     BranchFile file;
 };
 
 // Reads the branch data file at archivePath: the archive's first entry, read into memory with the archive
 // password, is the document. Everything is read or nothing: an archive that cannot be opened or read, a
 // document that is not well-formed, an element that names no field, a missing or non-numeric identifier and
-// a value that does not fit its field throw zorv::Error, as does an empty archive password.
+// a value that does not fit its field throw platform::Error, as does an empty archive password.
 BranchFileReading readBranchFile(const QString& archivePath, const QString& archivePassword);
 BranchFileReading readBranchDocument(const QByteArray& document);
 // The two tables of a parsed document, read by the same rules. An output file's organisations carry their hash,
 // which withHashes passes over; without it, that element names no field like any other stranger.
-BranchFile readDocumentTables(const XmlElement& report, bool withHashes);
+BranchFile readDocumentTables(const platform::XmlElement& report, bool withHashes);
 
 } // namespace zorv::output

@@ -26,10 +26,13 @@ namespace zorv::output {
 namespace {
 
 using data::TableColumns;
+using platform::Error;
+using platform::Message;
+using platform::MessageIcon;
 
 Message refusal(const QString& text, MessageIcon icon)
 {
-    return Message{captions::Notice, text, icon};
+    return Message{platform::captions::Notice, text, icon};
 }
 
 // "Филиал в файле: ID 999000, «Муромский филиал»", or empty when the file named none.
@@ -51,7 +54,7 @@ struct DocumentLook
 DocumentLook lookAt(const QByteArray& document)
 {
     DocumentLook look;
-    BoundedXmlReader reader(document);
+    platform::BoundedXmlReader reader(document);
     QStringList path;
     int institutions = 0;
     while (!reader.atEnd()) {
@@ -251,11 +254,11 @@ BranchMerge::BranchMerge(qlonglong headId)
 QList<Message> BranchMerge::loadFile(const QString& path, const QString& archivePassword)
 {
     if (!QFileInfo(path).isFile())
-        return {Message{captions::Notice, messages::BranchFileNotChosen, MessageIcon::Information}};
-    requireArchivePassword(archivePassword);
+        return {Message{platform::captions::Notice, messages::BranchFileNotChosen, MessageIcon::Information}};
+    platform::requireArchivePassword(archivePassword);
     QByteArray document;
     try {
-        document = zip::readFirstEntry(path, archivePassword, xmlLimits::MaxDocumentBytes).content;
+        document = zip::readFirstEntry(path, archivePassword, platform::xmlLimits::MaxDocumentBytes).content;
     } catch (const zip::ArchiveError& error) {
         throw Error(unusableFile(path, archiveProblem(error), {}));
     }
@@ -391,7 +394,7 @@ BranchMerge::Question BranchMerge::replaceQuestion(data::Connection& db) const
     }
     if (!changed.isEmpty())
         text += QStringLiteral("\r\nФайл изменит реквизиты: ") + changed.join(QStringLiteral(", ")) + QLatin1Char('.');
-    return {Message{captions::Notice, text, MessageIcon::Warning}, false};
+    return {Message{platform::captions::Notice, text, MessageIcon::Warning}, false};
 }
 
 Message BranchMerge::replace(data::Connection& db)
@@ -415,7 +418,7 @@ Message BranchMerge::replace(data::Connection& db)
     transaction.commit();
     // The name the branch now bears: the file's, or the one kept when the file gives none.
     const QString name = FileOrganisation{requisites.values}.name();
-    return Message{captions::Notice, name + QStringLiteral(" заменен в БД"), MessageIcon::Information};
+    return Message{platform::captions::Notice, name + QStringLiteral(" заменен в БД"), MessageIcon::Information};
 }
 
 } // namespace zorv::output

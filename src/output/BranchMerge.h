@@ -109,11 +109,11 @@ public:
     const QList<StoredBranch>& branches() const { return m_branches; }
 
     // "Выбрать файл" once a file is chosen: reads it and looks its organisations up among the branches.
-    // Returns the messages to show, in order. A refusal or an error (zorv::Error) keeps the file loaded
+    // Returns the messages to show, in order. A refusal or an error (platform::Error) keeps the file loaded
     // before; a file read completely replaces it, the load command starting disabled again. A file that
     // cannot be read throws an error that says what is wrong with it, names the branch as far as the file
     // could be read, and says what to do.
-    QList<Message> loadFile(const QString& path, const QString& archivePassword);
+    QList<platform::Message> loadFile(const QString& path, const QString& archivePassword);
 
     const BranchFile& file() const { return m_file; }
     // The current record of the file's organisations: the last one read, or the one the user selects.
@@ -136,7 +136,7 @@ public:
 
     struct Question
     {
-        Message message;
+        platform::Message message;
         bool refused = false; // message is a refusal to show, not a question to ask
     };
     // "Загрузить данные филиала" up to the question: whether to replace the branch, worded by whether the
@@ -146,7 +146,7 @@ public:
     // The replacement, once the user agreed: deletes the branch's organisation row with all its values and
     // imports the current organisation of the file in its place, all in one transaction, so that a failure
     // leaves the database as it was. Returns the message to show; the caller reads the branches again.
-    Message replace(data::Connection& db);
+    platform::Message replace(data::Connection& db);
 
 private:
     const StoredBranch* target() const;

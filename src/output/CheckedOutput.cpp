@@ -40,8 +40,8 @@ CheckedFile writeChecked(data::Connection& db, qlonglong organisationId, const s
 } // namespace
 
 CheckedFile writeCheckedOutputFile(data::Connection& db, const QString& folder, qlonglong headId,
-                                   const QString& archivePassword, const QDateTime& now, const StepProgress& progress,
-                                   const std::optional<PassedCheck>& earlier)
+                                   const QString& archivePassword, const QDateTime& now,
+                                   const platform::StepProgress& progress, const std::optional<PassedCheck>& earlier)
 {
     data::Transaction transaction(db);
     CheckedFile result;
@@ -50,7 +50,7 @@ CheckedFile writeCheckedOutputFile(data::Connection& db, const QString& folder, 
         if (afterCheckHook())
             afterCheckHook()();
         result.file = createOutputFile(db, folder, headId, result.readiness.headWithoutData, archivePassword, now,
-                                       stageOf(progress, 1, 2));
+                                       platform::stageOf(progress, 1, 2));
         transaction.commit();
         return result;
     }
@@ -68,14 +68,14 @@ CheckedFile writeCheckedOutputFile(data::Connection& db, const QString& folder, 
     OutputDocument prepared;
     try {
         prepared = prepareOutputDocument(db, headId, check.readiness.headWithoutData, archivePassword, now,
-                                         stageOf(progress, 0, 2));
+                                         platform::stageOf(progress, 0, 2));
         archive = std::async(std::launch::async, [folder, prepared, archivePassword] {
             return archiveOfOutput(folder, prepared, archivePassword);
         });
     } catch (...) {
         failure = std::current_exception();
     }
-    result.readiness = checkOutputFileControl(db, std::move(check), stageOf(progress, 1, 2));
+    result.readiness = checkOutputFileControl(db, std::move(check), platform::stageOf(progress, 1, 2));
     QByteArray bytes;
     try {
         if (archive.valid())

@@ -36,7 +36,8 @@ struct PassedCheck
 // big college then runs once.
 CheckedFile writeCheckedOutputFile(data::Connection& db, const QString& folder, qlonglong headId,
                                    const QString& archivePassword, const QDateTime& now,
-                                   const StepProgress& progress = {}, const std::optional<PassedCheck>& earlier = {});
+                                   const platform::StepProgress& progress = {},
+                                   const std::optional<PassedCheck>& earlier = {});
 CheckedFile writeCheckedBranchDataFile(data::Connection& db, const QString& folder, qlonglong organisationId,
                                        const QString& archivePassword, const QDateTime& now,
                                        const std::optional<PassedCheck>& earlier = {});

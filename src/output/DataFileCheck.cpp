@@ -33,6 +33,7 @@ using Kind = FileCheck::Kind;
 
 using data::BuildingsSection;
 using data::rowPlace;
+using platform::XmlElement;
 constexpr int ValueColumns = data::ValueColumnCount;
 const QString FormVersion = QStringLiteral("1.0");
 
@@ -132,7 +133,7 @@ public:
         BranchFile file;
         try {
             file = readDocumentTables(report, m_check.kind == Kind::OutputFile);
-        } catch (const Error& error) {
+        } catch (const platform::Error& error) {
             find({}, error.message(), QStringLiteral("Report"));
             return;
         }
@@ -367,8 +368,8 @@ FileCheck checkDataDocument(const QByteArray& document, const CheckDictionaries&
     FileCheck check;
     XmlElement report;
     try {
-        report = parseXmlDocument(document);
-    } catch (const Error& error) {
+        report = platform::parseXmlDocument(document);
+    } catch (const platform::Error& error) {
         check.verdict = Verdict::Unreadable;
         check.error = documentDamage(document).value_or(error.message());
         return check;
@@ -382,9 +383,9 @@ FileCheck checkDataFile(const QString& path, const QString& archivePassword, con
 {
     QByteArray document;
     try {
-        requireArchivePassword(archivePassword);
-        document = zip::readFirstEntry(path, archivePassword, xmlLimits::MaxDocumentBytes).content;
-    } catch (const Error& error) {
+        platform::requireArchivePassword(archivePassword);
+        document = zip::readFirstEntry(path, archivePassword, platform::xmlLimits::MaxDocumentBytes).content;
+    } catch (const platform::Error& error) {
         FileCheck check;
         check.path = path;
         check.verdict = Verdict::Unreadable;

@@ -6,6 +6,8 @@
 
 namespace zorv::output {
 
+using platform::BoundedXmlReader;
+
 QString archiveProblem(const zip::ArchiveError& error)
 {
     switch (error.kind()) {
@@ -19,7 +21,8 @@ QString archiveProblem(const zip::ArchiveError& error)
     case zip::ArchiveError::Kind::Empty:
         return QStringLiteral("в архиве нет файла данных");
     case zip::ArchiveError::Kind::TooLarge:
-        return QStringLiteral("файл данных в архиве больше %1 МБ").arg(xmlLimits::MaxDocumentBytes / (1024 * 1024));
+        return QStringLiteral("файл данных в архиве больше %1 МБ")
+            .arg(platform::xmlLimits::MaxDocumentBytes / (1024 * 1024));
     }
     return error.message();
 }

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace zorv {
+namespace zorv::platform {
 class BoundedXmlReader;
 }
 namespace zorv::zip {
@@ -19,7 +19,7 @@ namespace zorv::output {
 QString archiveProblem(const zip::ArchiveError& error);
 // Where and how a document that is not well-formed, or beyond the bounds of every document, breaks: the reader
 // stopped at its fault. Nothing for a well-formed document, or one refused for its type declaration.
-std::optional<QString> documentDamage(const BoundedXmlReader& reader);
+std::optional<QString> documentDamage(const platform::BoundedXmlReader& reader);
 // The damage of a document, read to its end; nothing when it is well-formed.
 std::optional<QString> documentDamage(const QByteArray& document);
 

@@ -39,7 +39,7 @@ TableColumns::Column columnOf(const TableColumns& table, const QString& field)
 {
     const std::optional<TableColumns::Column> column = table.find(field);
     if (!column)
-        throw Error(QStringLiteral("В таблице T_INSTITUTION нет поля ") + field);
+        throw platform::Error(QStringLiteral("В таблице T_INSTITUTION нет поля ") + field);
     return *column;
 }
 

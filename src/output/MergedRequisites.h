@@ -36,7 +36,7 @@ MergedRequisites mergeRequisites(const QVariantList& stored, const QVariantList&
 
 // The stored requisites of an organisation, one value per organisationFields(); all null when there is none.
 QVariantList storedRequisites(data::Connection& db, qlonglong organisationId);
-// The file organisation's requisites in the types of the organisation table's columns. Throws zorv::Error
+// The file organisation's requisites in the types of the organisation table's columns. Throws platform::Error
 // when a value does not fit its column.
 QVariantList fileRequisites(data::Connection& db, const FileOrganisation& organisation);
 

@@ -105,9 +105,9 @@ FormLayout readLayout(data::Connection& db)
     while (columns.next()) {
         const std::optional<int> number = data::valueColumnNumber(columns.value(1).toString().trimmed());
         if (!number)
-            throw Error(QStringLiteral("В шаблоне формы у раздела %1 графа данных с неизвестным полем «%2»")
-                            .arg(columns.value(0).toInt())
-                            .arg(columns.value(1).toString()));
+            throw platform::Error(QStringLiteral("В шаблоне формы у раздела %1 графа данных с неизвестным полем «%2»")
+                                      .arg(columns.value(0).toInt())
+                                      .arg(columns.value(1).toString()));
         layout.valueColumns[columns.value(0).toInt()] << *number - data::FirstValueColumn;
     }
     return layout;
@@ -316,7 +316,7 @@ public:
         m_row.reset();
         m_row.bind(1, id);
         if (!m_row.next())
-            throw Error(QStringLiteral("Организация с кодом %1 не найдена в базе данных").arg(id));
+            throw platform::Error(QStringLiteral("Организация с кодом %1 не найдена в базе данных").arg(id));
         xml.begin(QStringLiteral("Institution"));
         for (int i = 0; i < Requisites.size(); ++i)
             xml.element(Requisites[i], requisiteValue(Requisites[i], m_row.value(i)));
@@ -375,9 +375,10 @@ void requireFileName(const QString& name)
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
     for (const QChar c : name) {
         if (c.unicode() < 0x20 || forbidden.contains(c))
-            throw Error(QStringLiteral("Выходной файл не формируется: имя «%1» содержит символ, недопустимый в имени "
-                                       "файла. Проверьте ИНН головной образовательной организации.")
-                            .arg(name));
+            throw platform::Error(
+                QStringLiteral("Выходной файл не формируется: имя «%1» содержит символ, недопустимый в имени "
+                               "файла. Проверьте ИНН головной образовательной организации.")
+                    .arg(name));
     }
 }
 
@@ -405,7 +406,7 @@ QString outputFileName(data::Connection& db, qlonglong headId, const QDate& toda
 }
 
 QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong headId, bool headWithoutData,
-                          const QDateTime& now, const StepProgress& progress)
+                          const QDateTime& now, const platform::StepProgress& progress)
 {
     const int organisations =
         db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION AS I WHERE EXISTS "
@@ -461,10 +462,11 @@ QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const 
 }
 
 OutputFile createOutputFile(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,
-                            const QString& archivePassword, const QDateTime& now, const StepProgress& progress)
+                            const QString& archivePassword, const QDateTime& now,
+                            const platform::StepProgress& progress)
 {
     const OutputDocument prepared =
-        prepareOutputDocument(db, headId, headWithoutData, archivePassword, now, stageOf(progress, 0, 2));
+        prepareOutputDocument(db, headId, headWithoutData, archivePassword, now, platform::stageOf(progress, 0, 2));
     OutputFile file = writeOutputArchive(folder, prepared.name, archiveOfOutput(folder, prepared, archivePassword));
     if (progress)
         progress(2, 2);
@@ -472,9 +474,10 @@ OutputFile createOutputFile(data::Connection& db, const QString& folder, qlonglo
 }
 
 OutputDocument prepareOutputDocument(data::Connection& db, qlonglong headId, bool headWithoutData,
-                                     const QString& archivePassword, const QDateTime& now, const StepProgress& progress)
+                                     const QString& archivePassword, const QDateTime& now,
+                                     const platform::StepProgress& progress)
 {
-    requireArchivePassword(archivePassword);
+    platform::requireArchivePassword(archivePassword);
     const QString name = outputFileName(db, headId, now.date());
     return {name, outputDocument(db, name, headId, headWithoutData, now, progress)};
 }
@@ -495,7 +498,7 @@ OutputFile writeOutputArchive(const QString& folder, const QString& name, const 
 OutputFile createBranchDataFile(data::Connection& db, const QString& folder, qlonglong organisationId,
                                 const QString& archivePassword, const QDateTime& now)
 {
-    requireArchivePassword(archivePassword);
+    platform::requireArchivePassword(archivePassword);
     return writeArchive(folder, BranchFileName, branchDocument(db, organisationId, now), archivePassword);
 }
 

@@ -25,7 +25,8 @@ struct OutputFile
 // archive password is refused before anything is written (messages::ArchivePasswordMissing). `progress` is told
 // the organisations written and, last, the archive.
 OutputFile createOutputFile(data::Connection& db, const QString& folder, qlonglong headId, bool headWithoutData,
-                            const QString& archivePassword, const QDateTime& now, const StepProgress& progress = {});
+                            const QString& archivePassword, const QDateTime& now,
+                            const platform::StepProgress& progress = {});
 
 // The branch data file of organisation organisationId: DBZORVf.xml in DBZORVf.zip, without hashes.
 OutputFile createBranchDataFile(data::Connection& db, const QString& folder, qlonglong organisationId,
@@ -46,12 +47,12 @@ struct OutputDocument
 };
 OutputDocument prepareOutputDocument(data::Connection& db, qlonglong headId, bool headWithoutData,
                                      const QString& archivePassword, const QDateTime& now,
-                                     const StepProgress& progress = {});
+                                     const platform::StepProgress& progress = {});
 QByteArray archiveOfOutput(const QString& folder, const OutputDocument& prepared, const QString& archivePassword);
 OutputFile writeOutputArchive(const QString& folder, const QString& name, const QByteArray& archive);
 // `progress` is told each organisation read, hashed and its data written, then each institution written.
 QByteArray outputDocument(data::Connection& db, const QString& name, qlonglong headId, bool headWithoutData,
-                          const QDateTime& now, const StepProgress& progress = {});
+                          const QDateTime& now, const platform::StepProgress& progress = {});
 QByteArray branchDocument(data::Connection& db, qlonglong organisationId, const QDateTime& now);
 
 } // namespace zorv::output

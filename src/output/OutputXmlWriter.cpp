@@ -120,11 +120,11 @@ void OutputXmlWriter::appendEscaped(QStringView text, bool inAttribute)
         }
         if (!reference)
             continue;
-        appendXmlWindows1251(m_bytes, text.sliced(run, i - run));
+        platform::appendXmlWindows1251(m_bytes, text.sliced(run, i - run));
         m_bytes.append(reference);
         run = i + 1;
     }
-    appendXmlWindows1251(m_bytes, text.sliced(run));
+    platform::appendXmlWindows1251(m_bytes, text.sliced(run));
 }
 
 void OutputXmlWriter::startElementLine()
@@ -140,7 +140,7 @@ void OutputXmlWriter::begin(const QString& element)
 {
     startElementLine();
     m_bytes.append('<');
-    appendXmlWindows1251(m_bytes, element);
+    platform::appendXmlWindows1251(m_bytes, element);
     m_open.push_back(element);
     m_inStartTag = true;
 }
@@ -156,7 +156,7 @@ void OutputXmlWriter::end()
         if (!m_afterText)
             newLine(m_depth + qsizetype(m_open.size()) - 1);
         m_bytes.append("</");
-        appendXmlWindows1251(m_bytes, m_open.back());
+        platform::appendXmlWindows1251(m_bytes, m_open.back());
         m_bytes.append('>');
     }
     m_afterText = false;
@@ -179,7 +179,7 @@ void OutputXmlWriter::attribute(const QString& name, const QVariant& value)
         char digits[24];
         const char* end = std::to_chars(digits, std::end(digits), value.toLongLong()).ptr;
         m_bytes.append(' ');
-        appendXmlWindows1251(m_bytes, name);
+        platform::appendXmlWindows1251(m_bytes, name);
         m_bytes.append("=\"").append(digits, end - digits).append('"');
         return;
     }
@@ -187,7 +187,7 @@ void OutputXmlWriter::attribute(const QString& name, const QVariant& value)
     if (text.isEmpty() || !m_inStartTag)
         return;
     m_bytes.append(' ');
-    appendXmlWindows1251(m_bytes, name);
+    platform::appendXmlWindows1251(m_bytes, name);
     m_bytes.append("=\"");
     appendEscaped(text, true);
     m_bytes.append('"');

@@ -20,11 +20,12 @@ using data::ReportDatabase::FormId;
 
 Readiness refuse(const QString& text, ProtocolView protocol = ProtocolView::None)
 {
-    return {false, Message{captions::Notice, text, MessageIcon::Warning}, protocol, false};
+    return {false, platform::Message{platform::captions::Notice, text, platform::MessageIcon::Warning}, protocol,
+            false};
 }
 
 // The protocol afterwards holds the findings of these organisations only.
-void runControl(data::Connection& db, const QList<qlonglong>& organisations, const StepProgress& progress)
+void runControl(data::Connection& db, const QList<qlonglong>& organisations, const platform::StepProgress& progress)
 {
     const auto step = [&](qsizetype done) {
         if (progress)
@@ -158,7 +159,7 @@ OutputFileCheck checkOutputFileData(data::Connection& db, qlonglong headId)
     return check;
 }
 
-Readiness checkOutputFileControl(data::Connection& db, OutputFileCheck check, const StepProgress& progress)
+Readiness checkOutputFileControl(data::Connection& db, OutputFileCheck check, const platform::StepProgress& progress)
 {
     runControl(db, check.withData, progress);
     if (findings(db, QStringLiteral("Form_ID = ?"), {FormId}) > 0)
@@ -167,7 +168,7 @@ Readiness checkOutputFileControl(data::Connection& db, OutputFileCheck check, co
     return check.readiness;
 }
 
-Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const StepProgress& progress)
+Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const platform::StepProgress& progress)
 {
     OutputFileCheck check = checkOutputFileData(db, headId);
     if (check.readiness.refusal)

@@ -53,7 +53,7 @@ struct Readiness
 {
     bool passed = false;
     // Shown when refused: caption "Сообщение", warning icon.
-    std::optional<Message> refusal;
+    std::optional<platform::Message> refusal;
     ProtocolView protocol = ProtocolView::None;
     // On a pass of the output file check: the head organisation has no data of its own and reports through its
     // branches only (higher education); the output file then lists it with an empty hash.
@@ -78,7 +78,7 @@ QStringList rowsOfForbiddenKind(data::Connection& db, const QList<qlonglong>& or
 // rows of the organisations with data carry only the building kinds they may; the control of every organisation
 // with data leaves the protocol empty. Rewrites T_ERROR once the data checks pass.
 // `progress` is told of each organisation controlled.
-Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const StepProgress& progress = {});
+Readiness checkOutputFileReadiness(data::Connection& db, qlonglong headId, const platform::StepProgress& progress = {});
 
 // The same check in its two steps, so that the file can be prepared between them: the checks of the data (all
 // but the control), then the control. `readiness` holds the refusal of the first step, if any; passed is set by
@@ -89,7 +89,8 @@ struct OutputFileCheck
     QList<qlonglong> withData; // the organisations the control looks at
 };
 OutputFileCheck checkOutputFileData(data::Connection& db, qlonglong headId);
-Readiness checkOutputFileControl(data::Connection& db, OutputFileCheck check, const StepProgress& progress = {});
+Readiness checkOutputFileControl(data::Connection& db, OutputFileCheck check,
+                                 const platform::StepProgress& progress = {});
 
 // Whether the branch data file of organisation organisationId may be written: it has data, its rows carry only
 // the building kinds they may, and its control leaves no finding.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -396,4 +396,4 @@ qint64 BoundedXmlReader::columnNumber() const
     return m_refusal ? m_refusal->column : m_reader.columnNumber();
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-namespace zorv {
+namespace zorv::platform {
 
 // Bounds of a document read by the program. The largest documents the program reads stay far below them
 // (bench/readers_bench): the organisation list of a head organisation with 1 000 branches, every requisite
@@ -113,4 +113,4 @@ private:
     std::optional<Refusal> m_refusal;
 };
 
-} // namespace zorv
+} // namespace zorv::platform

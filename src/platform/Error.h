@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace zorv {
+namespace zorv::platform {
 
 // The one exception type of the program's core; windows catch it at their boundary and show message().
 class Error : public std::runtime_error
@@ -22,4 +22,4 @@ private:
     QString m_message;
 };
 
-} // namespace zorv
+} // namespace zorv::platform

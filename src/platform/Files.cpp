@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace zorv {
+namespace zorv::platform {
 
 QString findFileIgnoringCase(const QString& folder, const QString& name)
 {
@@ -64,4 +64,4 @@ QString makeFolder(const QString& parent, const QString& typed)
     }
 }
 
-} // namespace zorv
+} // namespace zorv::platform

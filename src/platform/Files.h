@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zorv {
+namespace zorv::platform {
 
 // The path of the file `name` in `folder`, its name compared without regard to letter case, as the
 // program's files are named on every system it runs on. An exact match wins; returns an empty string
@@ -14,4 +14,4 @@ QString findFileIgnoringCase(const QString& folder, const QString& name);
 // computers cannot hold are refused too, since a folder made here is often read elsewhere.
 QString makeFolder(const QString& parent, const QString& name);
 
-} // namespace zorv
+} // namespace zorv::platform

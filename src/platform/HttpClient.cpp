@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -235,4 +235,4 @@ void HttpClient::finish(QNetworkReply* started, qint64 maxBytes, const Sink& sin
         sink(rest);
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -18,7 +18,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
-namespace zorv {
+namespace zorv::platform {
 
 // Thrown when the user stopped a transfer.
 class TransferCancelled : public Error
@@ -50,7 +50,7 @@ public:
 // the windows painted and lets a watcher cancel it. Every body is read up to a limit; a transfer that
 // stalls longer than the stall time-out is given up, and a small answer read into memory that has not come
 // whole within the answer time-out as well, however steadily it trickles in. A connection failure, an error
-// status, a stall, an answer overdue or a body beyond its limit throws zorv::Error with its text (without
+// status, a stall, an answer overdue or a body beyond its limit throws platform::Error with its text (without
 // the address's password); a cancelled request throws TransferCancelled.
 class HttpClient
 {
@@ -101,4 +101,4 @@ private:
     bool m_cancelled = false;
 };
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -18,7 +18,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -236,4 +236,4 @@ InstallationAtStart checkInstallationAtStart(const QString& programDir)
     }
 }
 
-} // namespace zorv
+} // namespace zorv::platform

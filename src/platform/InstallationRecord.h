@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace zorv {
+namespace zorv::platform {
 
 // The record of an installation of new program files, "update.record" in the program folder. The updater
 // writes it, durably, before it moves the first file and removes it once the last one is in place; a record
@@ -60,13 +60,13 @@ enum class InstallationResolution {
 // direction already taken is kept, since part of the way is gone.
 InstallationResolution resolveInstallation(const InstallationRecord& record, const QList<InstalledFileState>& states);
 
-// Writes the record so that it survives a power cut; throws zorv::Error.
+// Writes the record so that it survives a power cut; throws platform::Error.
 void writeInstallationRecord(const QString& programDir, const InstallationRecord& record);
-// The record of the program folder, if one lies there; throws zorv::Error when it cannot be read.
+// The record of the program folder, if one lies there; throws platform::Error when it cannot be read.
 std::optional<InstallationRecord> readInstallationRecord(const QString& programDir);
 
 // Carries out `resolution` (Finish or RollBack) on the program folder, recording the direction first, then
-// removes the record and the two folders. Can be repeated after a kill. Throws zorv::Error.
+// removes the record and the two folders. Can be repeated after a kill. Throws platform::Error.
 void completeInstallation(const QString& programDir, InstallationRecord record, InstallationResolution resolution);
 
 // What the start of a program found of an installation.
@@ -95,4 +95,4 @@ inline const QString InstallationBroken = QStringLiteral(
     "удалось: %1\r\nНовую версию программы можно скачать в личном кабинете образовательной организации.");
 } // namespace messages
 
-} // namespace zorv
+} // namespace zorv::platform

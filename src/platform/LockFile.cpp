@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -147,4 +147,4 @@ bool LockFile::isHeld(const QString& path)
     return held;
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace zorv {
+namespace zorv::platform {
 
 // The lock file "DBZORV.ldb" beside the report database. It exists exactly while some connection of any
 // process is open: every open connection holds a shared lock on it, and the last one to close removes it.
@@ -14,7 +14,7 @@ class LockFile
 {
 public:
     // Creates the file if needed and holds it shared, waiting while an exclusive holder works.
-    // Throws zorv::Error when the file cannot be created or locked.
+    // Throws platform::Error when the file cannot be created or locked.
     explicit LockFile(const QString& path);
     ~LockFile();
     LockFile(const LockFile&) = delete;
@@ -40,4 +40,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace zorv
+} // namespace zorv::platform

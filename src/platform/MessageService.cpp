@@ -2,7 +2,7 @@
 
 #include "platform/RecordingMessageService.h"
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 MessageService* g_service = nullptr;
@@ -25,4 +25,4 @@ void showMessage(const QString& caption, const QString& text, MessageIcon icon)
     messageService().showMessage({caption, text, icon});
 }
 
-} // namespace zorv
+} // namespace zorv::platform

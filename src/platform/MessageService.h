@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zorv {
+namespace zorv::platform {
 
 enum class MessageIcon { Information, Warning, Error, Question };
 
@@ -50,4 +50,4 @@ void setMessageService(MessageService* service);
 // Shorthand for the common case of one message box.
 void showMessage(const QString& caption, const QString& text, MessageIcon icon);
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-namespace zorv {
+namespace zorv::platform {
 
 void setProgramLocale()
 {
@@ -11,4 +11,4 @@ void setProgramLocale()
     QLocale::setDefault(russian);
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QStringList>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -67,4 +67,4 @@ QString fileVersionOf(const QString& path)
     return version.isEmpty() ? absent : version;
 }
 
-} // namespace zorv
+} // namespace zorv::platform

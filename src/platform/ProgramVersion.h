@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zorv {
+namespace zorv::platform {
 
 // The version of the running program, four decimal parts joined by ".".
 QString executableVersion();
@@ -11,4 +11,4 @@ QString executableVersion();
 // "0.0.0.0" when the file carries no version (or cannot be read).
 QString fileVersionOf(const QString& path);
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace zorv {
+namespace zorv::platform {
 
 void parseProxyList(const QString& list, ProxySettings& proxy)
 {
@@ -52,4 +52,4 @@ ProxySettings proxyFromEnvironment(const QString& programDir)
     return proxy;
 }
 
-} // namespace zorv
+} // namespace zorv::platform

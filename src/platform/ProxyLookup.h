@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zorv {
+namespace zorv::platform {
 
 // The proxy both programs put on their HTTP client: used or not, host and port.
 struct ProxySettings
@@ -27,4 +27,4 @@ QString proxyListFrom(const QString& setting, const QString& httpProxyVariable);
 // The proxy of a program folder: its setting, else http_proxy of the environment.
 ProxySettings proxyFromEnvironment(const QString& programDir);
 
-} // namespace zorv
+} // namespace zorv::platform

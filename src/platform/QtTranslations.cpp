@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -52,4 +52,4 @@ bool installQtRussianTranslations()
            QCoreApplication::installTranslator(new MissingQtTexts(QCoreApplication::instance()));
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -1,6 +1,6 @@
 #include "platform/RecordingMessageService.h"
 
-namespace zorv {
+namespace zorv::platform {
 
 void RecordingMessageService::showMessage(const Message& message)
 {
@@ -38,4 +38,4 @@ void RecordingMessageService::clear()
     m_files.clear();
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -6,7 +6,7 @@
 #include <QQueue>
 #include <QStringList>
 
-namespace zorv {
+namespace zorv::platform {
 
 // Records every message and answers questions and dialogs from queues set in advance.
 // A question without a queued answer is answered No; a dialog without a queued name is cancelled.
@@ -53,4 +53,4 @@ public:
     ~ScopedRecordingMessages() override { setMessageService(nullptr); }
 };
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -7,7 +7,7 @@
 
 #include <limits>
 
-namespace zorv {
+namespace zorv::platform {
 
 Settings::Settings(const QString& programDir)
     : m_ini(QDir(programDir).filePath(FileName), QSettings::IniFormat)
@@ -128,4 +128,4 @@ void requireArchivePassword(const QString& password)
         throw Error(messages::ArchivePasswordMissing);
 }
 
-} // namespace zorv
+} // namespace zorv::platform

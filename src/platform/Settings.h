@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-namespace zorv {
+namespace zorv::platform {
 
 // The installation's settings, kept in "zorv.ini" in the program folder. The shipped file carries the
 // values every installation starts with; the program never writes it. Keys are declared here once.
@@ -53,7 +53,7 @@ public:
 
 private:
     QString text(const QString& key) const;
-    // A whole number from 1 to `largest`; `fallback` when the setting is absent or empty. Throws zorv::Error
+    // A whole number from 1 to `largest`; `fallback` when the setting is absent or empty. Throws platform::Error
     // naming the setting when it holds anything else.
     qint64 positiveNumber(const QString& key, qint64 fallback, qint64 largest) const;
 
@@ -68,7 +68,7 @@ inline const QString ArchivePasswordMissing =
         .arg(Settings::ArchivePasswordKey, Settings::FileName);
 } // namespace messages
 
-// Throws zorv::Error with messages::ArchivePasswordMissing when the password is empty.
+// Throws platform::Error with messages::ArchivePasswordMissing when the password is empty.
 void requireArchivePassword(const QString& password);
 
-} // namespace zorv
+} // namespace zorv::platform

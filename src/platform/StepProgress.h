@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace zorv {
+namespace zorv::platform {
 
 // Told after each step of a long piece of work (done of total, done from 1), so that a window can show how far
 // the work is and stay painted meanwhile; empty when nobody watches.
@@ -22,4 +22,4 @@ inline StepProgress stageOf(const StepProgress& whole, int stage, int stages)
     };
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace zorv {
+namespace zorv::platform {
 
 QString systemErrorText(int errorNumber)
 {
@@ -39,4 +39,4 @@ QString systemErrorText(int errorNumber)
     }
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-namespace zorv {
+namespace zorv::platform {
 
 std::unique_ptr<LockFile> markUpdateInProgress(const QString& programDir)
 {
@@ -14,4 +14,4 @@ bool updateInProgress(const QString& programDir)
     return LockFile::isHeld(QDir(programDir).filePath(UpdateInProgressName));
 }
 
-} // namespace zorv
+} // namespace zorv::platform

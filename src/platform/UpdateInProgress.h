@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace zorv {
+namespace zorv::platform {
 
 // While the updater replaces the program's files it holds the file "update.installing" in the program
 // folder. A program started meanwhile says so and ends, rather than run an old executable against new files.
@@ -22,4 +22,4 @@ inline const QString UpdateInProgress =
     QStringLiteral("Идёт установка новой версии программы. Запустите программу после её окончания.");
 } // namespace messages
 
-} // namespace zorv
+} // namespace zorv::platform

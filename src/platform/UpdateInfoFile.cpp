@@ -9,7 +9,7 @@
 
 #include <utility>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -61,4 +61,4 @@ UpdateInfo readUpdateInfoFile(const QString& archivePath, const QString& passwor
     return info;
 }
 
-} // namespace zorv
+} // namespace zorv::platform

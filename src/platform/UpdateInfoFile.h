@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace zorv {
+namespace zorv::platform {
 
 // The update-info file: what the main program tells the updater about the update it agreed to. An XML
 // document "Updateinfo.xml" (root `Info`, windows-1251) as the single entry of the archive "Updateinfo.zip"
@@ -33,4 +33,4 @@ void writeUpdateInfoFile(const QString& programDir, const UpdateInfo& info, cons
 // Reads the document of the archive's first entry; an element that is missing reads as empty text.
 UpdateInfo readUpdateInfoFile(const QString& archivePath, const QString& password);
 
-} // namespace zorv
+} // namespace zorv::platform

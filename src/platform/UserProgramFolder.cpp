@@ -22,7 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -230,4 +230,4 @@ std::optional<QString> startingProgramFolder(const QString& notContinued)
     }
 }
 
-} // namespace zorv
+} // namespace zorv::platform

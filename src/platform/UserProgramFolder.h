@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace zorv {
+namespace zorv::platform {
 
 // The program folder as installed for every user of the machine carries this file. It is shared and
 // read-only: each user works in their own copy of it, so that the database is theirs and writable, and the
@@ -26,7 +26,7 @@ bool isInstalledFolder(const QString& folder);
 // 0600, programs 0700). Files missing there are copied; when the copy's record names another installed
 // version and the installed program is not older than the copy's, the program's files are replaced too, but
 // never the clerk's database and settings, and the record is written last. Each file appears whole or not
-// at all; a second start at the same time waits for the first. Throws zorv::Error saying what failed.
+// at all; a second start at the same time waits for the first. Throws platform::Error saying what failed.
 void prepareUserFolder(const QString& installedFolder, const QString& userFolder);
 
 // For an executable of an installed program folder: prepares the user's copy and replaces this process by
@@ -38,7 +38,7 @@ QString continueInUserProgramFolder(char** argv);
 // The folder of the running executable from the link the system keeps to it ("/proc/self/exe"), also when
 // the file was replaced meanwhile; empty when the link names no absolute path.
 QString programFolderOf(const QString& executableLink);
-// The program folder of this process: never the current directory. Throws zorv::Error when it cannot be
+// The program folder of this process: never the current directory. Throws platform::Error when it cannot be
 // told.
 QString ownProgramFolder();
 // The program folder a desktop program starts in, once its message service is set: nothing, after telling the
@@ -47,4 +47,4 @@ QString ownProgramFolder();
 // it).
 std::optional<QString> startingProgramFolder(const QString& notContinued);
 
-} // namespace zorv
+} // namespace zorv::platform

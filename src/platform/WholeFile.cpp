@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -215,4 +215,4 @@ void removeAbandonedPartFiles(const QString& folder)
     }
 }
 
-} // namespace zorv
+} // namespace zorv::platform

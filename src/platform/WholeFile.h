@@ -4,14 +4,14 @@
 #include <QFileDevice>
 #include <QString>
 
-namespace zorv {
+namespace zorv::platform {
 
 // A file that appears under its name only once every byte of it is on the disk. It is written under a hidden
 // name of its own beside the target, ".<name>.<random>.zorv-part", which no clerk takes for the file itself,
 // and renamed over the target at the end. The part file is locked while it is written: a part file that nobody
 // holds was left by a writer that was killed, and the next writer into that folder removes it.
 //
-// Every failure throws zorv::Error "Не удалось записать файл <target>: <why>", the why in the clerk's words
+// Every failure throws platform::Error "Не удалось записать файл <target>: <why>", the why in the clerk's words
 // (a full disk, no rights); the part file is removed then, and the target stays as it was.
 class WholeFile
 {
@@ -51,4 +51,4 @@ bool isPartFileName(const QString& fileName);
 // Removes the part files in the folder that no writer holds any more, with the engine's companions of them.
 void removeAbandonedPartFiles(const QString& folder);
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QStringDecoder>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -69,4 +69,4 @@ QByteArray encodeXmlWindows1251(const QString& xml)
     return bytes;
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace zorv {
+namespace zorv::platform {
 
 // XML text in the single-byte code page windows-1251 that exchanged documents are stored in. A character
 // the code page cannot hold is written as a numeric character reference (&#x2713;), so no character is
@@ -14,4 +14,4 @@ QByteArray encodeXmlWindows1251(const QString& xml);
 // The same, appended to `bytes`.
 void appendXmlWindows1251(QByteArray& bytes, QStringView xml);
 
-} // namespace zorv
+} // namespace zorv::platform

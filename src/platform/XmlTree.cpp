@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-namespace zorv {
+namespace zorv::platform {
 
 const XmlElement* XmlElement::child(const QString& childName) const
 {
@@ -118,4 +118,4 @@ XmlElement readXmlFile(const QString& path)
     return parseXmlDocument(file.readAll());
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace zorv {
+namespace zorv::platform {
 
 // An XML element read into memory: name, attributes in document order, the text directly inside it,
 // and its child elements. Comments and processing instructions are skipped.
@@ -26,8 +26,8 @@ struct XmlElement
 };
 
 // Parses a whole document through BoundedXmlReader: in the encoding its declaration names, within xmlLimits,
-// and without a DTD. Throws zorv::Error.
+// and without a DTD. Throws platform::Error.
 XmlElement parseXmlDocument(const QByteArray& bytes);
 XmlElement readXmlFile(const QString& path);
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -43,7 +43,7 @@ QString nativePath(const QString& path)
 
 [[noreturn]] void writeFailed(const QString& path, const QString& reason)
 {
-    throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(path), reason));
+    throw platform::Error(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(path), reason));
 }
 
 // Why libzip could not write: the system's answer in the clerk's words (a full disk), else libzip's text.
@@ -51,7 +51,7 @@ QString writeReason(zip_t* archive)
 {
     zip_error_t* error = zip_get_error(archive);
     if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
-        return systemErrorText(zip_error_code_system(error));
+        return platform::systemErrorText(zip_error_code_system(error));
     return QString::fromLocal8Bit(zip_strerror(archive));
 }
 
@@ -68,9 +68,9 @@ void requireWritableFolder(const QString& folder)
 {
     const QFileInfo info(folder);
     if (!info.isDir())
-        throw Error(QStringLiteral("Папка не найдена: %1").arg(nativePath(folder)));
+        throw platform::Error(QStringLiteral("Папка не найдена: %1").arg(nativePath(folder)));
     if (!info.isWritable())
-        throw Error(QStringLiteral("Нет доступа на запись в папку %1").arg(nativePath(folder)));
+        throw platform::Error(QStringLiteral("Нет доступа на запись в папку %1").arg(nativePath(folder)));
 }
 
 // A name that stays inside the folder it is joined to, on this system and on the one the file goes to.
@@ -157,7 +157,7 @@ public:
             if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
                 return entry;
         }
-        throw Error(QStringLiteral("В архиве %1 нет файла %2").arg(nativePath(m_path), name));
+        throw platform::Error(QStringLiteral("В архиве %1 нет файла %2").arg(nativePath(m_path), name));
     }
 
     // Streams the entry's content to sink in pieces; the last read checks the entry's checksum.
@@ -191,7 +191,7 @@ public:
     void extractTo(const FileEntry& entry, const QString& path) const
     {
         requireWritableFolder(QFileInfo(path).absolutePath());
-        WholeFile file(path);
+        platform::WholeFile file(path);
         read(entry, [&](const char* data, qint64 size) { file.write(data, size); });
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
         // A replaced program stays a program even when the archive was made where files carry no such mark.
@@ -237,7 +237,7 @@ private:
 void requireBareEntryName(const QString& entryName)
 {
     if (!isPlainFileName(entryName))
-        throw Error(QStringLiteral("Недопустимое имя файла в архиве: «%1»").arg(entryName));
+        throw platform::Error(QStringLiteral("Недопустимое имя файла в архиве: «%1»").arg(entryName));
 }
 
 struct SourceFree
@@ -332,7 +332,7 @@ QByteArray archiveOfEntry(const QString& archivePath, const QString& entryName, 
 void writeArchiveBytes(const QString& archivePath, const QByteArray& bytes)
 {
     requireWritableFolder(QFileInfo(archivePath).absolutePath());
-    WholeFile file(archivePath);
+    platform::WholeFile file(archivePath);
     file.write(bytes.constData(), bytes.size());
     file.commit();
 }
@@ -346,7 +346,7 @@ void writeEntry(const QString& archivePath, const QString& entryName, const QByt
 void writeFile(const QString& archivePath, const QString& filePath, const QString& password)
 {
     if (!QFileInfo(filePath).isFile())
-        throw Error(QStringLiteral("Файл не найден: %1").arg(nativePath(filePath)));
+        throw platform::Error(QStringLiteral("Файл не найден: %1").arg(nativePath(filePath)));
     writeNewArchive(
         archivePath, QFileInfo(filePath).fileName(),
         [&](zip_t* archive) { return zip_source_file(archive, QFile::encodeName(filePath).constData(), 0, -1); },
@@ -377,7 +377,8 @@ QString extractEntry(const QString& archivePath, const QString& entryName, const
     return path;
 }
 
-void extractEntryInto(const QString& archivePath, const QString& entryName, WholeFile& file, const QString& password)
+void extractEntryInto(const QString& archivePath, const QString& entryName, platform::WholeFile& file,
+                      const QString& password)
 {
     const ReadArchive archive(archivePath, password);
     archive.read(archive.find(entryName), [&](const char* data, qint64 size) { file.write(data, size); });

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zorv {
+namespace zorv::platform {
 class WholeFile;
 }
 
@@ -25,16 +25,16 @@ namespace zorv::zip {
 // ("..", ".", an empty name, a drive letter, control characters) is refused as damaged before anything is
 // written, so no archive can place a file outside the target folder.
 //
-// Every failure throws zorv::Error with a text for the user: archive missing, damaged, wrong password,
+// Every failure throws platform::Error with a text for the user: archive missing, damaged, wrong password,
 // folder not writable. A failure to read an archive throws ArchiveError, which also says what kind it is.
 
-class ArchiveError : public Error
+class ArchiveError : public platform::Error
 {
 public:
     enum class Kind { Missing, Damaged, WrongPassword, Empty, TooLarge };
 
     ArchiveError(Kind kind, const QString& message)
-        : Error(message)
+        : platform::Error(message)
         , m_kind(kind)
     {
     }
@@ -64,7 +64,7 @@ QString extractEntry(const QString& archivePath, const QString& entryName, const
 
 // Writes the content of the entry whose bare name equals entryName, letter case ignored, into a whole file
 // that the caller commits or drops.
-void extractEntryInto(const QString& archivePath, const QString& entryName, WholeFile& file,
+void extractEntryInto(const QString& archivePath, const QString& entryName, platform::WholeFile& file,
                       const QString& password = {});
 
 // The bare names of the archive's file entries, in the order of the archive.

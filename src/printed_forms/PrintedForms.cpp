@@ -177,7 +177,7 @@ std::unique_ptr<reports::Report> loadReportTemplate(const QString& programDir)
     required.append(IdBarcode);
     for (const QString& name : required) {
         if (!present.contains(name, Qt::CaseInsensitive)) {
-            throw Error(
+            throw platform::Error(
                 QStringLiteral("В шаблоне отчета %1 нет штрихкода \"%2\".").arg(QDir::toNativeSeparators(path), name));
         }
     }
@@ -185,7 +185,7 @@ std::unique_ptr<reports::Report> loadReportTemplate(const QString& programDir)
 }
 
 std::unique_ptr<reports::Report> filledReport(data::Connection& db, const QString& programDir, qlonglong id,
-                                              const StepProgress& progress)
+                                              const platform::StepProgress& progress)
 {
     auto report = loadReportTemplate(programDir);
     report->setDataSet(buildingsDataSet(db, id));
@@ -203,7 +203,7 @@ std::unique_ptr<reports::Report> filledReport(data::Connection& db, const QStrin
     return report;
 }
 
-std::unique_ptr<reports::Report> blankForm(const QString& programDir, const StepProgress& progress)
+std::unique_ptr<reports::Report> blankForm(const QString& programDir, const platform::StepProgress& progress)
 {
     auto report = std::make_unique<reports::Report>();
     report->loadFromFile(reports::templateFile(programDir, BlankTemplate));

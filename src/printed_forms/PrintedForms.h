@@ -70,15 +70,15 @@ QString hashBarcodeText(data::Connection& db, qlonglong id);
 QString idBarcodeText(qlonglong id);
 
 // Loads the report template from the program folder and checks that it holds every barcode object the
-// report stamps (names compared without regard to case). Throws zorv::Error naming the file (and the
+// report stamps (names compared without regard to case). Throws platform::Error naming the file (and the
 // missing object).
 std::unique_ptr<reports::Report> loadReportTemplate(const QString& programDir);
 
 // The report of the organisation, filled and prepared: cell and title variables, frDS_R2, the barcodes.
 // `progress` is told the steps of the layout (Report::prepare).
 std::unique_ptr<reports::Report> filledReport(data::Connection& db, const QString& programDir, qlonglong id,
-                                              const StepProgress& progress = {});
+                                              const platform::StepProgress& progress = {});
 // The empty blank, prepared: the template shown as it is.
-std::unique_ptr<reports::Report> blankForm(const QString& programDir, const StepProgress& progress = {});
+std::unique_ptr<reports::Report> blankForm(const QString& programDir, const platform::StepProgress& progress = {});
 
 } // namespace zorv::printed_forms

@@ -17,7 +17,7 @@ Code39Drawing code39Drawing(const QString& text, bool captionShown)
 {
     const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), &ZBarcode_Delete);
     if (!symbol)
-        throw Error(QStringLiteral("Не удалось построить штрихкод."));
+        throw platform::Error(QStringLiteral("Не удалось построить штрихкод."));
     symbol->symbology = BARCODE_CODE39;
     symbol->option_2 = 0;
     symbol->show_hrt = captionShown ? 1 : 0;
@@ -30,8 +30,8 @@ Code39Drawing code39Drawing(const QString& text, bool captionShown)
     const int result = ZBarcode_Encode_and_Buffer_Vector(
         symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()), 0);
     if (result >= ZINT_ERROR || !symbol->vector) {
-        throw Error(QStringLiteral("Невозможно построить штрихкод Code 39 для текста \"%1\": %2")
-                        .arg(text, QString::fromUtf8(symbol->errtxt)));
+        throw platform::Error(QStringLiteral("Невозможно построить штрихкод Code 39 для текста \"%1\": %2")
+                                  .arg(text, QString::fromUtf8(symbol->errtxt)));
     }
     Code39Drawing drawing;
     drawing.size = QSizeF(symbol->vector->width, symbol->vector->height);

@@ -21,7 +21,7 @@ struct Code39Drawing
 };
 
 // The barcode of the text, without check character, with the text under the bars unless captionShown is
-// false. Throws zorv::Error when Code 39 cannot carry the text.
+// false. Throws platform::Error when Code 39 cannot carry the text.
 Code39Drawing code39Drawing(const QString& text, bool captionShown = true);
 
 // Draws the barcode on white, scaled to the target.

@@ -74,9 +74,10 @@ void appendOnce(QStringList& names, const QString& name)
         names.append(name);
 }
 
-Error cannotWrite(const QString& path, const QString& reason)
+platform::Error cannotWrite(const QString& path, const QString& reason)
 {
-    return Error(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    return platform::Error(
+        QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 } // namespace
@@ -114,11 +115,12 @@ void Report::loadFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
-        throw Error(QStringLiteral("Не найден файл шаблона отчета %1").arg(QDir::toNativeSeparators(path)));
+        throw platform::Error(QStringLiteral("Не найден файл шаблона отчета %1").arg(QDir::toNativeSeparators(path)));
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Error(QStringLiteral("Не удалось прочитать файл шаблона отчета %1: %2")
-                        .arg(QDir::toNativeSeparators(path), errno != 0 ? systemErrorText(errno) : file.errorString()));
+        throw platform::Error(QStringLiteral("Не удалось прочитать файл шаблона отчета %1: %2")
+                                  .arg(QDir::toNativeSeparators(path),
+                                       errno != 0 ? platform::systemErrorText(errno) : file.errorString()));
     }
     loadFromHtml(QString::fromUtf8(file.readAll()));
 }
@@ -165,7 +167,7 @@ QStringList Report::variableNames() const
     return templateVariableNames(m_html);
 }
 
-void Report::prepare(const StepProgress& progress)
+void Report::prepare(const platform::StepProgress& progress)
 {
     startPreparing();
     const int parts = int(m_preparation->parts.size());
@@ -375,7 +377,7 @@ std::pair<QTextDocument*, int> Report::pageDocument(int page) const
             return {run.document.get(), run.firstPage + pageInPart};
         pageInPart -= run.pages;
     }
-    throw Error(QStringLiteral("В отчете нет страницы %1.").arg(page + 1));
+    throw platform::Error(QStringLiteral("В отчете нет страницы %1.").arg(page + 1));
 }
 
 std::unique_ptr<QTextDocument> Report::layOut(const QString& html, const QPageLayout& pageLayout)
@@ -410,7 +412,7 @@ const std::vector<Report::Part>& Report::preparedParts() const
 {
     // A prepared template has at least one part, if only an empty one.
     if (m_parts.empty())
-        throw Error(QStringLiteral("Отчет не подготовлен."));
+        throw platform::Error(QStringLiteral("Отчет не подготовлен."));
     return m_parts;
 }
 
@@ -421,7 +423,7 @@ const Report::Part& Report::partOf(int page) const
         if (page >= part->firstPage && page < part->firstPage + part->pages)
             return *part;
     }
-    throw Error(QStringLiteral("В отчете нет страницы %1.").arg(page + 1));
+    throw platform::Error(QStringLiteral("В отчете нет страницы %1.").arg(page + 1));
 }
 
 int Report::pageCount() const
@@ -572,7 +574,7 @@ void Report::exportPdf(const QString& path) const
         if (!print(&writer))
             throw cannotWrite(path, QStringLiteral("не удалось начать запись PDF"));
     }
-    writeWholeFile(path, pdf);
+    platform::writeWholeFile(path, pdf);
 }
 
 void Report::exportRtf(const QString& path) const
@@ -605,12 +607,12 @@ void Report::exportRtf(const QString& path) const
         rtf += page + 1 < pages ? "\\sect\n" : "\n";
     }
     rtf += "}\n";
-    writeWholeFile(path, rtf);
+    platform::writeWholeFile(path, rtf);
 }
 
 void Report::exportText(const QString& path) const
 {
-    writeWholeFile(path, plainText().toUtf8());
+    platform::writeWholeFile(path, plainText().toUtf8());
 }
 
 } // namespace zorv::reports

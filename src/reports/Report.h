@@ -42,7 +42,7 @@ public:
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 
-    // Reads the template file (UTF-8). Throws zorv::Error when it is missing or unreadable.
+    // Reads the template file (UTF-8). Throws platform::Error when it is missing or unreadable.
     void loadFromFile(const QString& path);
     void loadFromHtml(const QString& html);
 
@@ -60,9 +60,9 @@ public:
     // The variables the loaded template names, as it spells them.
     QStringList variableNames() const;
 
-    // Fills the template and lays out the pages. Throws zorv::Error on a faulty template or barcode text.
+    // Fills the template and lays out the pages. Throws platform::Error on a faulty template or barcode text.
     // `progress` is told each part of the template laid out.
-    void prepare(const StepProgress& progress = {});
+    void prepare(const platform::StepProgress& progress = {});
     // prepare() in steps, for a caller that keeps a window painted between them: startPreparing(), then
     // prepareStep() until it returns true. The pages of the last prepare() stay until the last step.
     void startPreparing();
@@ -105,7 +105,7 @@ public:
 
     // Writes the report to a file: PDF when the name ends in ".pdf", RTF with every page as a picture when it
     // ends in ".rtf", otherwise plain text in UTF-8.
-    // The file is replaced only when complete. Throws zorv::Error when it cannot be written.
+    // The file is replaced only when complete. Throws platform::Error when it cannot be written.
     void exportToFile(const QString& path) const;
 
 private:

@@ -20,7 +20,7 @@ public:
     StepwiseLayout(const StepwiseLayout&) = delete;
     StepwiseLayout& operator=(const StepwiseLayout&) = delete;
 
-    // Does the next step; true once the whole report is laid out. Throws zorv::Error as Report::prepare().
+    // Does the next step; true once the whole report is laid out. Throws platform::Error as Report::prepare().
     bool step();
     bool finished() const { return m_finished; }
     // What can be shown now: the head after the first step, the whole report once finished; null before.

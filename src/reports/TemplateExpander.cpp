@@ -104,8 +104,9 @@ QString TemplateExpander::expand(const QString& html)
             continue; // a band element nested in the previous one belongs to it
         const qsizetype end = elementEnd(html, start.captured(1), start.capturedEnd());
         if (end < 0) {
-            throw Error(QStringLiteral("Ошибка в шаблоне отчета: элемент <%1> набора данных \"%2\" не закрыт.")
-                            .arg(start.captured(1), start.captured(2)));
+            throw platform::Error(
+                QStringLiteral("Ошибка в шаблоне отчета: элемент <%1> набора данных \"%2\" не закрыт.")
+                    .arg(start.captured(1), start.captured(2)));
         }
         const QString between = html.mid(position, start.capturedStart() - position);
         const QString setName = start.captured(2);

@@ -25,7 +25,7 @@ public:
     // Variables are keyed by their name; data sets by their own name.
     TemplateExpander(const QHash<QString, QString>& variables, const QList<ReportDataSet>& dataSets);
 
-    // Throws zorv::Error when a band element is not closed.
+    // Throws platform::Error when a band element is not closed.
     QString expand(const QString& html);
 
     const QStringList& unresolvedNames() const { return m_unresolved; }

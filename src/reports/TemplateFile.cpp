@@ -8,7 +8,7 @@ namespace zorv::reports {
 
 QString templateFile(const QString& programDir, const QString& fileName)
 {
-    const QString found = findFileIgnoringCase(programDir, fileName);
+    const QString found = platform::findFileIgnoringCase(programDir, fileName);
     return found.isEmpty() ? QDir(programDir).filePath(fileName) : found;
 }
 

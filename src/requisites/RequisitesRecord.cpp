@@ -9,6 +9,8 @@
 
 namespace zorv::requisites {
 
+using platform::Message;
+
 namespace {
 
 const QString Table = QStringLiteral("T_INSTITUTION");
@@ -69,7 +71,7 @@ const RequisiteField& requisiteOf(const QString& column)
 {
     const RequisiteField* field = findRequisiteField(column);
     if (!field)
-        throw Error(QStringLiteral("Поле %1 не относится к реквизитам организации").arg(column));
+        throw platform::Error(QStringLiteral("Поле %1 не относится к реквизитам организации").arg(column));
     return *field;
 }
 
@@ -83,7 +85,7 @@ void saveRequisites(data::Connection& db, qlonglong organisation, const QMap<QSt
         requisiteOf(it.key());
         const auto column = columns.find(it.key());
         if (!column)
-            throw Error(QStringLiteral("В таблице T_INSTITUTION нет поля ") + it.key());
+            throw platform::Error(QStringLiteral("В таблице T_INSTITUTION нет поля ") + it.key());
         // The name comes from the declared column list, quoted, never from the caller.
         const QString sql = QStringLiteral("UPDATE T_INSTITUTION SET \"%1\" = ? WHERE ID = ?").arg(column->name);
         db.exec(sql, {storedValue(*column, it.value()), organisation});
@@ -95,19 +97,19 @@ std::optional<Message> emptyNameRefusal(const QString& name)
 {
     if (!name.trimmed().isEmpty())
         return std::nullopt;
-    return Message{captions::Error,
+    return Message{platform::captions::Error,
                    QStringLiteral("Наименование образовательного учреждения не введено.\r\n"
                                   "Введите наименование образовательного учреждения."),
-                   MessageIcon::Error};
+                   platform::MessageIcon::Error};
 }
 
 Message invalidDateRefusal(const QString& typed)
 {
-    return Message{captions::Error,
+    return Message{platform::captions::Error,
                    QStringLiteral("Дата составления документа %1 не существует.\r\n"
                                   "Введите дату полностью в виде ДД.ММ.ГГГГ, например 25.12.2018.")
                        .arg(typed),
-                   MessageIcon::Error};
+                   platform::MessageIcon::Error};
 }
 
 QVariant typedDate(const QString& text)
@@ -165,12 +167,13 @@ Message addBranchRefusal(const QString& supportPhone, const QString& supportMail
     else if (!supportMail.isEmpty())
         text += QStringLiteral("\r\nВ случае отсутствия филиала(ов) в списке - отправить письмо на эл.адрес %1.")
                     .arg(supportMail);
-    return Message{captions::Error, text, MessageIcon::Warning};
+    return Message{platform::captions::Error, text, platform::MessageIcon::Warning};
 }
 
 Message deleteBranchRefusal()
 {
-    return Message{captions::Notice, QStringLiteral("Запрещено удаление филиала из списка."), MessageIcon::Warning};
+    return Message{platform::captions::Notice, QStringLiteral("Запрещено удаление филиала из списка."),
+                   platform::MessageIcon::Warning};
 }
 
 } // namespace zorv::requisites

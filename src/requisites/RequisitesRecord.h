@@ -27,20 +27,20 @@ QMap<QString, QVariant> readRequisites(data::Connection& db, qlonglong organisat
 // The entries a classification drop-down offers for a column (OKOPF, OKFS, OKOGU, VID_OU, TYPE_OU, KAT_OU).
 QList<DictionaryEntry> dictionaryEntries(data::Connection& db, const QString& column);
 
-// The field of a requisite column (in any case); throws zorv::Error naming the column when the window edits
+// The field of a requisite column (in any case); throws platform::Error naming the column when the window edits
 // no such requisite.
 const RequisiteField& requisiteOf(const QString& column);
 
 // Writes the changed requisites of one organisation in one transaction. Values are given as the editors hold them
 // (text, an ID, a date or a null value) and converted to the column's declared type; a column that is no
-// requisite of the window is refused. Throws zorv::Error.
+// requisite of the window is refused. Throws platform::Error.
 void saveRequisites(data::Connection& db, qlonglong organisation, const QMap<QString, QVariant>& changes);
 
 // The refusal of an empty short name, or nothing when the name may be stored.
-std::optional<Message> emptyNameRefusal(const QString& name);
+std::optional<platform::Message> emptyNameRefusal(const QString& name);
 
 // The refusal of a typed "Дата составления документа" that is no date (31.02.2018, 2.12.2018).
-Message invalidDateRefusal(const QString& typed);
+platform::Message invalidDateRefusal(const QString& typed);
 
 // A date field's value from a typed text, as its editor holds it: nothing for a blank text, the date of
 // "ДД.ММ.ГГГГ" (or "ГГГГ-ММ-ДД"), else the text itself, which judgeRequisiteEdits refuses.
@@ -50,10 +50,10 @@ QVariant typedDate(const QString& text);
 struct RequisiteEdits
 {
     // A blank short name: nothing of the record is written, every typed change reverts.
-    std::optional<Message> refusal;
+    std::optional<platform::Message> refusal;
     // The date fields whose text is no date, in the window's order, each with its refusal: they keep the
     // stored date, and the other changes are written.
-    QList<std::pair<QString, Message>> revertedDates;
+    QList<std::pair<QString, platform::Message>> revertedDates;
     // The typed values that differ from the stored ones: what saveRequisites writes.
     QMap<QString, QVariant> changes;
 };
@@ -62,7 +62,7 @@ struct RequisiteEdits
 // them) against the organisation's stored record (as readRequisites gives it) before anything is written.
 RequisiteEdits judgeRequisiteEdits(const QMap<QString, QVariant>& stored, const QMap<QString, QVariant>& typed);
 
-Message addBranchRefusal(const QString& supportPhone, const QString& supportMail);
-Message deleteBranchRefusal();
+platform::Message addBranchRefusal(const QString& supportPhone, const QString& supportMail);
+platform::Message deleteBranchRefusal();
 
 } // namespace zorv::requisites

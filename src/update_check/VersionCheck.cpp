@@ -39,16 +39,16 @@ QString trimmedOfControls(const QString& text)
 
 void writeUpdateInfo(const QString& programDir, const QString& url)
 {
-    const Settings settings(programDir);
-    requireArchivePassword(settings.archivePassword());
-    const UpdateInfo info{QString::number(data::CurrentForm.id),
-                          data::CurrentForm.windowTitle.toString(),
-                          data::ReportDatabase::FileName,
-                          data::CurrentForm.codeTemplate.toString(),
-                          url,
-                          executableVersion(),
-                          updateInfoDate(QDateTime::currentDateTime())};
-    writeUpdateInfoFile(programDir, info, settings.archivePassword());
+    const platform::Settings settings(programDir);
+    platform::requireArchivePassword(settings.archivePassword());
+    const platform::UpdateInfo info{QString::number(data::CurrentForm.id),
+                                    data::CurrentForm.windowTitle.toString(),
+                                    data::ReportDatabase::FileName,
+                                    data::CurrentForm.codeTemplate.toString(),
+                                    url,
+                                    platform::executableVersion(),
+                                    platform::updateInfoDate(QDateTime::currentDateTime())};
+    platform::writeUpdateInfoFile(programDir, info, settings.archivePassword());
 }
 
 } // namespace
@@ -56,10 +56,10 @@ void writeUpdateInfo(const QString& programDir, const QString& url)
 VersionAnswer parseVersionAnswer(const QString& answer)
 {
     if (answer.isEmpty())
-        throw Error(QStringLiteral("Пустой ответ сервера не является целым числом"));
+        throw platform::Error(QStringLiteral("Пустой ответ сервера не является целым числом"));
     const QChar last = answer.back();
     if (last < QLatin1Char('0') || last > QLatin1Char('9'))
-        throw Error(QStringLiteral("«%1» не является целым числом").arg(last));
+        throw platform::Error(QStringLiteral("«%1» не является целым числом").arg(last));
     VersionAnswer parsed;
     parsed.status = last.unicode() - '0';
     if (parsed.status == VersionAnswer::NewVersion)
@@ -70,53 +70,56 @@ VersionAnswer parseVersionAnswer(const QString& answer)
 QUrl versionCheckAddress(const QString& serverAddress)
 {
     if (serverAddress.trimmed().isEmpty())
-        throw Error(QStringLiteral("не задан адрес сервера: параметр %1 в файле настроек %2")
-                        .arg(Settings::UpdateServerKey, Settings::FileName));
+        throw platform::Error(QStringLiteral("не задан адрес сервера: параметр %1 в файле настроек %2")
+                                  .arg(platform::Settings::UpdateServerKey, platform::Settings::FileName));
     QString base = serverAddress.trimmed();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return QUrl(base + QStringLiteral("/update/CheckVersion.php"));
 }
 
-bool checkForUpdate(const QString& programDir, HttpClient& client)
+bool checkForUpdate(const QString& programDir, platform::HttpClient& client)
 {
     const QString title = shortTitle();
     try {
-        const Settings settings(programDir);
-        client.setProxy(proxyFromEnvironment(programDir));
+        const platform::Settings settings(programDir);
+        client.setProxy(platform::proxyFromEnvironment(programDir));
         client.setStallTimeout(settings.stallTimeout());
         client.setAnswerTimeout(settings.answerTimeout());
         const QByteArray body = client.postForm(versionCheckAddress(settings.updateServerAddress()),
-                                                {{QStringLiteral("VersionProgram"), executableVersion()},
+                                                {{QStringLiteral("VersionProgram"), platform::executableVersion()},
                                                  {QStringLiteral("id_form"), QString::number(data::CurrentForm.id)}},
                                                 VersionAnswerLimit);
         const VersionAnswer answer = parseVersionAnswer(QString::fromUtf8(body));
         switch (answer.status) {
         case VersionAnswer::UpToDate:
-            showMessage(captions::Notice, QStringLiteral("У вас установлена последняя версия программы %1.").arg(title),
-                        MessageIcon::Information);
+            platform::showMessage(platform::captions::Notice,
+                                  QStringLiteral("У вас установлена последняя версия программы %1.").arg(title),
+                                  platform::MessageIcon::Information);
             return false;
         case VersionAnswer::NewVersion:
-            if (!messageService().askYesNo(
-                    {captions::Notice,
+            if (!platform::messageService().askYesNo(
+                    {platform::captions::Notice,
                      QStringLiteral("Доступна новая версия программы %1.\n\rОбновить программу ?").arg(title),
-                     MessageIcon::Information}))
+                     platform::MessageIcon::Information}))
                 return false;
             writeUpdateInfo(programDir, answer.url);
             return true;
         case VersionAnswer::ServerFailed:
-            showMessage(captions::Notice, QStringLiteral("Ошибка проверки наличия обновлений программы %1.").arg(title),
-                        MessageIcon::Warning);
+            platform::showMessage(platform::captions::Notice,
+                                  QStringLiteral("Ошибка проверки наличия обновлений программы %1.").arg(title),
+                                  platform::MessageIcon::Warning);
             return false;
         default:
             return false;
         }
-    } catch (const TransferCancelled&) {
+    } catch (const platform::TransferCancelled&) {
         return false;
-    } catch (const Error& error) {
-        showMessage(captions::Error,
-                    QStringLiteral("Ошибка проверки наличия обновлений программы %1 - %2").arg(title, error.message()),
-                    MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(
+            platform::captions::Error,
+            QStringLiteral("Ошибка проверки наличия обновлений программы %1 - %2").arg(title, error.message()),
+            platform::MessageIcon::Error);
         return false;
     }
 }
@@ -126,9 +129,10 @@ void startUpdater(const QString& programDir)
     QProcess::startDetached(QDir(programDir).filePath(UpdaterName), {}, programDir);
 }
 
-void runUpdateCommand(const QString& programDir, const std::function<void()>& closeMainWindow, TransferWatcher* watcher)
+void runUpdateCommand(const QString& programDir, const std::function<void()>& closeMainWindow,
+                      platform::TransferWatcher* watcher)
 {
-    HttpClient client;
+    platform::HttpClient client;
     client.setWatcher(watcher);
     if (!checkForUpdate(programDir, client))
         return;

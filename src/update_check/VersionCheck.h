@@ -22,7 +22,7 @@ struct VersionAnswer
 // The longest answer read; the server's answer is a status digit after an address.
 inline constexpr qint64 VersionAnswerLimit = 64 * 1024;
 
-// Throws zorv::Error when the answer is empty or does not end in a decimal digit.
+// Throws platform::Error when the answer is empty or does not end in a decimal digit.
 VersionAnswer parseVersionAnswer(const QString& answer);
 
 // The version check's address on the collection server whose base address is given.
@@ -32,7 +32,7 @@ QUrl versionCheckAddress(const QString& serverAddress);
 // the user agrees, writes the update-info file and returns true: the caller then starts the updater and
 // closes the main window. Every failure of the exchange is shown as a message; nothing throws. A check the
 // user cancelled ends without a message.
-bool checkForUpdate(const QString& programDir, HttpClient& client);
+bool checkForUpdate(const QString& programDir, platform::HttpClient& client);
 
 // Starts the updater of the program folder without arguments; whether it started is not examined.
 void startUpdater(const QString& programDir);
@@ -40,6 +40,6 @@ void startUpdater(const QString& programDir);
 // "Обновление": the check; when the user agreed, the updater is started and the main window closed, which
 // closes the report database before the updater needs it free. The watcher shows the request's progress.
 void runUpdateCommand(const QString& programDir, const std::function<void()>& closeMainWindow,
-                      TransferWatcher* watcher = nullptr);
+                      platform::TransferWatcher* watcher = nullptr);
 
 } // namespace zorv::update_check

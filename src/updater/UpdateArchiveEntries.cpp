@@ -32,8 +32,9 @@ void refuseLinks(const QString& archivePath)
             continue;
         // Unix keeps the file's mode in the upper half.
         if (system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK)
-            throw Error(QStringLiteral("Архив обновления содержит ссылку «%1»: ссылки обновление не принимает.")
-                            .arg(QString::fromUtf8(zip_get_name(archive.get(), i, ZIP_FL_ENC_GUESS))));
+            throw platform::Error(
+                QStringLiteral("Архив обновления содержит ссылку «%1»: ссылки обновление не принимает.")
+                    .arg(QString::fromUtf8(zip_get_name(archive.get(), i, ZIP_FL_ENC_GUESS))));
     }
 }
 
@@ -47,15 +48,15 @@ void requireSafeUpdateEntries(const QString& archivePath, const QString& dbName)
                            dbName + QStringLiteral("-journal"),
                            dbName + QStringLiteral("-wal"),
                            dbName + QStringLiteral("-shm"),
-                           Settings::FileName};
+                           platform::Settings::FileName};
     QSet<QString> seen;
     for (const QString& name : names) {
         for (const QString& own : kept)
             if (!own.isEmpty() && name.compare(own, Qt::CaseInsensitive) == 0)
-                throw Error(
+                throw platform::Error(
                     QStringLiteral("Архив обновления содержит файл «%1», который обновление не заменяет.").arg(name));
         if (seen.contains(name.toCaseFolded()))
-            throw Error(QStringLiteral("Архив обновления содержит два файла с именем «%1».").arg(name));
+            throw platform::Error(QStringLiteral("Архив обновления содержит два файла с именем «%1».").arg(name));
         seen.insert(name.toCaseFolded());
     }
     refuseLinks(archivePath);

@@ -25,6 +25,8 @@
 
 namespace zorv::updater {
 
+using platform::Error;
+
 namespace {
 
 // Folders of the updater beside the program: the unpacked archive and the files it replaced. The process
@@ -45,7 +47,7 @@ void removeFoldersOfKilledUpdaters(const QString& programDir)
 {
     const QDir folder(programDir);
     // The folders of an installation cut short hold the files that put it in order.
-    if (folder.exists(InstallationRecordName))
+    if (folder.exists(platform::InstallationRecordName))
         return;
     for (const QString& name :
          folder.entryList({WorkFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
@@ -65,12 +67,13 @@ void requireBareDatabaseName(const QString& dbName)
                         .arg(dbName));
 }
 
-void requireSignature(QTemporaryFile& archive, const QString& url, const QByteArray& publicKey, HttpClient& client)
+void requireSignature(QTemporaryFile& archive, const QString& url, const QByteArray& publicKey,
+                      platform::HttpClient& client)
 {
     QByteArray signature;
     try {
         signature = client.get(QUrl(url + SignatureSuffix), SignatureLimit);
-    } catch (const TransferCancelled&) {
+    } catch (const platform::TransferCancelled&) {
         throw;
     } catch (const Error& error) {
         throw Error(QStringLiteral("Не получена подпись архива обновления: %1").arg(error.message()));
@@ -89,11 +92,11 @@ void requireSignature(QTemporaryFile& archive, const QString& url, const QByteAr
 // A signed archive of an older release, offered again, would bring its old faults back.
 void refuseOlderProgram(const QString& stagingDir)
 {
-    const QString program = findFileIgnoringCase(stagingDir, ProgramFileName);
+    const QString program = platform::findFileIgnoringCase(stagingDir, ProgramFileName);
     if (program.isEmpty())
         throw Error(QStringLiteral("В архиве обновления нет программы %1.").arg(ProgramFileName));
-    const QString offered = fileVersionOf(program);
-    const QString running = executableVersion();
+    const QString offered = platform::fileVersionOf(program);
+    const QString running = platform::executableVersion();
     if (isOlderVersion(offered, running))
         throw Error(QStringLiteral("Архив обновления содержит версию %1, более старую, чем установленная %2.")
                         .arg(offered, running));
@@ -148,22 +151,23 @@ void replaceProgramFiles(const QString& stagingDir, const QStringList& names, co
             QStringLiteral("Не удалось создать папку в %1: %2").arg(nativePath(programDir), replaced.errorString()),
             true);
     const QDir folder(programDir);
-    InstallationRecord record{folder.relativeFilePath(stagingDir), folder.relativeFilePath(replaced.path()), {}, {}};
+    platform::InstallationRecord record{
+        folder.relativeFilePath(stagingDir), folder.relativeFilePath(replaced.path()), {}, {}};
     for (const QString& name : names) {
         const QString staged = QDir(stagingDir).filePath(name);
-        const QString existing = findFileIgnoringCase(programDir, name);
+        const QString existing = platform::findFileIgnoringCase(programDir, name);
         if (!existing.isEmpty())
             QFile::setPermissions(staged, keptPermissions(existing, staged));
         record.files.append({name, existing.isEmpty() ? name : QFileInfo(existing).fileName(), !existing.isEmpty()});
     }
     try {
         // From here on a kill leaves the record, and the next program started puts the folder in order.
-        writeInstallationRecord(programDir, record);
+        platform::writeInstallationRecord(programDir, record);
     } catch (const Error& error) {
         throw UpdateFailed(error.message(), true);
     }
     try {
-        for (const InstallationRecord::File& file : record.files) {
+        for (const platform::InstallationRecord::File& file : record.files) {
             const QString target = folder.filePath(file.target);
             if (file.replaces && !renameFile(target, replaced.filePath(file.name)))
                 throw Error(QStringLiteral("Не удалось заменить файл %1: %2")
@@ -174,7 +178,7 @@ void replaceProgramFiles(const QString& stagingDir, const QStringList& names, co
         }
     } catch (const Error& error) {
         try {
-            completeInstallation(programDir, record, InstallationResolution::RollBack);
+            platform::completeInstallation(programDir, record, platform::InstallationResolution::RollBack);
         } catch (const Error&) {
             // The record stays, with the folder of replaced files, for the next start to try again.
             replaced.setAutoRemove(false);
@@ -183,24 +187,25 @@ void replaceProgramFiles(const QString& stagingDir, const QStringList& names, co
         throw UpdateFailed(error.message(), true);
     }
     try {
-        completeInstallation(programDir, record, InstallationResolution::Finish);
+        platform::completeInstallation(programDir, record, platform::InstallationResolution::Finish);
     } catch (const Error&) {
         // Every file is in place; the next start removes what is left of the record.
     }
 }
 
 InstallOutcome installUpdate(const QString& programDir, const UpdateSource& source, const QByteArray& publicKey,
-                             HttpClient& client, qint64 archiveLimit, const HttpClient::Progress& progress)
+                             platform::HttpClient& client, qint64 archiveLimit,
+                             const platform::HttpClient::Progress& progress)
 {
     QString lockPath;
     std::optional<QTemporaryDir> staging;
     QStringList names;
     try {
         requireBareDatabaseName(source.dbName);
-        lockPath = findFileIgnoringCase(programDir, lockFileName(source.dbName));
+        lockPath = platform::findFileIgnoringCase(programDir, lockFileName(source.dbName));
         if (lockPath.isEmpty())
             lockPath = QDir(programDir).filePath(lockFileName(source.dbName));
-        if (LockFile::isHeld(lockPath))
+        if (platform::LockFile::isHeld(lockPath))
             return InstallOutcome::DatabaseInUse;
         removeFoldersOfKilledUpdaters(programDir);
 
@@ -223,18 +228,18 @@ InstallOutcome installUpdate(const QString& programDir, const UpdateSource& sour
         for (const QString& path : zip::extractAll(archive.fileName(), staging->path()))
             names << QFileInfo(path).fileName();
         refuseOlderProgram(staging->path());
-    } catch (const TransferCancelled&) {
+    } catch (const platform::TransferCancelled&) {
         throw;
     } catch (const Error& error) {
         throw UpdateFailed(error.message(), true);
     }
 
-    const auto marked = markUpdateInProgress(programDir);
+    const auto marked = platform::markUpdateInProgress(programDir);
     if (!marked)
         throw UpdateFailed(QStringLiteral("Обновление уже устанавливается."), true);
     // Held while the files are replaced, so that a program started meanwhile waits. A lock file left behind by
     // a killed program holds nothing and does not stop the update.
-    const auto lock = LockFile::tryExclusive(lockPath);
+    const auto lock = platform::LockFile::tryExclusive(lockPath);
     if (!lock)
         return InstallOutcome::DatabaseInUse;
     replaceProgramFiles(staging->path(), names, programDir);

@@ -35,11 +35,11 @@ struct UpdateSource
 };
 
 // An update that failed, and whether the program's files are as they were before it.
-class UpdateFailed : public Error
+class UpdateFailed : public platform::Error
 {
 public:
     UpdateFailed(const QString& reason, bool programUnchanged)
-        : Error(reason)
+        : platform::Error(reason)
         , m_programUnchanged(programUnchanged)
     {
     }
@@ -62,7 +62,8 @@ private:
 // Failures throw UpdateFailed (a refused `DBName` or address included), a cancelled download
 // TransferCancelled; the program is then as before unless UpdateFailed says otherwise.
 InstallOutcome installUpdate(const QString& programDir, const UpdateSource& source, const QByteArray& publicKey,
-                             HttpClient& client, qint64 archiveLimit, const HttpClient::Progress& progress = {});
+                             platform::HttpClient& client, qint64 archiveLimit,
+                             const platform::HttpClient::Progress& progress = {});
 
 // Moves the files `names` of `stagingDir` (a folder in the program folder) over those of the program folder
 // (names compared without regard to letter case); each replaced file keeps the permissions of the one it
@@ -75,21 +76,24 @@ void replaceProgramFiles(const QString& stagingDir, const QStringList& names, co
 bool isOlderVersion(const QString& version, const QString& than);
 
 namespace messages {
-inline const Message UpdateInfoMissing{captions::Error,
-                                       QStringLiteral("Не найден файл с информацией для обновления программы.\r\n"
-                                                      "Обратитесь к разработчикам программного обеспечения."),
-                                       MessageIcon::Error};
-inline const Message DatabaseInUse{
-    captions::Notice, QStringLiteral("Невозможно обновить программу.\n\rНаличие активных подключений к БД."),
-    MessageIcon::Error};
-inline const Message ArchiveMissing{captions::Error,
-                                    QStringLiteral("Не найден файл с новой версией программы.\r\n"
-                                                   "Обратитесь к разработчикам программного обеспечения."),
-                                    MessageIcon::Error};
-inline const Message Installed{captions::Notice, QStringLiteral("Новая версия программы установлена."),
-                               MessageIcon::Information};
-inline const Message Cancelled{captions::Notice, QStringLiteral("Обновление прервано. Файлы программы не изменены."),
-                               MessageIcon::Information};
+inline const platform::Message UpdateInfoMissing{
+    platform::captions::Error,
+    QStringLiteral("Не найден файл с информацией для обновления программы.\r\n"
+                   "Обратитесь к разработчикам программного обеспечения."),
+    platform::MessageIcon::Error};
+inline const platform::Message DatabaseInUse{
+    platform::captions::Notice, QStringLiteral("Невозможно обновить программу.\n\rНаличие активных подключений к БД."),
+    platform::MessageIcon::Error};
+inline const platform::Message ArchiveMissing{platform::captions::Error,
+                                              QStringLiteral("Не найден файл с новой версией программы.\r\n"
+                                                             "Обратитесь к разработчикам программного обеспечения."),
+                                              platform::MessageIcon::Error};
+inline const platform::Message Installed{platform::captions::Notice,
+                                         QStringLiteral("Новая версия программы установлена."),
+                                         platform::MessageIcon::Information};
+inline const platform::Message Cancelled{platform::captions::Notice,
+                                         QStringLiteral("Обновление прервано. Файлы программы не изменены."),
+                                         platform::MessageIcon::Information};
 // A download, signature or unpacking failure: what went wrong, then the state of the program.
 inline const QString UpdateFailed = QStringLiteral("Не удалось обновить программу.\r\n%1\r\n%2");
 inline const QString ProgramUnchanged = QStringLiteral("Файлы программы не изменены.");

@@ -11,9 +11,9 @@ namespace zorv::updater {
 bool isSignedBy(const QByteArray& content, const QByteArray& signature, const QByteArray& publicKey)
 {
     if (publicKey.size() != PublicKeyBytes)
-        throw Error(QStringLiteral("Ключ проверки подписи обновлений задан неверно: нужно %1 байта, а не %2")
-                        .arg(PublicKeyBytes)
-                        .arg(publicKey.size()));
+        throw platform::Error(QStringLiteral("Ключ проверки подписи обновлений задан неверно: нужно %1 байта, а не %2")
+                                  .arg(PublicKeyBytes)
+                                  .arg(publicKey.size()));
     if (signature.size() != SignatureBytes)
         return false;
     const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(

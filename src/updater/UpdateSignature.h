@@ -10,7 +10,7 @@ inline constexpr qsizetype PublicKeyBytes = 32;
 inline constexpr qsizetype SignatureBytes = 64;
 
 // True when `signature` is the maker's signature of `content` under `publicKey`. A key of the wrong size
-// throws zorv::Error; a signature of the wrong size is simply not valid.
+// throws platform::Error; a signature of the wrong size is simply not valid.
 bool isSignedBy(const QByteArray& content, const QByteArray& signature, const QByteArray& publicKey);
 
 // The key the updater was built with (the build setting ZORV_UPDATE_PUBLIC_KEY).

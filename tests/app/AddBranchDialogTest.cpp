@@ -50,7 +50,7 @@ protected:
         return rows;
     }
 
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     ProgramFolder folder{ProgramFolder::Installation::Branch};
     std::unique_ptr<AddBranchDialog> dialog;
 };
@@ -81,10 +81,10 @@ TEST_F(AddBranchDialogTest, ABlankNameIsRefusedAndCancelWritesNothing)
     type(dialog->nameBox(), QStringLiteral("   "));
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     ASSERT_EQ(messages.messages().size(), 1);
-    EXPECT_EQ(messages.messages()[0], (Message{QStringLiteral("Ошибка"),
-                                               QStringLiteral("Не введено наименование филиала.\r\n"
-                                                              "Введите полное наименование филиала."),
-                                               MessageIcon::Error}));
+    EXPECT_EQ(messages.messages()[0], (platform::Message{QStringLiteral("Ошибка"),
+                                                         QStringLiteral("Не введено наименование филиала.\r\n"
+                                                                        "Введите полное наименование филиала."),
+                                                         platform::MessageIcon::Error}));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->mainWindow(), nullptr);
 

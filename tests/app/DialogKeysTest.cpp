@@ -59,7 +59,7 @@ protected:
         return qobject_cast<QToolButton*>(bar->widgetForAction(action));
     }
 
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     test::ProgramFolder folder;
 };
 

@@ -50,7 +50,7 @@ protected:
         });
     }
 
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     QTemporaryDir programDir;
 };
 
@@ -90,9 +90,9 @@ TEST_F(FolderChooserTest, MakesANewFolderOrSaysWhyNot)
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0],
-              (Message{QStringLiteral("Ошибка"),
-                       QStringLiteral("Папка «На флешку» не создана: папка с таким именем уже есть."),
-                       MessageIcon::Warning}));
+              (platform::Message{QStringLiteral("Ошибка"),
+                                 QStringLiteral("Папка «На флешку» не создана: папка с таким именем уже есть."),
+                                 platform::MessageIcon::Warning}));
     EXPECT_EQ(chooser.selectedFolder(), outputdata);
 
     // Cancelling the name makes nothing.

@@ -71,10 +71,12 @@ TEST_F(HelpTest, AMissingHelpOrInstructionsFileIsNamed)
     window->commands().helpContentsAction->trigger();
     window->commands().fillingInstructionsAction->trigger();
     const auto missing = [](const QString& path) {
-        return Message{QStringLiteral("Ошибка"), QStringLiteral("Не найден файл ") + path, MessageIcon::Error};
+        return platform::Message{QStringLiteral("Ошибка"), QStringLiteral("Не найден файл ") + path,
+                                 platform::MessageIcon::Error};
     };
-    EXPECT_EQ(messages.messages(), (QList<Message>{missing(folder.file(QStringLiteral("ZORVHELP/ZORVHELP.hhc"))),
-                                                   missing(folder.file(Instructions))}));
+    EXPECT_EQ(messages.messages(),
+              (QList<platform::Message>{missing(folder.file(QStringLiteral("ZORVHELP/ZORVHELP.hhc"))),
+                                        missing(folder.file(Instructions))}));
     EXPECT_TRUE(messages.openedPaths().isEmpty());
     EXPECT_EQ(window->findChild<help::HelpWindow*>(), nullptr);
 }

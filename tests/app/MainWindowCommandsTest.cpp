@@ -108,9 +108,9 @@ TEST_F(MainWindowCommands, ControlShowsFindingsAndACleanRunHidesThem)
     window->commands().controlAction->trigger();
     EXPECT_FALSE(window->protocolPanel()->isVisible());
     ASSERT_EQ(messages.messages().size(), 1);
-    EXPECT_EQ(messages.messages()[0],
-              (Message{QStringLiteral("Сообщение"), QStringLiteral("Ошибки в протоколе контроля отсутствуют."),
-                       MessageIcon::Information}));
+    EXPECT_EQ(messages.messages()[0], (platform::Message{QStringLiteral("Сообщение"),
+                                                         QStringLiteral("Ошибки в протоколе контроля отсутствуют."),
+                                                         platform::MessageIcon::Information}));
 }
 
 TEST_F(MainWindowCommands, ControlWithoutDataKeepsThePanel)
@@ -124,10 +124,10 @@ TEST_F(MainWindowCommands, ControlWithoutDataKeepsThePanel)
     window->commands().controlAction->trigger();
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0],
-              (Message{QStringLiteral("Ошибка"),
-                       QStringLiteral("Невозможно провести проверку по формулам контроля, т.к.\r\n"
-                                      "отсутствуют данные по выбранной образовательной организации."),
-                       MessageIcon::Warning}));
+              (platform::Message{QStringLiteral("Ошибка"),
+                                 QStringLiteral("Невозможно провести проверку по формулам контроля, т.к.\r\n"
+                                                "отсутствуют данные по выбранной образовательной организации."),
+                                 platform::MessageIcon::Warning}));
     EXPECT_TRUE(window->protocolPanel()->isVisible());
     // The second run emptied the protocol of the first organisation.
     EXPECT_EQ(window->connection()->scalar(QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 0);
@@ -153,11 +153,11 @@ TEST_F(MainWindowCommands, BranchDataFileIsRefusedWithoutDataAndWrittenWithIt)
     EXPECT_EQ(chooserCaption, target);
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0],
-              (Message{QStringLiteral("Сообщение"),
-                       QStringLiteral("Данные для головной образовательной организации сформированы.\r\n"
-                                      "Проверьте наличие файла DBZORVf.zip в папке\r\n") +
-                           target,
-                       MessageIcon::Information}));
+              (platform::Message{QStringLiteral("Сообщение"),
+                                 QStringLiteral("Данные для головной образовательной организации сформированы.\r\n"
+                                                "Проверьте наличие файла DBZORVf.zip в папке\r\n") +
+                                     target,
+                                 platform::MessageIcon::Information}));
     EXPECT_EQ(messages.openedPaths(), QStringList{target});
     EXPECT_TRUE(QFile::exists(QDir(target).filePath(QStringLiteral("DBZORVf.zip"))));
 }
@@ -207,9 +207,10 @@ TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
     ASSERT_TRUE(QFile::exists(archive));
     window->connection()->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ?"), {TestBranch});
     messages.clear();
-    const Message confirmation{QStringLiteral("Сообщение"),
-                               QStringLiteral("Текущие данные будут заменены данными резервной копии. Продолжить?"),
-                               MessageIcon::Question};
+    const platform::Message confirmation{
+        QStringLiteral("Сообщение"),
+        QStringLiteral("Текущие данные будут заменены данными резервной копии. Продолжить?"),
+        platform::MessageIcon::Question};
     const auto branchRows = [&] {
         return window->connection()
             ->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID = ?"), {TestBranch})
@@ -220,8 +221,8 @@ TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
     messages.setNextFileName(archive);
     messages.setNextAnswer(false);
     window->commands().restoreBackupAction->trigger();
-    EXPECT_EQ(messages.questions(), QList<Message>{confirmation});
-    EXPECT_EQ(messages.defaultAnswers(), QList<DefaultAnswer>{DefaultAnswer::No});
+    EXPECT_EQ(messages.questions(), QList<platform::Message>{confirmation});
+    EXPECT_EQ(messages.defaultAnswers(), QList<platform::DefaultAnswer>{platform::DefaultAnswer::No});
     EXPECT_TRUE(messages.messages().isEmpty());
     EXPECT_EQ(branchRows(), 0);
     // The dialog opens on the archive as the backup writes it.
@@ -231,11 +232,11 @@ TEST_F(MainWindowCommands, RestorePutsTheCopyBackAndReconnects)
     messages.setNextFileName(archive);
     messages.setNextAnswer(true);
     window->commands().restoreBackupAction->trigger();
-    EXPECT_EQ(messages.questions(), QList<Message>{confirmation});
+    EXPECT_EQ(messages.questions(), QList<platform::Message>{confirmation});
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0],
-              (Message{QStringLiteral("Сообщение"), QStringLiteral("Резервная копия БД восстановлена"),
-                       MessageIcon::Information}));
+              (platform::Message{QStringLiteral("Сообщение"), QStringLiteral("Резервная копия БД восстановлена"),
+                                 platform::MessageIcon::Information}));
     EXPECT_EQ(messages.fileFilters(), QStringList{QStringLiteral("Архив ZIP (dbzorv.zip)")});
     ASSERT_NE(window->connection(), nullptr);
     EXPECT_GT(
@@ -300,7 +301,7 @@ TEST_F(MainWindowCommands, ACommandFirstPostsTheCellBeingTyped)
                   .toDouble(),
               37.0);
     // With data now, the control ran instead of refusing for lack of data.
-    for (const Message& message : messages.messages())
+    for (const platform::Message& message : messages.messages())
         EXPECT_FALSE(message.text.startsWith(QStringLiteral("Невозможно провести проверку")));
 }
 
@@ -383,7 +384,7 @@ TEST_F(MainWindowCommands, OutputFileOfTheHeadOrganisation)
     ASSERT_TRUE(chooserSeen);
     const QString target = folder.file(QStringLiteral("Outputdata"));
     ASSERT_EQ(messages.messages().size(), 1);
-    const Message& done = messages.messages()[0];
+    const platform::Message& done = messages.messages()[0];
     EXPECT_EQ(done.caption, QStringLiteral("Сообщение"));
     EXPECT_TRUE(done.text.startsWith(
         QStringLiteral("Данные для Ормадер сформированы.\r\nПроверьте наличие файла ZORV_za2018_")));

@@ -61,7 +61,7 @@ protected:
 
     static bool shown(QAction* action) { return action->isVisible(); }
 
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     ProgramFolder folder;
 };
 
@@ -173,10 +173,10 @@ TEST_F(MainWindowTest, BackupIsRefusedWhileAnotherConnectionIsOpen)
     window->disconnectDb();
     EXPECT_FALSE(window->checkDatabaseFree());
     ASSERT_EQ(messages.messages().size(), 1);
-    EXPECT_EQ(messages.messages()[0], (Message{QStringLiteral("Сообщение"),
-                                               QStringLiteral("Невозможно создать резервную копию БД.\n\r"
-                                                              "Наличие активных подключений к БД."),
-                                               MessageIcon::Error}));
+    EXPECT_EQ(messages.messages()[0], (platform::Message{QStringLiteral("Сообщение"),
+                                                         QStringLiteral("Невозможно создать резервную копию БД.\n\r"
+                                                                        "Наличие активных подключений к БД."),
+                                                         platform::MessageIcon::Error}));
     EXPECT_NE(window->connection(), nullptr); // reconnected
 }
 
@@ -185,13 +185,13 @@ TEST_F(MainWindowTest, ConnectionFailureIsShownAndTheWindowStays)
     QFile::remove(folder.databasePath());
     auto window = openWindow();
     ASSERT_FALSE(messages.messages().isEmpty());
-    EXPECT_EQ(
-        messages.messages()[0],
-        (Message{QStringLiteral("Ошибка"),
-                 QStringLiteral("Ошибка подключения к БД - не удалось открыть файл базы данных %1: файл или папка "
-                                "не найдены")
-                     .arg(folder.databasePath()),
-                 MessageIcon::Warning}));
+    EXPECT_EQ(messages.messages()[0],
+              (platform::Message{
+                  QStringLiteral("Ошибка"),
+                  QStringLiteral("Ошибка подключения к БД - не удалось открыть файл базы данных %1: файл или папка "
+                                 "не найдены")
+                      .arg(folder.databasePath()),
+                  platform::MessageIcon::Warning}));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->currentOrganisation(), nullptr);
 }

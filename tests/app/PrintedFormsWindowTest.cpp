@@ -142,10 +142,10 @@ TEST_F(PrintedFormsWindow, ReportPreviewPagesZoomExportAndPrint)
     EXPECT_TRUE(printDialogSeen);
     // Each export says where the file went.
     ASSERT_EQ(messages.messages().size(), 3);
-    EXPECT_EQ(messages.messages()[2], (Message{QStringLiteral("Сообщение"),
-                                               QStringLiteral("Отчет сохранен в файл\r\n") +
-                                                   QDir::toNativeSeparators(pdf + QStringLiteral(".pdf")),
-                                               MessageIcon::Information}));
+    EXPECT_EQ(messages.messages()[2], (platform::Message{QStringLiteral("Сообщение"),
+                                                         QStringLiteral("Отчет сохранен в файл\r\n") +
+                                                             QDir::toNativeSeparators(pdf + QStringLiteral(".pdf")),
+                                                         platform::MessageIcon::Information}));
     // The export dialog starts in the documents folder, which the export makes when the desktop has not.
     ASSERT_FALSE(messages.fileDialogStarts().isEmpty());
     const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
@@ -178,7 +178,7 @@ TEST_F(PrintedFormsWindow, FaultyTemplatesGiveAMessageNamingTheFile)
     QFile::remove(path);
     EXPECT_FALSE(runInPreview(window->commands().reportAction, [](ReportPreviewDialog&) {}));
     ASSERT_EQ(messages.messages().size(), 1);
-    EXPECT_EQ(messages.messages().first().caption, captions::Error);
+    EXPECT_EQ(messages.messages().first().caption, platform::captions::Error);
     EXPECT_TRUE(messages.messages().first().text.contains(path)) << messages.messages().first().text.toStdString();
 
     messages.clear();

@@ -24,7 +24,7 @@ using zorv::test::ProgramFolder;
 
 TEST(ProgramStart, FirstStartOpensTheMainWindowWithTheList)
 {
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     ProgramFolder folder;
     folder.addDemoOrganisationList();
     const std::unique_ptr<QWidget> window = createFirstWindow(folder.path());
@@ -42,7 +42,7 @@ TEST(ProgramStart, FirstStartOpensTheMainWindowWithTheList)
 
 TEST(ProgramStart, BranchInstallationOpensTheAddBranchWindow)
 {
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     ProgramFolder folder(ProgramFolder::Installation::Branch);
     const std::unique_ptr<QWidget> window = createFirstWindow(folder.path());
     auto* dialog = qobject_cast<AddBranchDialog*>(window.get());
@@ -52,11 +52,11 @@ TEST(ProgramStart, BranchInstallationOpensTheAddBranchWindow)
 
 TEST(ProgramStart, AFailureIsShownAndNoWindowIsCreated)
 {
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     ProgramFolder folder;
     EXPECT_EQ(createFirstWindow(folder.path()), nullptr);
     ASSERT_EQ(messages.messages().size(), 1);
-    EXPECT_EQ(messages.messages()[0].icon, MessageIcon::Error);
+    EXPECT_EQ(messages.messages()[0].icon, platform::MessageIcon::Error);
     EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral("Не найден файл со списком")));
 }
 
@@ -80,23 +80,24 @@ TEST(ProgramStart, ADatabaseThatWillNotOpenIsShownOnceAndNoWindowIsCreated)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScopedRecordingMessages messages;
+        platform::ScopedRecordingMessages messages;
         ProgramFolder folder;
         c.spoil(folder);
         EXPECT_EQ(createFirstWindow(folder.path()), nullptr);
-        EXPECT_EQ(messages.messages(),
-                  (QList<Message>{{captions::Error,
-                                   QString::fromUtf8(c.text).replace(QStringLiteral("{db}"), folder.databasePath()),
-                                   MessageIcon::Warning}}));
+        EXPECT_EQ(
+            messages.messages(),
+            (QList<platform::Message>{{platform::captions::Error,
+                                       QString::fromUtf8(c.text).replace(QStringLiteral("{db}"), folder.databasePath()),
+                                       platform::MessageIcon::Warning}}));
     }
 }
 
 TEST(ProgramStart, AStartDuringARestoreWaitsForItAndOpensTheMainWindow)
 {
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     ProgramFolder folder;
     folder.addDemoOrganisationList();
-    auto restoring = LockFile::tryExclusive(data::ReportDatabase::lockFilePath(folder.path()));
+    auto restoring = platform::LockFile::tryExclusive(data::ReportDatabase::lockFilePath(folder.path()));
     ASSERT_NE(restoring, nullptr);
     std::thread restore([&restoring] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -113,32 +114,34 @@ TEST(ProgramStart, AStartDuringARestoreWaitsForItAndOpensTheMainWindow)
 
 TEST(ProgramStart, AStartDuringAnUpdatesInstallationSaysSoAndOpensNothing)
 {
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     ProgramFolder folder;
     folder.addDemoOrganisationList();
-    const auto installing = markUpdateInProgress(folder.path());
+    const auto installing = platform::markUpdateInProgress(folder.path());
     ASSERT_TRUE(installing);
     EXPECT_EQ(createFirstWindow(folder.path()), nullptr);
     EXPECT_EQ(messages.messages(),
-              (QList<Message>{{captions::Notice, zorv::messages::UpdateInProgress, MessageIcon::Warning}}));
+              (QList<platform::Message>{
+                  {platform::captions::Notice, platform::messages::UpdateInProgress, platform::MessageIcon::Warning}}));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("DBZORV.ldb"))));
 }
 
 TEST(ProgramStart, AnInstallationCutShortIsPutInOrderAndSaidBeforeTheMainWindowOpens)
 {
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     ProgramFolder folder;
     folder.addDemoOrganisationList();
     // Killed after the record was written: the one new file still waits in the unpacked folder.
     test::writeBytes(folder.file(QStringLiteral(".update-1-unpacked/readme.txt")), "new");
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral(".update-1-replaced")));
-    writeInstallationRecord(folder.path(), {QStringLiteral(".update-1-unpacked"),
-                                            QStringLiteral(".update-1-replaced"),
-                                            {{QStringLiteral("readme.txt"), QStringLiteral("readme.txt"), false}},
-                                            InstallationRecord::Direction::Undecided});
+    platform::writeInstallationRecord(folder.path(),
+                                      {QStringLiteral(".update-1-unpacked"),
+                                       QStringLiteral(".update-1-replaced"),
+                                       {{QStringLiteral("readme.txt"), QStringLiteral("readme.txt"), false}},
+                                       platform::InstallationRecord::Direction::Undecided});
     const std::unique_ptr<QWidget> window = createFirstWindow(folder.path());
     EXPECT_NE(qobject_cast<MainWindow*>(window.get()), nullptr);
-    EXPECT_EQ(messages.messages(), QList<Message>{zorv::messages::InstallationFinished});
+    EXPECT_EQ(messages.messages(), QList<platform::Message>{platform::messages::InstallationFinished});
     EXPECT_EQ(test::readFile(folder.file(QStringLiteral("readme.txt"))), "new");
-    EXPECT_FALSE(QFile::exists(folder.file(InstallationRecordName)));
+    EXPECT_FALSE(QFile::exists(folder.file(platform::InstallationRecordName)));
 }

@@ -108,10 +108,11 @@ TEST(Startup, MissingListEndsWithItsMessageAndTriesAgainNextTime)
     EXPECT_EQ(result.window, FirstWindow::None);
     EXPECT_FALSE(result.connection);
     ASSERT_TRUE(result.failure);
-    EXPECT_EQ(*result.failure, (Message{QStringLiteral("Ошибка"),
-                                        QStringLiteral("Не найден файл со списком образовательных организаций\r\n"
-                                                       "Обратитесь к разработчикам программного обеспечения."),
-                                        MessageIcon::Error}));
+    EXPECT_EQ(*result.failure,
+              (platform::Message{QStringLiteral("Ошибка"),
+                                 QStringLiteral("Не найден файл со списком образовательных организаций\r\n"
+                                                "Обратитесь к разработчикам программного обеспечения."),
+                                 platform::MessageIcon::Error}));
     // A file whose name differs only in letter case is found.
     folder.addFixture(QStringLiteral("orglist/three_orgs.xml"), QStringLiteral("infoscriptgenerate.XML"));
     result = runStartup(folder.path());
@@ -165,7 +166,7 @@ TEST(Startup, AFailedLoadLeavesTheTableEmptyWithTheConnectionMessage)
         {"orglist/negative_head.xml", "организация № 1 в списке «Тверской колледж сервиса и туризма» (ID -4): у "
                                       "головной организации отрицательный ID"},
     };
-    installQtRussianTranslations();
+    platform::installQtRussianTranslations();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         ProgramFolder folder;
@@ -174,7 +175,7 @@ TEST(Startup, AFailedLoadLeavesTheTableEmptyWithTheConnectionMessage)
         EXPECT_EQ(result.window, FirstWindow::None);
         ASSERT_TRUE(result.failure);
         EXPECT_EQ(result.failure->caption, QStringLiteral("Ошибка"));
-        EXPECT_EQ(result.failure->icon, MessageIcon::Warning);
+        EXPECT_EQ(result.failure->icon, platform::MessageIcon::Warning);
         EXPECT_EQ(result.failure->text.toStdString(),
                   (QStringLiteral("Ошибка подключения к БД - список организаций %1: ").arg(folder.file(ListFile)) +
                    QString::fromUtf8(c.why))
@@ -189,11 +190,12 @@ TEST(Startup, ConnectionFailuresCarryTheEnginesText)
     QFile::remove(missing.databasePath());
     StartupResult result = runStartup(missing.path());
     ASSERT_TRUE(result.failure);
-    EXPECT_EQ(*result.failure, (Message{QStringLiteral("Ошибка"),
-                                        QStringLiteral("Ошибка подключения к БД - не удалось открыть файл базы данных "
-                                                       "%1: файл или папка не найдены")
-                                            .arg(missing.databasePath()),
-                                        MessageIcon::Warning}));
+    EXPECT_EQ(*result.failure,
+              (platform::Message{QStringLiteral("Ошибка"),
+                                 QStringLiteral("Ошибка подключения к БД - не удалось открыть файл базы данных "
+                                                "%1: файл или папка не найдены")
+                                     .arg(missing.databasePath()),
+                                 platform::MessageIcon::Warning}));
     EXPECT_FALSE(QFile::exists(missing.databasePath()));
 
     ProgramFolder wrongPassword;

@@ -27,11 +27,12 @@ using namespace zorv;
 
 TEST(UpdateCommand, AnAgreedUpdateStartsTheUpdaterAndClosesTheMainWindow)
 {
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     test::ProgramFolder folder;
     test::TestHttpServer server;
     server.answer("/update/CheckVersion.php", {200, "http://updates.test/update.zip#1", {}});
-    QSettings(folder.file(Settings::FileName), QSettings::IniFormat).setValue(Settings::UpdateServerKey, server.url());
+    QSettings(folder.file(platform::Settings::FileName), QSettings::IniFormat)
+        .setValue(platform::Settings::UpdateServerKey, server.url());
     // An updater that only leaves a mark that it ran.
     QFile updater(folder.file(QStringLiteral("update")));
     ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
@@ -58,11 +59,12 @@ TEST(UpdateCommand, AnAgreedUpdateStartsTheUpdaterAndClosesTheMainWindow)
 
 TEST(UpdateCommand, TheCheckStoresTheCellBeingTypedAndEndsAtCancel)
 {
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     test::ProgramFolder folder;
     test::TestHttpServer server;
     server.answer("/update/CheckVersion.php", {200, {}, {}, true});
-    QSettings(folder.file(Settings::FileName), QSettings::IniFormat).setValue(Settings::UpdateServerKey, server.url());
+    QSettings(folder.file(platform::Settings::FileName), QSettings::IniFormat)
+        .setValue(platform::Settings::UpdateServerKey, server.url());
     constexpr qlonglong Head = 1;
     test::insertOrganisation(*folder.open(), Head, Head);
 
@@ -82,7 +84,7 @@ TEST(UpdateCommand, TheCheckStoresTheCellBeingTypedAndEndsAtCancel)
     bool progressShown = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto* progress = qobject_cast<TransferProgressDialog*>(QApplication::activeModalWidget());
+        auto* progress = qobject_cast<platform::TransferProgressDialog*>(QApplication::activeModalWidget());
         if (!progress || server.requests().isEmpty())
             return;
         poll.stop();

@@ -76,14 +76,14 @@ void killWriterMidTransaction(const ProgramFolder& folder)
     ASSERT_GT(QFileInfo(folder.databasePath() + QStringLiteral("-journal")).size(), 0);
 }
 
-Message notice(const QString& text, MessageIcon icon)
+platform::Message notice(const QString& text, platform::MessageIcon icon)
 {
     return {QStringLiteral("Сообщение"), text, icon};
 }
 
-Message failure(const QString& text)
+platform::Message failure(const QString& text)
 {
-    return {QStringLiteral("Ошибка"), text, MessageIcon::Warning};
+    return {QStringLiteral("Ошибка"), text, platform::MessageIcon::Warning};
 }
 
 } // namespace
@@ -106,8 +106,8 @@ TEST(Backup, BackupThenRestoreGivesBackTheSameContent)
 
     outcome = restoreDatabase(folder.path(), archive);
     EXPECT_TRUE(outcome.done);
-    EXPECT_EQ(outcome.messages,
-              (QList<Message>{notice(QStringLiteral("Резервная копия БД восстановлена"), MessageIcon::Information)}));
+    EXPECT_EQ(outcome.messages, (QList<platform::Message>{notice(QStringLiteral("Резервная копия БД восстановлена"),
+                                                                 platform::MessageIcon::Information)}));
     EXPECT_EQ(contentOf(folder), saved);
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Copy/DBZORV.mdb"))));
 
@@ -132,9 +132,10 @@ TEST(Backup, BothAreRefusedWhileAnotherConnectionHoldsTheDatabase)
     auto other = folder.open();
     Outcome outcome = backupDatabase(folder.path(), target.path());
     EXPECT_FALSE(outcome.done);
-    EXPECT_EQ(outcome.messages, (QList<Message>{notice(QStringLiteral("Невозможно создать резервную копию БД.\n\r"
-                                                                      "Наличие активных подключений к БД."),
-                                                       MessageIcon::Error)}));
+    EXPECT_EQ(outcome.messages,
+              (QList<platform::Message>{notice(QStringLiteral("Невозможно создать резервную копию БД.\n\r"
+                                                              "Наличие активных подключений к БД."),
+                                               platform::MessageIcon::Error)}));
     EXPECT_FALSE(QFile::exists(archive));
 
     other.reset();
@@ -142,9 +143,10 @@ TEST(Backup, BothAreRefusedWhileAnotherConnectionHoldsTheDatabase)
     other = folder.open();
     outcome = restoreDatabase(folder.path(), archive);
     EXPECT_FALSE(outcome.done);
-    EXPECT_EQ(outcome.messages, (QList<Message>{notice(QStringLiteral("Невозможно восстановить резервную копию БД.\n\r"
-                                                                      "Наличие активных подключений к БД."),
-                                                       MessageIcon::Error)}));
+    EXPECT_EQ(outcome.messages,
+              (QList<platform::Message>{notice(QStringLiteral("Невозможно восстановить резервную копию БД.\n\r"
+                                                              "Наличие активных подключений к БД."),
+                                               platform::MessageIcon::Error)}));
 }
 
 TEST(Backup, RestoreRefusesWhatIsNoReportDatabaseAndKeepsTheLiveOne)
@@ -157,8 +159,8 @@ TEST(Backup, RestoreRefusesWhatIsNoReportDatabaseAndKeepsTheLiveOne)
 
     // No such file.
     Outcome outcome = restoreDatabase(folder.path(), QDir(target.path()).filePath(QStringLiteral("nothing.zip")));
-    EXPECT_EQ(outcome.messages,
-              (QList<Message>{notice(QStringLiteral("Файл DBZORV.zip не выбран."), MessageIcon::Information)}));
+    EXPECT_EQ(outcome.messages, (QList<platform::Message>{notice(QStringLiteral("Файл DBZORV.zip не выбран."),
+                                                                 platform::MessageIcon::Information)}));
 
     // An archive without "DBZORV.mdb": the copy cannot be opened.
     zip::writeEntry(archive, QStringLiteral("readme.txt"), "not a database");
@@ -177,8 +179,9 @@ TEST(Backup, RestoreRefusesWhatIsNoReportDatabaseAndKeepsTheLiveOne)
     QFile::remove(archive);
     zip::writeFile(archive, otherForm.databasePath());
     outcome = restoreDatabase(folder.path(), archive);
-    EXPECT_EQ(outcome.messages, (QList<Message>{failure(QStringLiteral("Невозможно восстановить резервную копию БД. "
-                                                                       "Резервная БД не восстановлена."))}));
+    EXPECT_EQ(outcome.messages,
+              (QList<platform::Message>{failure(QStringLiteral("Невозможно восстановить резервную копию БД. "
+                                                               "Резервная БД не восстановлена."))}));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Copy/DBZORV.mdb"))));
     EXPECT_EQ(contentOf(folder), live);
 
@@ -187,7 +190,7 @@ TEST(Backup, RestoreRefusesWhatIsNoReportDatabaseAndKeepsTheLiveOne)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("PK\x03\x04 broken");
     damaged.close();
-    EXPECT_THROW(restoreDatabase(folder.path(), archive), Error);
+    EXPECT_THROW(restoreDatabase(folder.path(), archive), platform::Error);
     EXPECT_EQ(contentOf(folder), live);
 }
 
@@ -200,12 +203,14 @@ TEST(Backup, AnInterruptedRestoreLeavesTheDatabaseAsItWas)
     fill(folder, QStringLiteral("Живая"), 2);
     const QString live = contentOf(folder);
 
-    setBeforeReplaceHook([] { throw Error(QStringLiteral("диск заполнен")); });
-    EXPECT_THROW(restoreDatabase(folder.path(), QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"))), Error);
+    setBeforeReplaceHook([] { throw platform::Error(QStringLiteral("диск заполнен")); });
+    EXPECT_THROW(restoreDatabase(folder.path(), QDir(target.path()).filePath(QStringLiteral("DBZORV.zip"))),
+                 platform::Error);
     setBeforeReplaceHook({});
     EXPECT_EQ(contentOf(folder), live);
     const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_TRUE(std::none_of(left.begin(), left.end(), isPartFileName)) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(std::none_of(left.begin(), left.end(), platform::isPartFileName))
+        << left.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(Backup, RestoreOverAWriterKilledMidTransactionGivesExactlyTheBackup)
@@ -339,22 +344,22 @@ TEST(Backup, AnUnusableLockFileIsNamed)
     const QString why =
         QStringLiteral("Нельзя открыть файл блокировки %1: путь ведёт по кругу символических ссылок.").arg(lock);
     QTemporaryDir target;
-    EXPECT_EQ(
-        backupDatabase(folder.path(), target.path()).messages,
-        QList<Message>{notice(QStringLiteral("Невозможно создать резервную копию БД.\n\r") + why, MessageIcon::Error)});
+    EXPECT_EQ(backupDatabase(folder.path(), target.path()).messages,
+              QList<platform::Message>{notice(QStringLiteral("Невозможно создать резервную копию БД.\n\r") + why,
+                                              platform::MessageIcon::Error)});
     EXPECT_EQ(restoreDatabase(folder.path(), QDir(target.path()).filePath(BackupArchiveName)).messages.size(), 1);
     QFile::remove(lock);
     ASSERT_TRUE(backupDatabase(folder.path(), target.path()).done);
     ASSERT_TRUE(QFile::link(lock, lock));
     EXPECT_EQ(restoreDatabase(folder.path(), QDir(target.path()).filePath(BackupArchiveName)).messages,
-              QList<Message>{
-                  notice(QStringLiteral("Невозможно восстановить резервную копию БД.\n\r") + why, MessageIcon::Error)});
+              QList<platform::Message>{notice(QStringLiteral("Невозможно восстановить резервную копию БД.\n\r") + why,
+                                              platform::MessageIcon::Error)});
 
     // Folders that may not be written show only to accounts without the right to write them.
     if (geteuid() != 0) {
         QFile::remove(lock);
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
-        const QList<Message> messages = backupDatabase(folder.path(), target.path()).messages;
+        const QList<platform::Message> messages = backupDatabase(folder.path(), target.path()).messages;
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].text.contains(QStringLiteral("нельзя создать файл блокировки в папке")));

@@ -92,7 +92,7 @@ struct CommandRun
 QStringList partFilesIn(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    names.removeIf([](const QString& name) { return !isPartFileName(name); });
+    names.removeIf([](const QString& name) { return !platform::isPartFileName(name); });
     return names;
 }
 

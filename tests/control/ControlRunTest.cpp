@@ -101,10 +101,11 @@ TEST_F(ControlRun, RefusesAnOrganisationWithoutDataAndLeavesAnEmptyProtocol)
 
     const ControlRunResult result = runControl(*db, Branch);
     ASSERT_TRUE(result.refusal);
-    EXPECT_EQ(*result.refusal, (Message{QStringLiteral("Ошибка"),
-                                        QStringLiteral("Невозможно провести проверку по формулам контроля, т.к.\r\n"
-                                                       "отсутствуют данные по выбранной образовательной организации."),
-                                        MessageIcon::Warning}));
+    EXPECT_EQ(*result.refusal,
+              (platform::Message{QStringLiteral("Ошибка"),
+                                 QStringLiteral("Невозможно провести проверку по формулам контроля, т.к.\r\n"
+                                                "отсутствуют данные по выбранной образовательной организации."),
+                                 platform::MessageIcon::Warning}));
     EXPECT_TRUE(result.protocol.empty());
     EXPECT_TRUE(ProtocolTable::read(*db).empty());
     EXPECT_FALSE(hasControlData(*db, Branch));

@@ -68,15 +68,16 @@ protected:
         QTest::mouseClick(widget, Qt::LeftButton);
     }
 
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     ProgramFolder folder;
     std::unique_ptr<data::Connection> db;
     QWidget window;
     ProtocolPanel* panel = nullptr;
 };
 
-const Message NoFindings{QStringLiteral("Сообщение"), QStringLiteral("Ошибки в протоколе контроля отсутствуют."),
-                         MessageIcon::Information};
+const platform::Message NoFindings{QStringLiteral("Сообщение"),
+                                   QStringLiteral("Ошибки в протоколе контроля отсутствуют."),
+                                   platform::MessageIcon::Information};
 
 } // namespace
 
@@ -131,7 +132,7 @@ TEST_F(Panel, ARunWithoutFindingsSaysSoAndHidesTheProtocol)
 {
     // Before anything was shown: the message, the panel stays hidden.
     EXPECT_FALSE(panel->showProtocol(*db, 1, folder.path()));
-    EXPECT_EQ(messages.messages(), QList<Message>({NoFindings}));
+    EXPECT_EQ(messages.messages(), QList<platform::Message>({NoFindings}));
     EXPECT_FALSE(panel->isVisible());
 
     addFindings();
@@ -141,7 +142,7 @@ TEST_F(Panel, ARunWithoutFindingsSaysSoAndHidesTheProtocol)
     messages.clear();
 
     EXPECT_FALSE(panel->showProtocol(*db, 1, folder.path()));
-    EXPECT_EQ(messages.messages(), QList<Message>({NoFindings}));
+    EXPECT_EQ(messages.messages(), QList<platform::Message>({NoFindings}));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(shownReport(), nullptr);
     EXPECT_EQ(panel->preview()->pageCount(), 0);
@@ -166,7 +167,7 @@ TEST_F(Panel, MissingTemplateIsAnErrorAndNoStaleProtocolStays)
     addFindings();
     ASSERT_TRUE(panel->showProtocol(*db, 1, folder.path()));
     QFile::remove(folder.file(control::ProtocolTemplateFile));
-    EXPECT_THROW(panel->showProtocol(*db, 1, folder.path()), Error);
+    EXPECT_THROW(panel->showProtocol(*db, 1, folder.path()), platform::Error);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(shownReport(), nullptr);
 }
@@ -195,7 +196,7 @@ TEST_F(Panel, ExportWritesTheChosenFileAndOpensIt)
     EXPECT_EQ(messages.openedPaths().size(), 2);
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().at(0).caption, QStringLiteral("Ошибка"));
-    EXPECT_EQ(messages.messages().at(0).icon, MessageIcon::Error);
+    EXPECT_EQ(messages.messages().at(0).icon, platform::MessageIcon::Error);
     EXPECT_TRUE(panel->isVisible());
 }
 

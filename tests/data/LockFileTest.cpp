@@ -28,7 +28,7 @@ TEST(LockFile, ExistsExactlyWhileAConnectionIsOpen)
     {
         auto first = folder.open();
         EXPECT_TRUE(QFile::exists(lock));
-        EXPECT_TRUE(LockFile::isHeld(lock));
+        EXPECT_TRUE(platform::LockFile::isHeld(lock));
         {
             auto second = folder.open();
             EXPECT_TRUE(QFile::exists(lock));
@@ -37,7 +37,7 @@ TEST(LockFile, ExistsExactlyWhileAConnectionIsOpen)
         EXPECT_TRUE(QFile::exists(lock));
     }
     EXPECT_FALSE(QFile::exists(lock));
-    EXPECT_FALSE(LockFile::isHeld(lock));
+    EXPECT_FALSE(platform::LockFile::isHeld(lock));
 }
 
 TEST(LockFile, StaleFileIsTakenOverAndRemovedByTheLastClose)
@@ -48,10 +48,10 @@ TEST(LockFile, StaleFileIsTakenOverAndRemovedByTheLastClose)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("left behind by a killed process");
     stale.close();
-    EXPECT_FALSE(LockFile::isHeld(lock));
+    EXPECT_FALSE(platform::LockFile::isHeld(lock));
     {
         auto db = folder.open();
-        EXPECT_TRUE(LockFile::isHeld(lock));
+        EXPECT_TRUE(platform::LockFile::isHeld(lock));
     }
     EXPECT_FALSE(QFile::exists(lock));
 }
@@ -71,12 +71,12 @@ TEST(LockFile, AnotherProcessKeepsTheFileAfterOurClose)
 
     db.reset();
     EXPECT_TRUE(QFile::exists(lock));
-    EXPECT_TRUE(LockFile::isHeld(lock));
+    EXPECT_TRUE(platform::LockFile::isHeld(lock));
 
     holder.kill();
     holder.waitForFinished();
     // Its holder is gone: the file is stale now, and the next connection cleans it up.
-    EXPECT_FALSE(LockFile::isHeld(lock));
+    EXPECT_FALSE(platform::LockFile::isHeld(lock));
     folder.open().reset();
     EXPECT_FALSE(QFile::exists(lock));
 }
@@ -87,8 +87,8 @@ TEST(LockFile, AFileThatCannotBeOpenedCountsAsHeld)
     const QString lock = ReportDatabase::lockFilePath(folder.path());
     // A name that leads nowhere openable (here a link to itself; for other accounts, missing permissions).
     ASSERT_TRUE(QFile::link(lock, lock));
-    EXPECT_TRUE(LockFile::isHeld(lock));
-    EXPECT_EQ(LockFile::tryExclusive(lock), nullptr);
+    EXPECT_TRUE(platform::LockFile::isHeld(lock));
+    EXPECT_EQ(platform::LockFile::tryExclusive(lock), nullptr);
 }
 
 // The files of the program folder belong to another account of the computer: opening the database names the file
@@ -109,7 +109,7 @@ TEST(LockFile, FilesOfAnotherAccountAreNamedWithTheCause)
             if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
                 try {
                     Connection connection(folder.databasePath(), password);
-                } catch (const Error& error) {
+                } catch (const platform::Error& error) {
                     text = error.message().toUtf8();
                 }
             }
@@ -153,11 +153,11 @@ TEST(LockFile, ConnectionsWaitWhileTheFileIsHeldExclusively)
 {
     ProgramFolder folder;
     const QString lock = ReportDatabase::lockFilePath(folder.path());
-    auto exclusive = LockFile::tryExclusive(lock);
+    auto exclusive = platform::LockFile::tryExclusive(lock);
     ASSERT_NE(exclusive, nullptr);
-    EXPECT_TRUE(LockFile::isHeld(lock));
+    EXPECT_TRUE(platform::LockFile::isHeld(lock));
     // Nobody else may hold it exclusively at the same time.
-    EXPECT_EQ(LockFile::tryExclusive(lock), nullptr);
+    EXPECT_EQ(platform::LockFile::tryExclusive(lock), nullptr);
 
     std::atomic<bool> opened{false};
     std::thread opener([&] {
@@ -173,5 +173,5 @@ TEST(LockFile, ConnectionsWaitWhileTheFileIsHeldExclusively)
 
     // An open connection keeps exclusive holders out.
     auto db = folder.open();
-    EXPECT_EQ(LockFile::tryExclusive(lock), nullptr);
+    EXPECT_EQ(platform::LockFile::tryExclusive(lock), nullptr);
 }

@@ -81,14 +81,14 @@ TEST_F(ValueRowsTest, RowsWrittenAreReadInKeyOrderByOrganisationSectionOrFamily)
     EXPECT_EQ(readAll(readFamilyRows(*db, 10, Form)).size(), 5U);
 
     // A row of a stored key: refused when inserted, written over when replaced.
-    EXPECT_THROW(head.write(rowOf(1, 1, 0, 9)), Error);
+    EXPECT_THROW(head.write(rowOf(1, 1, 0, 9)), platform::Error);
     ValueRowWriter(*db, 10, Form, ValueRowWriter::Mode::Replace, kinds).write(rowOf(1, 1, 0, 9));
     EXPECT_EQ(readAll(readOrganisationRows(*db, 10, Form, 1)).front(), Read(10, 1, 1, 0, 9, 9.5));
 
     EXPECT_EQ(updateValue(*db, 10, Form, {1, 2, 0, {}}, LastValueColumn, 4), 1);
     EXPECT_EQ(readAll(readOrganisationRows(*db, 10, Form, 1)).back(), Read(10, 1, 2, 0, 2, 4));
     EXPECT_EQ(updateValue(*db, 10, Form, {1, 3, 0, {}}, FirstValueColumn, 4), 0) << "no such row";
-    EXPECT_THROW(updateValue(*db, 10, Form, {1, 2, 0, {}}, LastValueColumn + 1, 4), Error);
+    EXPECT_THROW(updateValue(*db, 10, Form, {1, 2, 0, {}}, LastValueColumn + 1, 4), platform::Error);
 }
 
 TEST_F(ValueRowsTest, ARowItsKindOrValuesRefuseIsWrittenNowhere)
@@ -114,7 +114,7 @@ TEST_F(ValueRowsTest, ARowItsKindOrValuesRefuseIsWrittenNowhere)
             try {
                 writer.write(c.row);
                 ADD_FAILURE() << "written: " << c.refusal.toStdString();
-            } catch (const Error& error) {
+            } catch (const platform::Error& error) {
                 EXPECT_EQ(error.message().toStdString(), c.refusal.toStdString());
             }
         }

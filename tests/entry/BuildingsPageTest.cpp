@@ -23,9 +23,11 @@ using namespace zorv::entry;
 
 namespace {
 
-const Message DeleteQuestion{captions::Notice, QStringLiteral("Удалить запись?"), MessageIcon::Information};
-const Message BadYear{captions::Notice, QStringLiteral("Некорректное значение. Год: 0 или от 1700 до 2018"),
-                      MessageIcon::Error};
+const platform::Message DeleteQuestion{platform::captions::Notice, QStringLiteral("Удалить запись?"),
+                                       platform::MessageIcon::Information};
+const platform::Message BadYear{platform::captions::Notice,
+                                QStringLiteral("Некорректное значение. Год: 0 или от 1700 до 2018"),
+                                platform::MessageIcon::Error};
 
 class BuildingsPages : public test::EntryPages
 {
@@ -181,8 +183,8 @@ TEST_F(BuildingsPages, DeletingAsksFirst)
 
     messages.setNextAnswer(false);
     QTest::mouseClick(remove, Qt::LeftButton);
-    EXPECT_EQ(messages.questions(), QList<Message>{DeleteQuestion});
-    EXPECT_EQ(messages.defaultAnswers(), QList<DefaultAnswer>{DefaultAnswer::No});
+    EXPECT_EQ(messages.questions(), QList<platform::Message>{DeleteQuestion});
+    EXPECT_EQ(messages.defaultAnswers(), QList<platform::DefaultAnswer>{platform::DefaultAnswer::No});
     EXPECT_EQ(storedKinds(1), (QStringList{QStringLiteral("3"), QStringLiteral("9")}));
 
     messages.setNextAnswer(true);
@@ -265,7 +267,7 @@ TEST_F(BuildingsPages, YearsOutsideTheRuleAreRefusedAndTheCellStaysInEditing)
             EXPECT_EQ(grid->cellDelegate()->openEditor(), nullptr);
             EXPECT_NE(stored, c.column == BuildingModel::Gr6 ? 1950 : 1960);
         } else {
-            EXPECT_EQ(messages.messages(), QList<Message>{BadYear});
+            EXPECT_EQ(messages.messages(), QList<platform::Message>{BadYear});
             EXPECT_NE(grid->cellDelegate()->openEditor(), nullptr);
             EXPECT_EQ(stored, c.column == BuildingModel::Gr6 ? 1950 : 1960);
             press(Qt::Key_Escape);
@@ -285,7 +287,7 @@ TEST_F(BuildingsPages, RefusedYearIsReplacedByTheNextTyping)
     grid->setCurrentIndex(page->buildings()->index(0, BuildingModel::Gr6));
     type(QStringLiteral("1699"));
     press(Qt::Key_Enter);
-    EXPECT_EQ(messages.messages(), QList<Message>{BadYear});
+    EXPECT_EQ(messages.messages(), QList<platform::Message>{BadYear});
     auto* editor = qobject_cast<QLineEdit*>(grid->cellDelegate()->openEditor());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->selectedText(), QStringLiteral("1699"));
@@ -308,7 +310,7 @@ TEST_F(BuildingsPages, CommitEditPostsTheOpenYear)
 
     type(QStringLiteral("3000"));
     EXPECT_FALSE(page->commitEdit());
-    EXPECT_EQ(messages.messages(), QList<Message>{BadYear});
+    EXPECT_EQ(messages.messages(), QList<platform::Message>{BadYear});
     EXPECT_NE(grid->cellDelegate()->openEditor(), nullptr);
     EXPECT_EQ(value(2, 1, 6), 1990);
 }
@@ -358,7 +360,7 @@ TEST_F(BuildingsPages, InsertAddsAndCtrlDeleteDeletesFromTheGrid)
 
     messages.setNextAnswer(true);
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(messages.questions(), QList<Message>{DeleteQuestion});
+    EXPECT_EQ(messages.questions(), QList<platform::Message>{DeleteQuestion});
     EXPECT_EQ(storedKinds(1), QStringList{QStringLiteral("3")});
 
     bool opened = false;

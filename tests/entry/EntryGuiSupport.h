@@ -56,7 +56,7 @@ protected:
         QTest::keyClick(focus, key, modifiers);
     }
 
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     QTabWidget tabs;
     QList<entry::EntryPage*> pages;
 };

@@ -119,7 +119,7 @@ TEST_F(EntryModels, TemplateGivesTheGeneratedSections)
 TEST_F(EntryModels, AColumnGapInTheTemplateIsAnError)
 {
     db->exec(QStringLiteral("DELETE FROM T_FORM_COL WHERE ID_FORM = 447 AND ID_SECTION = 6 AND ID_COLUMN_NUM = 4"));
-    EXPECT_THROW(readSectionTemplates(*db, Form), Error);
+    EXPECT_THROW(readSectionTemplates(*db, Form), platform::Error);
 }
 
 TEST_F(EntryModels, SectionGridShowsItsRowsWithThePictures)
@@ -194,7 +194,8 @@ TEST_F(EntryModels, StoringATypedTextWritesTheRowAtOnce)
 
     result = model->storeText(cell, QStringLiteral("2.46"));
     EXPECT_FALSE(result.stored);
-    EXPECT_EQ(result.refusal, (Message{captions::Error, messages::BadNumber, MessageIcon::Error}));
+    EXPECT_EQ(result.refusal,
+              (platform::Message{platform::captions::Error, messages::BadNumber, platform::MessageIcon::Error}));
     EXPECT_EQ(value(1, 4, 3), 2.5);
 
     EXPECT_TRUE(model->storeText(cell, QString()).stored);
@@ -248,7 +249,8 @@ TEST_F(EntryModels, BuildingsAreAddedEditedAndDeleted)
     const StoreResult refused = buildings.storeText(buildings.index(0, BuildingModel::Gr7), QStringLiteral("2019"));
     EXPECT_FALSE(refused.stored);
     EXPECT_TRUE(refused.keepEditing);
-    EXPECT_EQ(refused.refusal, (Message{captions::Notice, messages::BadYear, MessageIcon::Error}));
+    EXPECT_EQ(refused.refusal,
+              (platform::Message{platform::captions::Notice, messages::BadYear, platform::MessageIcon::Error}));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT GR6 || '/' || GR7 || '/' || GR8 FROM T_DATA WHERE ID = ? AND "
                                         "ID_SECTION = 2 AND ID_ROW = 1 AND Dic_Val = 1"),
                          {Organisation})
@@ -337,7 +339,7 @@ TEST_F(EntryModels, BuildingBlockIsStoredWhollyOrNotAtAll)
     };
 
     db->exec(QStringLiteral("DELETE FROM T_DATA WHERE ID = ? AND ID_SECTION = 2 AND Dic_Val = 5"), {Organisation});
-    EXPECT_THROW(buildings.storeValues(block), Error);
+    EXPECT_THROW(buildings.storeValues(block), platform::Error);
     EXPECT_EQ(storedYears(), QStringLiteral("0.0"));
     EXPECT_EQ(buildings.index(0, BuildingModel::Gr6).data().toString(), QStringLiteral("0"));
     EXPECT_TRUE(edits.isEmpty());
@@ -366,7 +368,7 @@ TEST_F(EntryModels, BuildingsOfAnUnknownKindTakeNoValues)
     try {
         buildings.appendBuilding(4242);
         ADD_FAILURE() << "added";
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Здание не добавлено: неизвестный вид здания DIC_VAL=4242"));
     }
     EXPECT_EQ(buildings.rowCount(), 0);
@@ -379,7 +381,7 @@ TEST_F(EntryModels, BuildingsOfAnUnknownKindTakeNoValues)
     try {
         buildings.storeValues({{1, BuildingModel::Gr6, 1990}, {0, BuildingModel::Gr6, 1991}});
         ADD_FAILURE() << "stored";
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Значение не записано: неизвестный вид здания DIC_VAL=-1"));
     }
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(GR6) FROM T_DATA WHERE ID = ? AND ID_SECTION = 2"), {Organisation})

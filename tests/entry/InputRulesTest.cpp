@@ -13,8 +13,8 @@ using namespace zorv::entry;
 
 namespace {
 
-const Message TooLong{captions::Error, messages::ValueTooLong, MessageIcon::Error};
-const Message BadNumber{captions::Error, messages::BadNumber, MessageIcon::Error};
+const platform::Message TooLong{platform::captions::Error, messages::ValueTooLong, platform::MessageIcon::Error};
+const platform::Message BadNumber{platform::captions::Error, messages::BadNumber, platform::MessageIcon::Error};
 
 } // namespace
 
@@ -25,7 +25,7 @@ TEST(TypedText, BecomesAValueOrARefusal)
         const char* text;
         const char* editPicture;
         std::optional<double> value;
-        std::optional<Message> refusal;
+        std::optional<platform::Message> refusal;
     } cases[] = {
         {"", "0", 0.0, {}},
         {"42", "0", 42.0, {}},
@@ -112,15 +112,15 @@ TEST(TypedKeys, FollowTheRulesOfTheSection)
 // another number.
 TEST(TypedText, IsJudgedAsAWholeInItsRow)
 {
-    const Message whole{captions::Error, messages::WholeNumber, MessageIcon::Error};
-    const Message negative{captions::Error, messages::NegativeNumber, MessageIcon::Error};
+    const platform::Message whole{platform::captions::Error, messages::WholeNumber, platform::MessageIcon::Error};
+    const platform::Message negative{platform::captions::Error, messages::NegativeNumber, platform::MessageIcon::Error};
     const struct
     {
         const char* text;
         int section;
         int row;
         std::optional<double> value;
-        std::optional<Message> refusal;
+        std::optional<platform::Message> refusal;
     } cases[] = {
         // Section 3 takes fractions in rows 13 to 15 only, row 20 of section 14 never.
         {"7,5", 3, 1, {}, whole},

@@ -199,9 +199,9 @@ TEST(PastedBlock, SkipsClosedCellsAndCountsWhatFallsOutside)
     EXPECT_EQ(check.refusals[0].reason, messages::BadNumber);
     EXPECT_EQ(check.outside, 3);
 
-    const std::optional<Message> message = pasteMessage(check, grid);
+    const std::optional<platform::Message> message = pasteMessage(check, grid);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->caption, captions::Notice);
+    EXPECT_EQ(message->caption, platform::captions::Notice);
     EXPECT_EQ(message->text,
               text("Не вставлено значений: 1.\r\nСтрока 02, графа 3: \"a\" - ") + messages::BadNumber +
                   text("\r\nПропущено ячеек, которые не заполняются: 3.\r\nСтрока 01, графа 1: \"x\" - ") +

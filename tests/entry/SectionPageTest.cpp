@@ -22,10 +22,11 @@ using namespace zorv::entry;
 
 namespace {
 
-const Message TooLong{captions::Error, messages::ValueTooLong, MessageIcon::Error};
-const Message BadNumber{captions::Error, messages::BadNumber, MessageIcon::Error};
-const Message WholeNumber{captions::Error, messages::WholeNumber, MessageIcon::Error};
-const Message NegativeNumber{captions::Error, messages::NegativeNumber, MessageIcon::Error};
+const platform::Message TooLong{platform::captions::Error, messages::ValueTooLong, platform::MessageIcon::Error};
+const platform::Message BadNumber{platform::captions::Error, messages::BadNumber, platform::MessageIcon::Error};
+const platform::Message WholeNumber{platform::captions::Error, messages::WholeNumber, platform::MessageIcon::Error};
+const platform::Message NegativeNumber{platform::captions::Error, messages::NegativeNumber,
+                                       platform::MessageIcon::Error};
 
 class SectionPages : public test::EntryPages
 {
@@ -87,7 +88,7 @@ TEST_F(SectionPages, BuildsOnePagePerSectionInOrder)
 TEST_F(SectionPages, ASectionNumberGapIsAnError)
 {
     db->exec(QStringLiteral("UPDATE T_SECTION SET ID_TYPE = 1 WHERE ID_FORM = 447 AND ID_SECTION = 5"));
-    EXPECT_THROW(buildEntryPages(*db, Form, nullptr), Error);
+    EXPECT_THROW(buildEntryPages(*db, Form, nullptr), platform::Error);
 }
 
 TEST_F(SectionPages, LoadCreatesTheOrganisationsRowsOnce)
@@ -118,7 +119,7 @@ TEST_F(SectionPages, TypedKeysBecomeStoredValuesOrRefusals)
         const char* keys;
         double before;
         double stored;
-        std::optional<Message> message;
+        std::optional<platform::Message> message;
     } cases[] = {
         {5, 1, 3, "123", 7, 123, {}},
         {5, 1, 3, "1234567890", 7, 1234567890, {}},
@@ -162,7 +163,7 @@ TEST_F(SectionPages, TypedKeysBecomeStoredValuesOrRefusals)
             continue;
         }
         // The refused text stays, selected, so that what is typed next replaces it; Escape gives up.
-        EXPECT_EQ(messages.messages(), QList<Message>{*c.message});
+        EXPECT_EQ(messages.messages(), QList<platform::Message>{*c.message});
         ASSERT_TRUE(editing(grid));
         EXPECT_EQ(lineEditor(grid)->text(), QString::fromLatin1(c.keys).remove(QLatin1Char('+')));
         EXPECT_EQ(lineEditor(grid)->selectedText(), lineEditor(grid)->text());
@@ -409,7 +410,7 @@ TEST_F(SectionPages, CommitEditPostsTheOpenEditor)
 
     typeInto(grid, 3, 4, QStringLiteral("4.2"));
     EXPECT_FALSE(page->commitEdit());
-    EXPECT_EQ(messages.messages(), QList<Message>{BadNumber});
+    EXPECT_EQ(messages.messages(), QList<platform::Message>{BadNumber});
     EXPECT_EQ(value(5, 3, 4), 42);
     EXPECT_EQ(lineEditor(grid)->text(), QStringLiteral("4.2"));
     EXPECT_EQ(grid->model()->index(2, 3).data().toString(), QStringLiteral("42"));
@@ -428,7 +429,7 @@ TEST_F(SectionPages, TheKeypadsDecimalKeyTypesAComma)
     type(QStringLiteral("5"));
     EXPECT_EQ(lineEditor(page->mainGrid())->text(), QStringLiteral("12,5"));
     press(Qt::Key_Enter);
-    EXPECT_EQ(messages.messages(), QList<Message>{WholeNumber});
+    EXPECT_EQ(messages.messages(), QList<platform::Message>{WholeNumber});
     press(Qt::Key_Escape);
     messages.clear();
 
@@ -445,11 +446,11 @@ TEST_F(SectionPages, TheKeypadsDecimalKeyTypesAComma)
 // the arrow keys and Tab go on in the grid.
 TEST_F(SectionPages, TheGridGetsTheKeyboardBackAfterARefusal)
 {
-    struct FocusTakingMessages : ScopedRecordingMessages
+    struct FocusTakingMessages : platform::ScopedRecordingMessages
     {
-        void showMessage(const Message& message) override
+        void showMessage(const platform::Message& message) override
         {
-            ScopedRecordingMessages::showMessage(message);
+            platform::ScopedRecordingMessages::showMessage(message);
             QWidget box;
             box.resize(200, 80);
             box.show();
@@ -461,7 +462,7 @@ TEST_F(SectionPages, TheGridGetsTheKeyboardBackAfterARefusal)
     SectionGrid* grid = page->mainGrid();
     typeInto(grid, 1, 3, QStringLiteral("12345678901"));
     press(Qt::Key_Enter);
-    ASSERT_EQ(boxes.messages(), QList<Message>{TooLong});
+    ASSERT_EQ(boxes.messages(), QList<platform::Message>{TooLong});
     tabs.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
     EXPECT_EQ(QApplication::focusWidget(), grid->cellDelegate()->openEditor());

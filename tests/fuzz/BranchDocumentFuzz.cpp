@@ -1,4 +1,4 @@
-// Any bytes as the document of a branch data file: read, or refused with zorv::Error.
+// Any bytes as the document of a branch data file: read, or refused with platform::Error.
 
 #include "output/BranchDataFile.h"
 #include "platform/Error.h"
@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     try {
         zorv::output::readBranchDocument(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    } catch (const zorv::Error&) {
+    } catch (const zorv::platform::Error&) {
     }
     return 0;
 }

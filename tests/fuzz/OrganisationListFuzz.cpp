@@ -1,4 +1,4 @@
-// Any bytes as the organisation list, loaded into a real database: loaded whole, or refused with zorv::Error
+// Any bytes as the organisation list, loaded into a real database: loaded whole, or refused with platform::Error
 // leaving the organisation table empty.
 
 #include "app/OrganisationList.h"
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int loaded = 0;
     try {
         loaded = zorv::app::loadOrganisationList(*db, list);
-    } catch (const zorv::Error&) {
+    } catch (const zorv::platform::Error&) {
         loaded = 0;
     }
     if (organisations() != loaded)

@@ -71,10 +71,10 @@ TEST(BranchFileReading, AnotherTemplateIsRefusedBeforeAnythingIsRead)
         const BranchFileReading reading = readBranchDocument(bytes);
         ASSERT_TRUE(reading.refusal);
         EXPECT_EQ(*reading.refusal,
-                  Message({captions::Error,
-                           QStringLiteral("Невозможно загрузить данные филиала. Несоответствие версий "
-                                          "шаблонов формы"),
-                           MessageIcon::Warning}));
+                  platform::Message({platform::captions::Error,
+                                     QStringLiteral("Невозможно загрузить данные филиала. Несоответствие версий "
+                                                    "шаблонов формы"),
+                                     platform::MessageIcon::Warning}));
         EXPECT_TRUE(reading.file.organisations.isEmpty());
     }
 }
@@ -124,7 +124,7 @@ TEST(BranchFileReading, MalformedDocumentsAreRefusedWhole)
         try {
             readBranchDocument(c.document);
             ADD_FAILURE() << "read";
-        } catch (const Error& error) {
+        } catch (const platform::Error& error) {
             EXPECT_TRUE(error.message().contains(c.error)) << error.message().toStdString();
         }
     }

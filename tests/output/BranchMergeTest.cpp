@@ -18,9 +18,9 @@ using namespace zorv::test;
 
 namespace {
 
-Message question(const QString& text)
+platform::Message question(const QString& text)
 {
-    return {captions::Notice, text, MessageIcon::Warning};
+    return {platform::captions::Notice, text, platform::MessageIcon::Warning};
 }
 
 TEST(BranchMerge, BranchArrivesWithItsOwnRequisitesAndValuesUnderTheHeadDatabasesIds)
@@ -54,7 +54,8 @@ TEST(BranchMerge, BranchArrivesWithItsOwnRequisitesAndValuesUnderTheHeadDatabase
                        QStringLiteral("\r\nНаименование филиала в БД станет: «") + BranchName +
                        QStringLiteral("».\r\nФайл изменит реквизиты: ") + changedRequisites + QStringLiteral(".")));
     EXPECT_EQ(head.merge.replace(*head.db),
-              Message({captions::Notice, BranchName + QStringLiteral(" заменен в БД"), MessageIcon::Information}));
+              platform::Message({platform::captions::Notice, BranchName + QStringLiteral(" заменен в БД"),
+                                 platform::MessageIcon::Information}));
 
     EXPECT_EQ(storedAmount(*head.db, BranchId), sent);
     EXPECT_EQ(organisationDump(*head.db, BranchId), organisationDump(*branchDb, BranchId));
@@ -108,8 +109,8 @@ TEST(BranchMerge, EmptyValuesArriveAsZero)
                        "<Sections INSTITUTION_ID=\"999000\"><Section ID=\"4\"><Row ID=\"1\"><Column Field=\"GR3\">"
                        "</Column><Column Field=\"GR4\">2,5</Column></Row></Section></Sections></Data></Report>")
             .toUtf8(),
-        Settings(head.folder.path()).archivePassword());
-    head.merge.loadFile(file, Settings(head.folder.path()).archivePassword());
+        platform::Settings(head.folder.path()).archivePassword());
+    head.merge.loadFile(file, platform::Settings(head.folder.path()).archivePassword());
     head.merge.replace(*head.db);
     EXPECT_EQ(tableDump(*head.db, QStringLiteral("SELECT * FROM T_DATA WHERE ID = ?"), {BranchId}),
               QStringList{QStringLiteral("999000\t447\t4\t1\t0\t0\t2.5\t0\t0\t0\t0\t0\t0\t0\t0\t0")});
@@ -146,23 +147,25 @@ TEST(BranchMerge, RefusalsChangeNothing)
     {
         const char* name;
         std::function<QString(HeadInstallation&)> chooseFile;
-        std::optional<Message> shown; // the text holds `lines`; else an error whose text holds them
+        std::optional<platform::Message> shown; // the text holds `lines`; else an error whose text holds them
         QStringList lines;
     };
-    const auto notice = [](MessageIcon icon) { return Message{captions::Notice, {}, icon}; };
+    const auto notice = [](platform::MessageIcon icon) {
+        return platform::Message{platform::captions::Notice, {}, icon};
+    };
     const Case cases[] = {
         {"file that is not there",
          [&](HeadInstallation&) { return QDir(branch.outbox.path()).filePath(QStringLiteral("dbzorvf.zip")); },
-         notice(MessageIcon::Information),
+         notice(platform::MessageIcon::Information),
          {QStringLiteral("Файл dbzorvf.zip для объединения не выбран.")}},
         {"another year's template",
          changedDocument("<CodeTemplate>4444447_2018_P<", "<CodeTemplate>4444447_2017_P<"),
-         Message{captions::Error, {}, MessageIcon::Warning},
+         platform::Message{platform::captions::Error, {}, platform::MessageIcon::Warning},
          {QStringLiteral("Невозможно загрузить данные филиала. Несоответствие версий шаблонов формы.\r\n") + named,
           QStringLiteral("Попросите филиал сформировать файл данных заново в программе этого года")}},
         {"head database without branches",
          removeBranches(QStringLiteral("ID <> PARENT_ID")),
-         notice(MessageIcon::Warning),
+         notice(platform::MessageIcon::Warning),
          {QStringLiteral("Невозможно загрузить информацию филиала.\n\rВ программе для головной образовательной "
                          "организации филиалы отсутствуют.")}},
         {"wrong archive password",
@@ -212,7 +215,7 @@ TEST(BranchMerge, RefusalsChangeNothing)
         const QStringList before = databaseDump(*head.db);
         QString text;
         if (c.shown) {
-            const QList<Message> shown = head.merge.loadFile(file, branch.password());
+            const QList<platform::Message> shown = head.merge.loadFile(file, branch.password());
             ASSERT_EQ(shown.size(), 1);
             EXPECT_EQ(shown[0].caption, c.shown->caption);
             EXPECT_EQ(shown[0].icon, c.shown->icon);
@@ -221,7 +224,7 @@ TEST(BranchMerge, RefusalsChangeNothing)
             try {
                 head.merge.loadFile(file, branch.password());
                 ADD_FAILURE() << "no error";
-            } catch (const Error& error) {
+            } catch (const platform::Error& error) {
                 text = error.message();
                 EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nФайл: ") + file)) << text.toStdString();
             }
@@ -267,7 +270,7 @@ TEST(BranchMerge, FileNamingAnUnknownBranchDisablesTheLoadCommand)
     EXPECT_TRUE(head.merge.choiceNeeded());
     EXPECT_FALSE(head.merge.branchFound());
     EXPECT_TRUE(head.merge.replaceQuestion(*head.db).refused);
-    EXPECT_THROW(head.merge.replace(*head.db), Error);
+    EXPECT_THROW(head.merge.replace(*head.db), platform::Error);
 }
 
 // An import that fails midway, after the old organisation row was deleted, leaves it and its values in place.
@@ -322,7 +325,7 @@ TEST(BranchMerge, FailedImportLeavesTheDatabaseAsItWas)
         try {
             head.merge.replace(*head.db);
             ADD_FAILURE() << "replaced";
-        } catch (const Error& error) {
+        } catch (const platform::Error& error) {
             EXPECT_TRUE(error.message().contains(c.refusal)) << error.message().toStdString();
         }
         EXPECT_EQ(databaseDump(*head.db), before);

@@ -68,7 +68,7 @@ protected:
 
     BranchInstallation branch;
     ProgramFolder head;
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     std::unique_ptr<BranchMergeWindow> window = std::make_unique<BranchMergeWindow>(head.path(), HeadId);
 };
 
@@ -132,10 +132,10 @@ TEST_F(BranchMergeWindowTest, ReplacesTheBranchWithTheChosenFile)
                                                                        "файла от ") +
                                                         window->merge().file().written));
     // Replacing a branch's figures takes a deliberate "Да": Enter answers "Нет".
-    EXPECT_EQ(messages.defaultAnswers(), QList<DefaultAnswer>{DefaultAnswer::No});
-    EXPECT_EQ(messages.messages(),
-              QList<Message>{
-                  Message({captions::Notice, BranchName + QStringLiteral(" заменен в БД"), MessageIcon::Information})});
+    EXPECT_EQ(messages.defaultAnswers(), QList<platform::DefaultAnswer>{platform::DefaultAnswer::No});
+    EXPECT_EQ(messages.messages(), QList<platform::Message>{platform::Message(
+                                       {platform::captions::Notice, BranchName + QStringLiteral(" заменен в БД"),
+                                        platform::MessageIcon::Information})});
     EXPECT_EQ(organisationDump(*head.open(), BranchId), organisationDump(*branch.folder.open(), BranchId));
     EXPECT_TRUE(window->loadDataAction()->isEnabled());
 
@@ -238,14 +238,16 @@ TEST_F(BranchMergeWindowTest, FitsTheScreen)
 // The real question box: Enter on a question that defaults to "Нет" answers No.
 TEST(ReplaceQuestion, EnterAnswersNo)
 {
-    DialogMessageService dialogs;
-    for (const DefaultAnswer answer : {DefaultAnswer::No, DefaultAnswer::Yes}) {
+    platform::DialogMessageService dialogs;
+    for (const platform::DefaultAnswer answer : {platform::DefaultAnswer::No, platform::DefaultAnswer::Yes}) {
         QTimer::singleShot(0, [] {
             if (QWidget* box = QApplication::activeModalWidget())
                 QTest::keyClick(box, Qt::Key_Return);
         });
-        EXPECT_EQ(dialogs.askYesNo({captions::Notice, QStringLiteral("Заменить?"), MessageIcon::Warning}, answer),
-                  answer == DefaultAnswer::Yes);
+        EXPECT_EQ(
+            dialogs.askYesNo({platform::captions::Notice, QStringLiteral("Заменить?"), platform::MessageIcon::Warning},
+                             answer),
+            answer == platform::DefaultAnswer::Yes);
     }
 }
 
@@ -271,11 +273,11 @@ TEST_F(BranchMergeWindowTest, RefusalsAndErrorsAreShown)
     chooseFile(QDir(branch.outbox.path()).filePath(QStringLiteral("dbzorvf.zip")));
     chooseFile(branch.writeArchive(branch.document(), QStringLiteral("не тот пароль")));
     ASSERT_EQ(messages.messages().size(), 2);
-    EXPECT_EQ(messages.messages()[0],
-              Message({captions::Notice, QStringLiteral("Файл dbzorvf.zip для объединения не выбран."),
-                       MessageIcon::Information}));
-    EXPECT_EQ(messages.messages()[1].caption, captions::Error);
-    EXPECT_EQ(messages.messages()[1].icon, MessageIcon::Error);
+    EXPECT_EQ(messages.messages()[0], platform::Message({platform::captions::Notice,
+                                                         QStringLiteral("Файл dbzorvf.zip для объединения не выбран."),
+                                                         platform::MessageIcon::Information}));
+    EXPECT_EQ(messages.messages()[1].caption, platform::captions::Error);
+    EXPECT_EQ(messages.messages()[1].icon, platform::MessageIcon::Error);
     EXPECT_TRUE(messages.messages()[1].text.startsWith(
         QStringLiteral("Файл данных филиала не загружен: архив не открывается паролем программы")));
     EXPECT_FALSE(window->loadDataAction()->isEnabled());
@@ -291,8 +293,8 @@ TEST_F(BranchMergeWindowTest, ConnectionFailureIsShownAndNothingCanBeLoaded)
     }
     window->show();
     ASSERT_EQ(messages.messages().size(), 1);
-    EXPECT_EQ(messages.messages()[0].caption, captions::Error);
-    EXPECT_EQ(messages.messages()[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messages.messages()[0].caption, platform::captions::Error);
+    EXPECT_EQ(messages.messages()[0].icon, platform::MessageIcon::Warning);
     EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral("Ошибка подключения к БД - ")));
 
     chooseFile(file);
@@ -342,7 +344,7 @@ TEST(BranchFileDialog, ListsTheBranchDataFileWhateverItsLetterCase)
         }
     });
     poll.start(50);
-    DialogMessageService dialogs;
+    platform::DialogMessageService dialogs;
     EXPECT_TRUE(
         dialogs.openFileName(QStringLiteral("Открыть"), folder.path(), BranchMergeWindow::FileFilter).isEmpty());
     EXPECT_EQ(listed[0], QStringList{QStringLiteral("DBZORVf.zip")});

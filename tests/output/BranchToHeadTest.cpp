@@ -92,7 +92,7 @@ protected:
 
 TEST_F(BranchToHead, ClerkChoosesTheBranchInTheMergeWindow)
 {
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     BranchMergeWindow window(head.path(), HeadId);
     window.show();
     messages.setNextFileName(file);

@@ -46,7 +46,7 @@ TEST(CheckedOutput, AWriteBetweenTheCheckAndTheFileWaitsUntilTheFileIsWritten)
     const auto db = folder.open();
     insertFilledOrganisation(*db, 1001, 1001);
     const QString checkedHash = data::dataHash(*db, 1001, true);
-    const QString password = Settings(folder.path()).archivePassword();
+    const QString password = platform::Settings(folder.path()).archivePassword();
 
     Writer writer{folder.open()};
     writer.connection->execScript(QStringLiteral("PRAGMA busy_timeout = 0"));
@@ -61,8 +61,8 @@ TEST(CheckedOutput, AWriteBetweenTheCheckAndTheFileWaitsUntilTheFileIsWritten)
     const UnzipResult unzip = runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password, checked.file->archivePath,
                                         checked.file->name + QStringLiteral(".xml")});
     ASSERT_EQ(unzip.status, 0);
-    const XmlElement report = parseXmlDocument(unzip.output);
-    const XmlElement* hash = report.child(QStringLiteral("Service"))->child(QStringLiteral("Hash"));
+    const platform::XmlElement report = platform::parseXmlDocument(unzip.output);
+    const platform::XmlElement* hash = report.child(QStringLiteral("Service"))->child(QStringLiteral("Hash"));
     ASSERT_TRUE(hash);
     EXPECT_EQ(hash->text, checkedHash);
 
@@ -81,7 +81,7 @@ TEST(CheckedOutput, WatchingTheStepsChangesNeitherTheCheckNorTheDocument)
     const auto db = folder.open();
     insertFilledOrganisation(*db, 1001, 1001);
     insertFilledOrganisation(*db, 1002, 1001);
-    const QString password = Settings(folder.path()).archivePassword();
+    const QString password = platform::Settings(folder.path()).archivePassword();
     const QDateTime now(QDate(2019, 3, 5), QTime(14, 7, 9));
     const auto document = [&](const output::CheckedFile& checked) {
         EXPECT_TRUE(checked.readiness.passed);
@@ -143,7 +143,7 @@ TEST(CheckedOutput, AnEarlierCheckStandsOnlyForTheDataItPassed)
         std::vector<double> shares;
         QTemporaryDir target;
         const output::CheckedFile checked = output::writeCheckedOutputFile(
-            *db, target.path(), 1001, Settings(folder.path()).archivePassword(), QDateTime::currentDateTime(),
+            *db, target.path(), 1001, platform::Settings(folder.path()).archivePassword(), QDateTime::currentDateTime(),
             [&](int done, int total) { shares.push_back(double(done) / total); }, passed);
         ASSERT_FALSE(shares.empty());
         EXPECT_EQ(shares.front() < 0.5, c.checkedAgain); // without the control the steps start at the file's half
@@ -159,7 +159,7 @@ TEST(CheckedOutput, TheControlsRefusalComesBeforeADocumentThatCannotBeMade)
     const auto db = folder.open();
     insertFilledOrganisation(*db, 1001, 1001);
     db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = '43/915000' WHERE ID = 1001"));
-    const QString password = Settings(folder.path()).archivePassword();
+    const QString password = platform::Settings(folder.path()).archivePassword();
     QTemporaryDir target;
     const output::CheckedFile checked =
         output::writeCheckedOutputFile(*db, target.path(), 1001, password, QDateTime::currentDateTime());
@@ -171,6 +171,6 @@ TEST(CheckedOutput, TheControlsRefusalComesBeforeADocumentThatCannotBeMade)
     // With the ИНН's finding the only one and the protocol let through, the name is refused.
     db->exec(QStringLiteral("UPDATE T_REGION SET SortingAZ = 100"));
     EXPECT_THROW(output::writeCheckedOutputFile(*db, target.path(), 1001, password, QDateTime::currentDateTime()),
-                 Error);
+                 platform::Error);
     EXPECT_TRUE(QDir(target.path()).isEmpty());
 }

@@ -33,7 +33,7 @@ class DataFileCheck : public ::testing::Test
 protected:
     test::ProgramFolder folder;
     std::unique_ptr<data::Connection> db = folder.open();
-    QString password = Settings(folder.path()).archivePassword();
+    QString password = platform::Settings(folder.path()).archivePassword();
     QString files = folder.file(QStringLiteral("files"));
 
     void SetUp() override
@@ -48,7 +48,7 @@ protected:
     QString branchFile() { return createBranchDataFile(*db, files, Branch, password, Now).archivePath; }
     QByteArray documentOf(const QString& archive)
     {
-        return zip::readFirstEntry(archive, password, xmlLimits::MaxDocumentBytes).content;
+        return zip::readFirstEntry(archive, password, platform::xmlLimits::MaxDocumentBytes).content;
     }
     FileCheck check(const QByteArray& document) { return checkDataDocument(document, CheckDictionaries::read(*db)); }
     FileCheck checkFile(const QString& path) { return checkDataFile(path, password, CheckDictionaries::read(*db)); }

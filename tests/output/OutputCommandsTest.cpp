@@ -123,7 +123,7 @@ TEST(OutputCommands, ArchivesNeedTheArchivePassword)
     }
     QTemporaryDir target;
     const QString branchFile = QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip"));
-    const QString databasePassword = Settings(folder.path()).databasePassword();
+    const QString databasePassword = platform::Settings(folder.path()).databasePassword();
     const QString refusal = QStringLiteral(
         "Не задан пароль архивов: параметр Archive/Password в файле настроек zorv.ini отсутствует или пуст.\n");
     for (const QString& archiveSection : {QString(), QStringLiteral("[Archive]\nPassword=\n")}) {
@@ -213,8 +213,9 @@ TEST(OutputCommands, WhatEntersIsWhatTheBranchDataFileGivesBack)
     const ZorvctlResult run =
         runZorvctl(folder.path(), {QStringLiteral("branch-file"), QStringLiteral("999000"), target.path()});
     ASSERT_EQ(run.status, 0) << run.err.toStdString() << run.out.toStdString();
-    const output::BranchFileReading reading = output::readBranchFile(
-        QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip")), Settings(folder.path()).archivePassword());
+    const output::BranchFileReading reading =
+        output::readBranchFile(QDir(target.path()).filePath(QStringLiteral("DBZORVf.zip")),
+                               platform::Settings(folder.path()).archivePassword());
     ASSERT_FALSE(reading.refusal);
     ASSERT_EQ(reading.file.organisations.size(), 1);
     EXPECT_EQ(reading.file.organisations[0].name(), emoji255);

@@ -32,9 +32,9 @@ namespace {
 const QDateTime Now(QDate(2019, 3, 5), QTime(14, 7, 9));
 const QString HeadName = QStringLiteral("ГБПОУ «Владимирский технологический колледж» №1");
 
-QString text(const XmlElement& element, const QString& child)
+QString text(const platform::XmlElement& element, const QString& child)
 {
-    const XmlElement* found = element.child(child);
+    const platform::XmlElement* found = element.child(child);
     return found ? found->text : QStringLiteral("<missing>");
 }
 
@@ -53,7 +53,7 @@ protected:
         putRow(*db, 1003, 1, 1, 0, {}); // rows, but none filled
     }
 
-    QString password() const { return Settings(folder.path()).archivePassword(); }
+    QString password() const { return platform::Settings(folder.path()).archivePassword(); }
 
     // The one document of the archive, after the archive's entry names and its password are checked.
     QByteArray readBack(const QString& archivePath, const QString& entryName)
@@ -93,9 +93,9 @@ TEST_F(OutputFile, HeadWithDataAndTwoBranchesOfWhichOneHasNone)
     EXPECT_TRUE(matchesFixture(document, QStringLiteral("documents/head-with-two-branches.xml")));
 
     // The head's file carries the consolidated hash, the head's own digest and each branch's hash.
-    const XmlElement report = parseXmlDocument(document);
+    const platform::XmlElement report = platform::parseXmlDocument(document);
     EXPECT_EQ(text(report.children[0], QStringLiteral("Hash")), data::dataHash(*db, 1001, true));
-    const XmlElement& institutions = report.children[1];
+    const platform::XmlElement& institutions = report.children[1];
     ASSERT_EQ(institutions.children.size(), 2);
     EXPECT_EQ(text(institutions.children[0], QStringLiteral("Hash")),
               data::md5Digest(data::dataHashText(*db, 1001, false)));
@@ -108,14 +108,15 @@ TEST_F(OutputFile, HigherEducationHeadWithoutDataIsListedWithAnEmptyHash)
     putRow(*db, 1002, 1, 1, 0, {3});
 
     const output::OutputFile file = output::createOutputFile(*db, target, 1001, true, password(), Now);
-    const XmlElement report = parseXmlDocument(readBack(file.archivePath, file.name + QStringLiteral(".xml")));
-    const XmlElement& institutions = report.children[1];
+    const platform::XmlElement report =
+        platform::parseXmlDocument(readBack(file.archivePath, file.name + QStringLiteral(".xml")));
+    const platform::XmlElement& institutions = report.children[1];
     ASSERT_EQ(institutions.children.size(), 2);
     EXPECT_EQ(text(institutions.children[0], QStringLiteral("ID")), QStringLiteral("1001"));
     EXPECT_EQ(text(institutions.children[0], QStringLiteral("ORG_TYPE")), QStringLiteral("ВПО"));
     EXPECT_EQ(text(institutions.children[0], QStringLiteral("Hash")), QString());
     EXPECT_EQ(text(institutions.children[1], QStringLiteral("ID")), QStringLiteral("1002"));
-    const XmlElement& data = report.children[2];
+    const platform::XmlElement& data = report.children[2];
     ASSERT_EQ(data.children.size(), 1);
     EXPECT_EQ(data.children[0].attribute(QStringLiteral("INSTITUTION_ID")), QStringLiteral("1002"));
 }
@@ -136,17 +137,18 @@ TEST_F(OutputFile, EachInstitutionsHashIsTheDataHashOfItsFilledRows)
     addOrganisation(*db, 1004, 1001, QStringLiteral("Филиал в г. Коврове"), QStringLiteral("3328680962"));
     putRow(*db, 1004, 17, 1, 0, {3});
 
-    const XmlElement report = parseXmlDocument(output::outputDocument(*db, QStringLiteral("x"), 1001, false, Now));
-    const XmlElement& institutions = report.children[1];
+    const platform::XmlElement report =
+        platform::parseXmlDocument(output::outputDocument(*db, QStringLiteral("x"), 1001, false, Now));
+    const platform::XmlElement& institutions = report.children[1];
     ASSERT_EQ(institutions.children.size(), 3);
     EXPECT_EQ(text(institutions.children[0], QStringLiteral("Hash")), data::dataHash(*db, 1001, false));
     EXPECT_EQ(text(institutions.children[1], QStringLiteral("Hash")), data::dataHash(*db, 1002, false));
     EXPECT_EQ(text(institutions.children[2], QStringLiteral("ID")), QStringLiteral("1004"));
     EXPECT_EQ(text(institutions.children[2], QStringLiteral("Hash")), data::dataHash(*db, 1004, false));
-    const XmlElement& data = report.children[2];
+    const platform::XmlElement& data = report.children[2];
     ASSERT_EQ(data.children.size(), 3);
     EXPECT_EQ(data.children[2].attribute(QStringLiteral("INSTITUTION_ID")), QStringLiteral("1004"));
-    const XmlElement& section1 = data.children[0].children[0];
+    const platform::XmlElement& section1 = data.children[0].children[0];
     ASSERT_EQ(section1.children.size(), 3);
     EXPECT_EQ(section1.children[1].children[1].text, QStringLiteral("-5"));
 }
@@ -209,7 +211,8 @@ TEST_F(OutputFile, ConsolidatedHashIsTheEnginesGroupingOfTheFamily)
         db->exec(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID > 2000"));
         db->exec(QStringLiteral("UPDATE T_INSTITUTION SET PARENT_ID = 1001"));
         rows();
-        const XmlElement report = parseXmlDocument(output::outputDocument(*db, QStringLiteral("x"), 1001, true, Now));
+        const platform::XmlElement report =
+            platform::parseXmlDocument(output::outputDocument(*db, QStringLiteral("x"), 1001, true, Now));
         EXPECT_EQ(text(report.children[0], QStringLiteral("Hash")), data::dataHash(*db, 1001, true));
     }
 }
@@ -227,7 +230,8 @@ TEST_F(OutputFile, ConsolidatedHashOfManyBranchesIsTheEnginesGrouping)
                             "FROM n"),
              {data::CurrentForm.id});
     db->exec(QStringLiteral("PRAGMA cache_size = 10"));
-    const XmlElement report = parseXmlDocument(output::outputDocument(*db, QStringLiteral("x"), 1001, false, Now));
+    const platform::XmlElement report =
+        platform::parseXmlDocument(output::outputDocument(*db, QStringLiteral("x"), 1001, false, Now));
     EXPECT_EQ(report.children[1].children.size(), 60);
     EXPECT_EQ(text(report.children[0], QStringLiteral("Hash")), data::dataHash(*db, 1001, true));
 }
@@ -247,9 +251,10 @@ TEST_F(OutputFile, WrittenTwiceOnOneDayHoldsOnlyTheNewDocument)
 
     EXPECT_EQ(second.archivePath, first.archivePath);
     EXPECT_EQ(runUnzip({QStringLiteral("-Z1"), second.archivePath}).output, first.name.toUtf8() + ".xml\n");
-    const XmlElement report = parseXmlDocument(runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password(),
-                                                         second.archivePath, first.name + QStringLiteral(".xml")})
-                                                   .output);
+    const platform::XmlElement report =
+        platform::parseXmlDocument(runUnzip({QStringLiteral("-p"), QStringLiteral("-P"), password(), second.archivePath,
+                                             first.name + QStringLiteral(".xml")})
+                                       .output);
     EXPECT_EQ(report.children[2].children[0].children[0].children[0].children[0].text, QStringLiteral("2"));
 }
 
@@ -261,7 +266,7 @@ TEST_F(OutputFile, NameTakesTheHeadsInnAsItIs)
     // An INN that would turn the name into a path writes nothing.
     for (const QString& inn : {QStringLiteral("../../x"), QStringLiteral("a\\b"), QStringLiteral("12:3")}) {
         db->exec(QStringLiteral("UPDATE T_INSTITUTION SET INN = ? WHERE ID = 1001"), {inn});
-        EXPECT_THROW(output::createOutputFile(*db, target, 1001, false, password(), Now), Error);
+        EXPECT_THROW(output::createOutputFile(*db, target, 1001, false, password(), Now), platform::Error);
     }
     EXPECT_TRUE(QDir(target).isEmpty());
 }
@@ -273,7 +278,7 @@ TEST(BranchDataFile, HoldsTheOneBranchWithoutHashes)
     addOrganisation(*db, 999000, 0, QStringLiteral("Муромский филиал"), QStringLiteral("3328680962"));
     putRow(*db, 999000, 3, 13, 0, {0.25});
     QTemporaryDir target;
-    const QString password = Settings(folder.path()).archivePassword();
+    const QString password = platform::Settings(folder.path()).archivePassword();
 
     // Over an earlier branch data file that another tool added a file to.
     const output::OutputFile earlier = output::createBranchDataFile(*db, target.path(), 999000, password, Now);

@@ -50,7 +50,7 @@ TEST(OutputXmlWriter, EmptyValuesGiveEmptyElementsAndNoAttributes)
     writer.end();
     writer.end();
 
-    const XmlElement row = parseXmlDocument(writer.document());
+    const platform::XmlElement row = platform::parseXmlDocument(writer.document());
     EXPECT_EQ(row.attributes, (QList<std::pair<QString, QString>>{{QStringLiteral("ID"), QStringLiteral("5")}}));
     ASSERT_EQ(row.children.size(), 2);
     EXPECT_EQ(row.children[0].name, QStringLiteral("Email"));
@@ -78,7 +78,7 @@ TEST(OutputXmlWriter, DocumentIsWindows1251AndKeepsEveryCharacter)
     QXmlStreamReader reader(bytes);
     EXPECT_EQ(reader.readNext(), QXmlStreamReader::StartDocument);
     EXPECT_EQ(reader.documentEncoding(), QStringLiteral("windows-1251"));
-    EXPECT_EQ(parseXmlDocument(bytes).child(QStringLiteral("NAME"))->text, text);
+    EXPECT_EQ(platform::parseXmlDocument(bytes).child(QStringLiteral("NAME"))->text, text);
 }
 
 // Every character a document may hold comes back from it, those of the code page as one byte each, half a
@@ -99,7 +99,7 @@ TEST(OutputXmlWriter, EveryCharacterComesBackAndThoseOfTheCodePageTakeOneByte)
     writer.end();
     const QByteArray bytes = writer.document();
 
-    const XmlElement report = parseXmlDocument(bytes);
+    const platform::XmlElement report = platform::parseXmlDocument(bytes);
     EXPECT_EQ(report.child(QStringLiteral("Every"))->text, every);
     EXPECT_EQ(report.child(QStringLiteral("Half"))->text, QStringLiteral("a\uFFFDb"));
     const QByteArray cyrillic = "\xc0\xc1\xc2"; // АБВ
@@ -189,8 +189,8 @@ TEST(OutputXmlWriter, WritesTheBytesOfAGeneralXmlWriter)
         }
     }
     general.writeEndDocument();
-    EXPECT_EQ(writer.document(),
-              QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>") + encodeXmlWindows1251(reference));
+    EXPECT_EQ(writer.document(), QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>") +
+                                     platform::encodeXmlWindows1251(reference));
 }
 
 // The value columns' fast path writes what the general calls write, for every kind of number the file text

@@ -25,7 +25,8 @@ protected:
     {
         EXPECT_FALSE(result.passed);
         ASSERT_TRUE(result.refusal.has_value());
-        EXPECT_EQ(*result.refusal, (Message{QStringLiteral("Сообщение"), text, MessageIcon::Warning}));
+        EXPECT_EQ(*result.refusal,
+                  (platform::Message{QStringLiteral("Сообщение"), text, platform::MessageIcon::Warning}));
     }
 
     std::vector<control::ProtocolRow> protocol() { return control::ProtocolTable::read(*db); }

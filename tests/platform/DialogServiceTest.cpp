@@ -24,6 +24,7 @@
 #include <functional>
 
 using namespace zorv;
+using namespace zorv::platform;
 
 namespace {
 

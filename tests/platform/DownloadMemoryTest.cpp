@@ -80,7 +80,7 @@ TEST(DownloadMemory, StaysBoundedForAGibibyteWhateverTheLengthSaid)
         body.streamedBytes = GiB;
         body.chunked = c.chunked;
         server.answer("/update.zip", body);
-        HttpClient client;
+        platform::HttpClient client;
         CountingSink sink;
         resetPeakResidentMemory();
         const qint64 before = peakResidentMemory();

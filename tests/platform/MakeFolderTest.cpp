@@ -37,7 +37,7 @@ TEST(MakeFolder, MakesTheFolderOrSaysWhyNot)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const QStringList before = QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        EXPECT_EQ(makeFolder(parent.path(), c.name), c.refused);
+        EXPECT_EQ(platform::makeFolder(parent.path(), c.name), c.refused);
         if (c.refused.isEmpty())
             EXPECT_TRUE(QDir(QDir(parent.path()).filePath(c.made)).exists());
         else
@@ -45,6 +45,6 @@ TEST(MakeFolder, MakesTheFolderOrSaysWhyNot)
     }
     // A folder that is gone (the stick was pulled out) is named.
     const QString gone = QDir(parent.path()).filePath(QStringLiteral("флешка"));
-    EXPECT_EQ(makeFolder(gone, QStringLiteral("Новая папка")),
+    EXPECT_EQ(platform::makeFolder(gone, QStringLiteral("Новая папка")),
               QStringLiteral("папка ") + QDir::toNativeSeparators(gone) + QStringLiteral(" не найдена"));
 }

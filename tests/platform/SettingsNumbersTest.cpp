@@ -13,6 +13,7 @@
 #include <optional>
 
 using namespace zorv;
+using namespace zorv::platform;
 
 TEST(SettingsNumbers, AreTakenWithinWhatTheProgramCanHonourAndRefusedByNameOutside)
 {

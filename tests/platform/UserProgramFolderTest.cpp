@@ -18,6 +18,7 @@
 #include <thread>
 
 using namespace zorv;
+using namespace zorv::platform;
 using zorv::test::readFile;
 using zorv::test::writeBytes;
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace zorv;
+using namespace zorv::platform;
 using zorv::test::readFile;
 using zorv::test::writeBytes;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace zorv;
+using namespace zorv::platform;
 
 namespace {
 

@@ -55,7 +55,7 @@ template <typename Call> QString errorOf(Call call)
 {
     try {
         call();
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         return error.message();
     }
     return {};

@@ -281,7 +281,7 @@ TEST_F(PrintedFormData, WatchingTheLayoutStepsChangesNoPage)
 {
     test::writeRows(*db, Id, test::consistentForm(2));
     std::vector<std::pair<int, int>> steps;
-    const StepProgress watch = [&](int done, int total) { steps.emplace_back(done, total); };
+    const platform::StepProgress watch = [&](int done, int total) { steps.emplace_back(done, total); };
     const std::pair<std::unique_ptr<reports::Report>, std::unique_ptr<reports::Report>> pairs[] = {
         {filledReport(*db, folder.path(), Id), filledReport(*db, folder.path(), Id, watch)},
         {blankForm(folder.path()), blankForm(folder.path(), watch)},
@@ -395,7 +395,7 @@ TEST_F(PrintedFormData, MissingTemplateAndMissingBarcodeNameTheFile)
     try {
         loadReportTemplate(folder.path());
         FAIL() << "no error";
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
     }
     QFile file(path);
@@ -412,7 +412,7 @@ TEST_F(PrintedFormData, MissingTemplateAndMissingBarcodeNameTheFile)
     try {
         loadReportTemplate(folder.path());
         FAIL() << "no error";
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(QStringLiteral("Barcode7"))) << error.message().toStdString();
     }

@@ -140,7 +140,8 @@ TEST(HostileFiles, AreRefusedWithTheirMessageAndChangeNothing)
         if (c.reader == Reader::BranchDataFile) {
             addHeadAndBranches(*folder.open());
             const QString file = QDir(outbox.path()).filePath(QStringLiteral("DBZORVf.zip"));
-            zip::writeEntry(file, QStringLiteral("DBZORVf.xml"), c.document, Settings(folder.path()).archivePassword());
+            zip::writeEntry(file, QStringLiteral("DBZORVf.xml"), c.document,
+                            platform::Settings(folder.path()).archivePassword());
             ASSERT_LT(QFileInfo(file).size(), 3 * 1024 * 1024) << "a small file";
             command = {QStringLiteral("merge"), QString::number(HeadId), file};
         } else {

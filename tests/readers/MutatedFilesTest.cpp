@@ -1,6 +1,6 @@
 // Valid files damaged by seeded random mutations and fed to their readers: a branch data file (its document
 // and its encrypted archive), an organisation list and a backup archive. Whatever the damage, a reader reads
-// the file or refuses it with zorv::Error; nothing crashes, and a refusal leaves the database as it was.
+// the file or refuses it with platform::Error; nothing crashes, and a refusal leaves the database as it was.
 
 #include "app/OrganisationList.h"
 #include "backup/Backup.h"
@@ -117,13 +117,13 @@ private:
     QByteArray m_boundary;
 };
 
-// Runs read; a refusal must be a zorv::Error. Returns whether the file was read.
+// Runs read; a refusal must be a platform::Error. Returns whether the file was read.
 template <typename Read> bool readOrRefuse(Read read)
 {
     try {
         read();
         return true;
-    } catch (const Error&) {
+    } catch (const platform::Error&) {
         return false;
     }
 }

@@ -91,10 +91,10 @@ TEST(Report, MissingTemplateIsAClearError)
     try {
         report.loadFromFile(path);
         FAIL() << "no error";
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Не найден файл шаблона отчета ") + path);
     }
-    EXPECT_THROW(report.pageCount(), Error); // nothing prepared, nothing drawn
+    EXPECT_THROW(report.pageCount(), platform::Error); // nothing prepared, nothing drawn
 }
 
 TEST(Report, ShippedProtocolTemplateLoadsAndLaysOut)
@@ -199,7 +199,7 @@ TEST(Report, UnclosedBandIsATemplateError)
     Report report;
     report.loadFromHtml(QStringLiteral("<table><tr data-band=\"T_Control\"><td>x</td></table>"));
     report.setDataSet(findings({}));
-    EXPECT_THROW(report.prepare(), Error);
+    EXPECT_THROW(report.prepare(), platform::Error);
 }
 
 TEST(Report, PageBreakStartsANewPage)
@@ -410,8 +410,8 @@ TEST(Report, ExportToAnUnwritablePlaceIsAnError)
     Report report;
     report.loadFromHtml(QStringLiteral("<p>x</p>"));
     report.prepare();
-    EXPECT_THROW(report.exportToFile(QStringLiteral("/nonexistent-folder/protocol.txt")), Error);
-    EXPECT_THROW(report.exportToFile(QStringLiteral("/nonexistent-folder/protocol.pdf")), Error);
+    EXPECT_THROW(report.exportToFile(QStringLiteral("/nonexistent-folder/protocol.txt")), platform::Error);
+    EXPECT_THROW(report.exportToFile(QStringLiteral("/nonexistent-folder/protocol.pdf")), platform::Error);
 }
 
 // A disk with less room than the file: the export fails with the reason in the clerk's words and leaves no
@@ -468,7 +468,7 @@ TEST(Report, BarcodesAreNamedObjects)
     EXPECT_GE(darkRows, 40); // the bars' height in modules, without a caption under them
 
     report.setBarcodeText(QStringLiteral("Barcode1"), QStringLiteral("ключ_с_подчёркиванием"));
-    EXPECT_THROW(report.prepare(), Error);
+    EXPECT_THROW(report.prepare(), platform::Error);
 }
 
 TEST(Code39, LaysOutAtOneModulePerPixel)
@@ -483,5 +483,5 @@ TEST(Code39, LaysOutAtOneModulePerPixel)
     EXPECT_TRUE(bare.caption.isEmpty());
     EXPECT_EQ(bare.size.height(), 40);
     EXPECT_EQ(bare.bars.size(), drawing.bars.size());
-    EXPECT_THROW(code39Drawing(QString(90, QLatin1Char('A'))), Error);
+    EXPECT_THROW(code39Drawing(QString(90, QLatin1Char('A'))), platform::Error);
 }

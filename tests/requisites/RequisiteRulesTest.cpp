@@ -62,9 +62,9 @@ TEST(RequisiteFields, HeadEditsTheCodesAndABranchItsName)
 
 TEST(RequisiteMessages, AddBranchRefusalNamesTheSupport)
 {
-    const Message refusal = addBranchRefusal(QStringLiteral("8 (800) 1"), QStringLiteral("a@b.ru"));
-    EXPECT_EQ(refusal.caption, captions::Error);
-    EXPECT_EQ(refusal.icon, MessageIcon::Warning);
+    const platform::Message refusal = addBranchRefusal(QStringLiteral("8 (800) 1"), QStringLiteral("a@b.ru"));
+    EXPECT_EQ(refusal.caption, platform::captions::Error);
+    EXPECT_EQ(refusal.icon, platform::MessageIcon::Warning);
     EXPECT_EQ(refusal.text,
               QStringLiteral("Запрещено добавление (удаление) филиала(ов).\r\n"
                              "В случае отсутствия филиала(ов) в списке - звонить в ЛУРМА по тел.8 (800) 1\r\n"
@@ -145,7 +145,7 @@ TEST_F(RequisitesRecordTest, RefusesColumnsTheWindowDoesNotEditAndKeepsTheRow)
     for (const QString& column : {QStringLiteral("TER"), QStringLiteral("ID"), QStringLiteral("NAME\" = 'x' --")}) {
         EXPECT_THROW(
             saveRequisites(*db, 1, {{QStringLiteral("OKPO"), QStringLiteral("1")}, {column, QStringLiteral("2")}}),
-            Error)
+            platform::Error)
             << column.toStdString();
     }
     EXPECT_EQ(readRequisites(*db, 1).value(QStringLiteral("OKPO")).toString(), test::validCodes::OKPO);

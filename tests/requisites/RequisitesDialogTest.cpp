@@ -75,7 +75,7 @@ protected:
             dialog.editor(QStringLiteral("Website"))->setFocus();
     }
 
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     test::ProgramFolder folder;
 };
 
@@ -148,10 +148,10 @@ TEST_F(RequisitesDialogTest, ClearedBranchNameIsRefusedAndTheRecordReverts)
 
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().first(),
-              (Message{QStringLiteral("Ошибка"),
-                       QStringLiteral("Наименование образовательного учреждения не введено.\r\n"
-                                      "Введите наименование образовательного учреждения."),
-                       MessageIcon::Error}));
+              (platform::Message{QStringLiteral("Ошибка"),
+                                 QStringLiteral("Наименование образовательного учреждения не введено.\r\n"
+                                                "Введите наименование образовательного учреждения."),
+                                 platform::MessageIcon::Error}));
     EXPECT_EQ(stored(2, QStringLiteral("NAME")).toString(), QStringLiteral("Организация 2"));
     EXPECT_EQ(name->text(), QStringLiteral("Организация 2"));
     EXPECT_EQ(stored(2, QStringLiteral("INN")).toString(), test::validCodes::INN + QStringLiteral("9"));
@@ -234,8 +234,8 @@ TEST_F(RequisitesDialogTest, BranchCommandsOnlyRefuse)
     dialog->deleteBranchAction()->trigger();
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages()[0],
-              (Message{QStringLiteral("Сообщение"), QStringLiteral("Запрещено удаление филиала из списка."),
-                       MessageIcon::Warning}));
+              (platform::Message{QStringLiteral("Сообщение"), QStringLiteral("Запрещено удаление филиала из списка."),
+                                 platform::MessageIcon::Warning}));
     EXPECT_EQ(folder.open()->scalar(QStringLiteral("SELECT COUNT(*) FROM T_INSTITUTION")).toInt(), 3);
 
     // A support contact that the settings leave empty is left out with the words that would name it.
@@ -257,12 +257,13 @@ TEST_F(RequisitesDialogTest, BranchCommandsOnlyRefuse)
     };
     for (const auto& c : cases) {
         {
-            QSettings ini(folder.file(Settings::FileName), QSettings::IniFormat);
+            QSettings ini(folder.file(platform::Settings::FileName), QSettings::IniFormat);
             ini.setValue(QStringLiteral("Support/Phone"), QString::fromUtf8(c.phone));
             ini.setValue(QStringLiteral("Support/Mail"), QString::fromUtf8(c.mail));
         }
         dialog->addBranchAction()->trigger();
-        EXPECT_EQ(messages.messages().last(), (Message{QStringLiteral("Ошибка"), c.text, MessageIcon::Warning}));
+        EXPECT_EQ(messages.messages().last(),
+                  (platform::Message{QStringLiteral("Ошибка"), c.text, platform::MessageIcon::Warning}));
     }
 }
 

@@ -13,7 +13,7 @@
 namespace zorv::test {
 
 // Runs `command` in a child process whose files may not grow beyond `limit` bytes, as on a disk that fills
-// up, and returns the text of the zorv::Error it threw (empty when it threw none).
+// up, and returns the text of the platform::Error it threw (empty when it threw none).
 inline QString runWithFileSizeLimit(rlim_t limit, const std::function<void()>& command)
 {
     int channel[2];
@@ -30,7 +30,7 @@ inline QString runWithFileSizeLimit(rlim_t limit, const std::function<void()>& c
         QByteArray text;
         try {
             command();
-        } catch (const Error& error) {
+        } catch (const platform::Error& error) {
             text = error.message().toUtf8();
         }
         const ssize_t written = ::write(channel[1], text.constData(), static_cast<size_t>(text.size()));

@@ -21,7 +21,7 @@ inline QString leaveKilledWriter(const QString& path)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        WholeFile file(path);
+        platform::WholeFile file(path);
         file.write(QByteArray(10000, 'x'));
         const QByteArray part = QFile::encodeName(file.partPath());
         if (::write(channel[1], part.constData(), static_cast<size_t>(part.size())) == part.size())

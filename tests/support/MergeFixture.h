@@ -107,7 +107,7 @@ public:
         return path;
     }
 
-    QString password() const { return Settings(folder.path()).archivePassword(); }
+    QString password() const { return platform::Settings(folder.path()).archivePassword(); }
 
     ProgramFolder folder;
     QTemporaryDir outbox;

@@ -79,7 +79,7 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
     }
 
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     ProgramFolder folder;
     std::unique_ptr<app::MainWindow> window;
 };

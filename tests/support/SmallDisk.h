@@ -19,7 +19,7 @@ namespace zorv::test {
 struct SmallDiskRun
 {
     bool mounted = false;
-    QString error;     // the text of the zorv::Error the command threw, empty when it threw none
+    QString error;     // the text of the platform::Error the command threw, empty when it threw none
     QStringList files; // what the disk holds after the command
 };
 
@@ -43,7 +43,7 @@ inline SmallDiskRun runOnSmallDisk(qint64 bytes, const std::function<void(const 
             QByteArray text;
             try {
                 command(mountPoint.path());
-            } catch (const Error& error) {
+            } catch (const platform::Error& error) {
                 text = error.message().toUtf8();
             }
             const QStringList files =

@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     QApplication application(argc, argv);
-    zorv::setProgramLocale();
+    zorv::platform::setProgramLocale();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -20,7 +20,7 @@ TEST(ProxyLookup, ProxyListsAreReadAsTheInternetOptionsGiveThem)
     struct Case
     {
         QString list;
-        ProxySettings expected;
+        platform::ProxySettings expected;
     };
     // The caller sets the port to 0 beforehand; 3128 shows where it is left as it was.
     const QList<Case> cases{
@@ -35,21 +35,22 @@ TEST(ProxyLookup, ProxyListsAreReadAsTheInternetOptionsGiveThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list.toStdString());
-        ProxySettings proxy{false, {}, 3128};
-        parseProxyList(c.list, proxy);
+        platform::ProxySettings proxy{false, {}, 3128};
+        platform::parseProxyList(c.list, proxy);
         EXPECT_EQ(proxy, c.expected);
     }
 }
 
 TEST(ProxyLookup, TheSettingComesFirstThenHttpProxyWithoutItsScheme)
 {
-    EXPECT_EQ(proxyListFrom(QStringLiteral("http=H:1;https=H:2"), QStringLiteral("http://other:3")),
+    EXPECT_EQ(platform::proxyListFrom(QStringLiteral("http=H:1;https=H:2"), QStringLiteral("http://other:3")),
               QStringLiteral("http=H:1;https=H:2"));
-    EXPECT_EQ(proxyListFrom({}, QStringLiteral("http://proxy.local:3128/")), QStringLiteral("proxy.local:3128"));
-    EXPECT_EQ(proxyListFrom({}, QStringLiteral("http://user:secret@proxy.local:3128")),
+    EXPECT_EQ(platform::proxyListFrom({}, QStringLiteral("http://proxy.local:3128/")),
               QStringLiteral("proxy.local:3128"));
-    EXPECT_EQ(proxyListFrom({}, QStringLiteral("proxy.local:8080")), QStringLiteral("proxy.local:8080"));
-    EXPECT_EQ(proxyListFrom({}, {}), QString());
+    EXPECT_EQ(platform::proxyListFrom({}, QStringLiteral("http://user:secret@proxy.local:3128")),
+              QStringLiteral("proxy.local:3128"));
+    EXPECT_EQ(platform::proxyListFrom({}, QStringLiteral("proxy.local:8080")), QStringLiteral("proxy.local:8080"));
+    EXPECT_EQ(platform::proxyListFrom({}, {}), QString());
 }
 
 TEST(ProxyLookup, AProxyCarriesTheRequestsOfTheClient)
@@ -57,7 +58,7 @@ TEST(ProxyLookup, AProxyCarriesTheRequestsOfTheClient)
     test::TestHttpServer proxy;
     proxy.answer("/file", {200, "through the proxy", {}});
     const QUrl address(QStringLiteral("http://127.0.0.1:%1/file").arg(proxy.port()));
-    HttpClient client;
+    platform::HttpClient client;
     // No proxy until one is set, and a disabled one is not set.
     client.get(address, 1024);
     client.setProxy({false, QStringLiteral("127.0.0.1"), proxy.port()});
@@ -74,11 +75,11 @@ TEST(ProxyLookup, AProxyCarriesTheRequestsOfTheClient)
 TEST(ProgramVersion, EveryExecutableCarriesTheProjectVersionAndOtherFilesNone)
 {
     const QDir bin(QStringLiteral(ZORV_BIN_DIR));
-    EXPECT_EQ(executableVersion(), QStringLiteral(ZORV_PROJECT_VERSION));
-    EXPECT_EQ(fileVersionOf(bin.filePath(QStringLiteral("zorv"))), QStringLiteral(ZORV_PROJECT_VERSION));
-    EXPECT_EQ(fileVersionOf(bin.filePath(QStringLiteral("update"))), QStringLiteral(ZORV_PROJECT_VERSION));
-    EXPECT_EQ(fileVersionOf(bin.filePath(QStringLiteral("zorv.ini"))), QStringLiteral("0.0.0.0"));
-    EXPECT_EQ(fileVersionOf(bin.filePath(QStringLiteral("no such file"))), QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(platform::executableVersion(), QStringLiteral(ZORV_PROJECT_VERSION));
+    EXPECT_EQ(platform::fileVersionOf(bin.filePath(QStringLiteral("zorv"))), QStringLiteral(ZORV_PROJECT_VERSION));
+    EXPECT_EQ(platform::fileVersionOf(bin.filePath(QStringLiteral("update"))), QStringLiteral(ZORV_PROJECT_VERSION));
+    EXPECT_EQ(platform::fileVersionOf(bin.filePath(QStringLiteral("zorv.ini"))), QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(platform::fileVersionOf(bin.filePath(QStringLiteral("no such file"))), QStringLiteral("0.0.0.0"));
 
     // A record with a damaged version text counts as none; a short one is filled up with zeros.
     QTemporaryDir dir;
@@ -87,7 +88,7 @@ TEST(ProgramVersion, EveryExecutableCarriesTheProjectVersionAndOtherFilesNone)
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(bytes);
         file.close();
-        return fileVersionOf(file.fileName());
+        return platform::fileVersionOf(file.fileName());
     };
     // (The marker is put together here, so that this test's own file holds no record.)
     const QByteArray marker = QByteArray("\x01ZORV-FILE-") + "VERSION\x02";

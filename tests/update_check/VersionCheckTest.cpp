@@ -36,11 +36,11 @@ const QString Failed = QStringLiteral("Ошибка проверки налич�
 class VersionCheckTest : public ::testing::Test
 {
 protected:
-    VersionCheckTest() { setSetting(Settings::UpdateServerKey, server.url() + QStringLiteral("/")); }
+    VersionCheckTest() { setSetting(platform::Settings::UpdateServerKey, server.url() + QStringLiteral("/")); }
 
     void setSetting(const QString& key, const QString& value)
     {
-        QSettings ini(folder.file(Settings::FileName), QSettings::IniFormat);
+        QSettings ini(folder.file(platform::Settings::FileName), QSettings::IniFormat);
         ini.setValue(key, value);
     }
 
@@ -48,13 +48,13 @@ protected:
 
     bool check()
     {
-        HttpClient client;
+        platform::HttpClient client;
         return update_check::checkForUpdate(folder.path(), client);
     }
 
     QString updateInfoArchive() const { return folder.file(QStringLiteral("Updateinfo.zip")); }
 
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     ProgramFolder folder;
     TestHttpServer server;
 };
@@ -67,19 +67,20 @@ TEST_F(VersionCheckTest, AnswersAreToldApartByTheirLastCharacter)
     {
         QByteArray body;
         int httpStatus;
-        QList<Message> expected;
+        QList<platform::Message> expected;
     };
     const QList<Case> cases{
-        {"0", 200, {{QStringLiteral("Сообщение"), UpToDate, MessageIcon::Information}}},
-        {"server says 2", 200, {{QStringLiteral("Сообщение"), ServerFailed, MessageIcon::Warning}}},
+        {"0", 200, {{QStringLiteral("Сообщение"), UpToDate, platform::MessageIcon::Information}}},
+        {"server says 2", 200, {{QStringLiteral("Сообщение"), ServerFailed, platform::MessageIcon::Warning}}},
         {"7", 200, {}},
         {"",
          200,
          {{QStringLiteral("Ошибка"), Failed + QStringLiteral("Пустой ответ сервера не является целым числом"),
-           MessageIcon::Error}}},
+           platform::MessageIcon::Error}}},
         {"1x",
          200,
-         {{QStringLiteral("Ошибка"), Failed + QStringLiteral("«x» не является целым числом"), MessageIcon::Error}}},
+         {{QStringLiteral("Ошибка"), Failed + QStringLiteral("«x» не является целым числом"),
+           platform::MessageIcon::Error}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.toStdString());
@@ -116,13 +117,13 @@ TEST_F(VersionCheckTest, FailuresOfTheExchangeAreShownWithTheirReason)
     check();
     server.redirect(CheckPath.toLatin1(), "http://127.0.0.1:1/nothing-listens-here");
     check();
-    setSetting(Settings::UpdateServerKey, QString());
+    setSetting(platform::Settings::UpdateServerKey, QString());
     check();
 
     ASSERT_EQ(messages.messages().size(), 3);
-    for (const Message& message : messages.messages()) {
+    for (const platform::Message& message : messages.messages()) {
         EXPECT_EQ(message.caption, QStringLiteral("Ошибка"));
-        EXPECT_EQ(message.icon, MessageIcon::Error);
+        EXPECT_EQ(message.icon, platform::MessageIcon::Error);
         EXPECT_TRUE(message.text.startsWith(Failed)) << message.text.toStdString();
     }
     EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("HTTP 500")))
@@ -135,7 +136,8 @@ TEST_F(VersionCheckTest, ARedirectIsFollowed)
     server.redirect(CheckPath.toLatin1(), "/update/v2/CheckVersion.php");
     server.answer("/update/v2/CheckVersion.php", {200, "0", {}});
     check();
-    EXPECT_EQ(messages.messages(), (QList<Message>{{QStringLiteral("Сообщение"), UpToDate, MessageIcon::Information}}));
+    EXPECT_EQ(messages.messages(),
+              (QList<platform::Message>{{QStringLiteral("Сообщение"), UpToDate, platform::MessageIcon::Information}}));
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_EQ(server.requests()[1].target, "/update/v2/CheckVersion.php");
 }
@@ -144,8 +146,8 @@ TEST_F(VersionCheckTest, ANewVersionIsInstalledOnlyWhenTheUserAgrees)
 {
     answer(" \thttp://updates.example/zorv/update.zip\r\n#rest of the answer 1");
     EXPECT_FALSE(check());
-    EXPECT_EQ(messages.questions(),
-              (QList<Message>{{QStringLiteral("Сообщение"), NewVersion, MessageIcon::Information}}));
+    EXPECT_EQ(messages.questions(), (QList<platform::Message>{{QStringLiteral("Сообщение"), NewVersion,
+                                                               platform::MessageIcon::Information}}));
     EXPECT_TRUE(messages.messages().isEmpty());
     EXPECT_FALSE(QFile::exists(updateInfoArchive()));
 
@@ -154,21 +156,21 @@ TEST_F(VersionCheckTest, ANewVersionIsInstalledOnlyWhenTheUserAgrees)
     ASSERT_TRUE(QFile::exists(updateInfoArchive()));
 
     // The archive opens with the archive password only and holds one document with the seven elements in order.
-    const QString password = Settings(folder.path()).archivePassword();
-    EXPECT_THROW(zip::readFirstEntry(updateInfoArchive(), QStringLiteral("wrong"), 1 << 20), Error);
+    const QString password = platform::Settings(folder.path()).archivePassword();
+    EXPECT_THROW(zip::readFirstEntry(updateInfoArchive(), QStringLiteral("wrong"), 1 << 20), platform::Error);
     const zip::Entry entry = zip::readFirstEntry(updateInfoArchive(), password, 1 << 20);
     EXPECT_EQ(entry.name, QStringLiteral("Updateinfo.xml"));
     EXPECT_TRUE(entry.content.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"));
     EXPECT_TRUE(entry.content.contains("\n  <id_form>447</id_form>")) << entry.content.toStdString();
-    const XmlElement root = parseXmlDocument(entry.content);
+    const platform::XmlElement root = platform::parseXmlDocument(entry.content);
     EXPECT_EQ(root.name, QStringLiteral("Info"));
     QStringList names;
-    for (const XmlElement& child : root.children)
+    for (const platform::XmlElement& child : root.children)
         names << child.name;
     EXPECT_EQ(names, (QStringList{QStringLiteral("id_form"), QStringLiteral("FormName"), QStringLiteral("DBName"),
                                   QStringLiteral("CodeTemplate"), QStringLiteral("url"),
                                   QStringLiteral("VersionProgram"), QStringLiteral("Date")}));
-    const UpdateInfo info = readUpdateInfoFile(updateInfoArchive(), password);
+    const platform::UpdateInfo info = platform::readUpdateInfoFile(updateInfoArchive(), password);
     EXPECT_EQ(info.formId, QStringLiteral("447"));
     EXPECT_EQ(info.formName, QStringLiteral("Форма № ЗОРВ за 2018 год"));
     EXPECT_EQ(info.dbName, QStringLiteral("DBZORV.mdb"));
@@ -183,35 +185,35 @@ TEST_F(VersionCheckTest, ANewVersionIsInstalledOnlyWhenTheUserAgrees)
     messages.setNextAnswer(true);
     EXPECT_TRUE(check());
     EXPECT_EQ(zip::entryNames(updateInfoArchive()), QStringList{QStringLiteral("Updateinfo.xml")});
-    EXPECT_EQ(readUpdateInfoFile(updateInfoArchive(), password).url, QString());
+    EXPECT_EQ(platform::readUpdateInfoFile(updateInfoArchive(), password).url, QString());
 }
 
 TEST_F(VersionCheckTest, ACheckThatHangsIsGivenUpOrCancelled)
 {
     server.answer(CheckPath.toLatin1(), {200, {}, {}, true});
-    setSetting(Settings::StallTimeoutKey, QStringLiteral("1"));
+    setSetting(platform::Settings::StallTimeoutKey, QStringLiteral("1"));
     EXPECT_FALSE(check());
-    EXPECT_EQ(
-        messages.messages(),
-        (QList<Message>{{QStringLiteral("Ошибка"), Failed + QStringLiteral("Сервер 127.0.0.1 не передал данных за 1 с"),
-                         MessageIcon::Error}}));
+    EXPECT_EQ(messages.messages(),
+              (QList<platform::Message>{{QStringLiteral("Ошибка"),
+                                         Failed + QStringLiteral("Сервер 127.0.0.1 не передал данных за 1 с"),
+                                         platform::MessageIcon::Error}}));
 
     // An answer that trickles in, a byte well within the stall time-out, ends at the answer time-out.
     TestHttpServer::Answer trickling{200, QByteArray(1000, ' ') + '0', {}};
     trickling.dripMilliseconds = 100;
     server.answer(CheckPath.toLatin1(), trickling);
-    setSetting(Settings::AnswerTimeoutKey, QStringLiteral("1"));
+    setSetting(platform::Settings::AnswerTimeoutKey, QStringLiteral("1"));
     messages.clear();
     EXPECT_FALSE(check());
     EXPECT_EQ(messages.messages(),
-              (QList<Message>{{QStringLiteral("Ошибка"),
-                               Failed + QStringLiteral("Сервер 127.0.0.1 не передал ответ целиком за 1 с"),
-                               MessageIcon::Error}}));
+              (QList<platform::Message>{{QStringLiteral("Ошибка"),
+                                         Failed + QStringLiteral("Сервер 127.0.0.1 не передал ответ целиком за 1 с"),
+                                         platform::MessageIcon::Error}}));
 
     // The user's "Отмена" ends the check at once, without a message.
-    struct CancelAtStart : TransferWatcher
+    struct CancelAtStart : platform::TransferWatcher
     {
-        void started(HttpClient& client) override
+        void started(platform::HttpClient& client) override
         {
             ++starts;
             QTimer::singleShot(0, &context, [&client] { client.cancel(); });
@@ -222,9 +224,9 @@ TEST_F(VersionCheckTest, ACheckThatHangsIsGivenUpOrCancelled)
         int starts = 0;
         int ends = 0;
     } watcher;
-    setSetting(Settings::StallTimeoutKey, QStringLiteral("3600"));
+    setSetting(platform::Settings::StallTimeoutKey, QStringLiteral("3600"));
     messages.clear();
-    HttpClient client;
+    platform::HttpClient client;
     client.setWatcher(&watcher);
     EXPECT_FALSE(update_check::checkForUpdate(folder.path(), client));
     EXPECT_TRUE(messages.messages().isEmpty());
@@ -240,16 +242,18 @@ TEST_F(VersionCheckTest, AnAnswerBeyond64KilobytesIsRefused)
     {
         const char* name;
         TestHttpServer::Answer answer;
-        QList<Message> expected;
+        QList<platform::Message> expected;
     };
     const QList<Case> cases{
         {"64 KB",
          {200, QByteArray(64 * 1024 - 1, ' ') + '0', {}},
-         {{QStringLiteral("Сообщение"), UpToDate, MessageIcon::Information}}},
+         {{QStringLiteral("Сообщение"), UpToDate, platform::MessageIcon::Information}}},
         {"one byte more",
          {200, QByteArray(64 * 1024, ' ') + '0', {}},
-         {{QStringLiteral("Ошибка"), tooLong, MessageIcon::Error}}},
-        {"endless", {200, {}, {}, false, qint64{1} << 32}, {{QStringLiteral("Ошибка"), tooLong, MessageIcon::Error}}},
+         {{QStringLiteral("Ошибка"), tooLong, platform::MessageIcon::Error}}},
+        {"endless",
+         {200, {}, {}, false, qint64{1} << 32},
+         {{QStringLiteral("Ошибка"), tooLong, platform::MessageIcon::Error}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,7 +280,7 @@ TEST_F(VersionCheckTest, OnlyHttpAddressesAreAskedAndNoPasswordIsShown)
     for (const auto& [address, reason] : cases) {
         SCOPED_TRACE(address.toStdString());
         messages.clear();
-        setSetting(Settings::UpdateServerKey, address);
+        setSetting(platform::Settings::UpdateServerKey, address);
         check();
         ASSERT_EQ(messages.messages().size(), 1);
         const QString text = messages.messages().first().text;

@@ -14,10 +14,10 @@ int main(int argc, char** argv)
         args << QString::fromLocal8Bit(argv[i]);
     if (args.size() < 3)
         return 2;
-    const auto mark = zorv::markUpdateInProgress(args[0]);
+    const auto mark = zorv::platform::markUpdateInProgress(args[0]);
     try {
         zorv::updater::replaceProgramFiles(args[1], args.mid(2), args[0]);
-    } catch (const zorv::Error&) {
+    } catch (const zorv::platform::Error&) {
         return 1;
     }
     return 0;

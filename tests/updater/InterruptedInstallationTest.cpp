@@ -20,9 +20,9 @@ using zorv::test::writeBytes;
 
 namespace {
 
-using State = InstalledFileState;
-using Direction = InstallationRecord::Direction;
-using Resolution = InstallationResolution;
+using State = platform::InstalledFileState;
+using Direction = platform::InstallationRecord::Direction;
+using Resolution = platform::InstallationResolution;
 
 // The states of one file as the moves pass over it.
 constexpr State Waiting{true, false, true}; // the new file unpacked, the old one in place
@@ -34,9 +34,9 @@ constexpr State Lost{false, false, false};
 constexpr State NewWaiting{true, false, false}; // a file the program did not have
 constexpr State NewMoved{false, false, true};
 
-InstallationRecord recordOf(Direction direction, int replacing, int added)
+platform::InstallationRecord recordOf(Direction direction, int replacing, int added)
 {
-    InstallationRecord record{QStringLiteral(".update-1-a"), QStringLiteral(".update-1-b"), {}, direction};
+    platform::InstallationRecord record{QStringLiteral(".update-1-a"), QStringLiteral(".update-1-b"), {}, direction};
     for (int i = 0; i < replacing + added; ++i) {
         const QString name = QStringLiteral("file%1").arg(i);
         record.files.append({name, name, i < replacing});
@@ -74,9 +74,9 @@ TEST(InterruptedInstallation, IsFinishedWhenTheNewFilesAreThereAndRolledBackOnly
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const InstallationRecord record =
+        const platform::InstallationRecord record =
             recordOf(c.direction, static_cast<int>(c.replacing.size()), static_cast<int>(c.added.size()));
-        EXPECT_EQ(resolveInstallation(record, c.replacing + c.added), c.expected);
+        EXPECT_EQ(platform::resolveInstallation(record, c.replacing + c.added), c.expected);
     }
 }
 
@@ -96,7 +96,8 @@ TEST(InterruptedInstallation, AKillAtAnyStepIsPutInOrderByTheNextStart)
                 files[name] = readFile(QDir(folder).filePath(name));
         return files;
     };
-    const QStringList startMessages{messages::InstallationFinished.text, messages::InstallationRolledBack.text};
+    const QStringList startMessages{platform::messages::InstallationFinished.text,
+                                    platform::messages::InstallationRolledBack.text};
 
     bool completed = false;
     QStringList said;
@@ -127,11 +128,11 @@ TEST(InterruptedInstallation, AKillAtAnyStepIsPutInOrderByTheNextStart)
         if (completed) {
             EXPECT_EQ(updater.exitCode(), 0);
             EXPECT_EQ(programFiles(folder.path()), newFiles);
-            EXPECT_FALSE(dir.exists(InstallationRecordName));
+            EXPECT_FALSE(dir.exists(platform::InstallationRecordName));
             continue;
         }
 
-        const bool recorded = dir.exists(InstallationRecordName);
+        const bool recorded = dir.exists(platform::InstallationRecordName);
         // On every second kill a new file still unpacked is lost as well: the old files must come back.
         if (step % 2 == 0)
             QFile::remove(QDir(unpacked).filePath(QStringLiteral("added.txt")));
@@ -146,8 +147,8 @@ TEST(InterruptedInstallation, AKillAtAnyStepIsPutInOrderByTheNextStart)
         }
         said << message;
         EXPECT_TRUE(startMessages.contains(message)) << message.toStdString();
-        EXPECT_EQ(after, message == messages::InstallationFinished.text ? newFiles : oldFiles);
-        EXPECT_EQ(dir.entryList({QStringLiteral(".update-*"), InstallationRecordName + QLatin1Char('*')},
+        EXPECT_EQ(after, message == platform::messages::InstallationFinished.text ? newFiles : oldFiles);
+        EXPECT_EQ(dir.entryList({QStringLiteral(".update-*"), platform::InstallationRecordName + QLatin1Char('*')},
                                 QDir::AllEntries | QDir::Hidden),
                   QStringList{});
 
@@ -158,6 +159,6 @@ TEST(InterruptedInstallation, AKillAtAnyStepIsPutInOrderByTheNextStart)
     EXPECT_TRUE(completed);
     // A kill at each of the seven moves at least, and both ways taken.
     EXPECT_GE(said.size(), 7);
-    EXPECT_TRUE(said.contains(messages::InstallationFinished.text));
-    EXPECT_TRUE(said.contains(messages::InstallationRolledBack.text));
+    EXPECT_TRUE(said.contains(platform::messages::InstallationFinished.text));
+    EXPECT_TRUE(said.contains(platform::messages::InstallationRolledBack.text));
 }

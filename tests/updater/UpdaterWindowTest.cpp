@@ -139,14 +139,14 @@ protected:
     void writeUpdateInfo(const QString& url, const QString& dbName = QStringLiteral("DBZORV.mdb"),
                          const QString& formName = QStringLiteral("Форма № ЗОРВ за 2018 год"))
     {
-        UpdateInfo info{QStringLiteral("447"),
-                        formName,
-                        dbName,
-                        QStringLiteral("4444447_2018_P"),
-                        url,
-                        QStringLiteral("10.3.20.1"),
-                        QStringLiteral("14.12.2026 9:05:00")};
-        writeUpdateInfoFile(folder.path(), info, Settings(folder.path()).archivePassword());
+        platform::UpdateInfo info{QStringLiteral("447"),
+                                  formName,
+                                  dbName,
+                                  QStringLiteral("4444447_2018_P"),
+                                  url,
+                                  QStringLiteral("10.3.20.1"),
+                                  QStringLiteral("14.12.2026 9:05:00")};
+        platform::writeUpdateInfoFile(folder.path(), info, platform::Settings(folder.path()).archivePassword());
     }
 
     std::unique_ptr<UpdaterWindow> openWindow(const QByteArray& key)
@@ -173,7 +173,7 @@ protected:
 
     void setSetting(const QString& key, const QVariant& value)
     {
-        QSettings(folder.file(Settings::FileName), QSettings::IniFormat).setValue(key, value);
+        QSettings(folder.file(platform::Settings::FileName), QSettings::IniFormat).setValue(key, value);
     }
 
     // The program folder as an update that changed nothing leaves it: without the consumed update-info file.
@@ -184,9 +184,9 @@ protected:
         return files;
     }
 
-    const QByteArray newProgram = programOf(executableVersion(), "new program");
+    const QByteArray newProgram = programOf(platform::executableVersion(), "new program");
 
-    ScopedRecordingMessages messages;
+    platform::ScopedRecordingMessages messages;
     ProgramFolder folder;
     TestHttpServer server;
     QTemporaryDir keys;
@@ -212,7 +212,7 @@ TEST_F(UpdaterTest, TheUpdateInfoFileServesOneStart)
 
     const auto second = openWindow(publicKey);
     EXPECT_FALSE(second->updateButton()->isEnabled());
-    EXPECT_EQ(messages.messages(), QList<Message>{updater::messages::UpdateInfoMissing});
+    EXPECT_EQ(messages.messages(), QList<platform::Message>{updater::messages::UpdateInfoMissing});
     EXPECT_EQ(messages.messages().first().text,
               QStringLiteral("Не найден файл с информацией для обновления программы.\r\n"
                              "Обратитесь к разработчикам программного обеспечения."));
@@ -228,7 +228,7 @@ TEST_F(UpdaterTest, AnOpenDatabaseRefusesTheUpdateBeforeAnythingIsDownloaded)
     const auto connection = folder.open(); // holds DBZORV.ldb
     const Snapshot before = snapshot(folder.path());
     QTest::mouseClick(window->updateButton(), Qt::LeftButton);
-    EXPECT_EQ(messages.messages(), QList<Message>{updater::messages::DatabaseInUse});
+    EXPECT_EQ(messages.messages(), QList<platform::Message>{updater::messages::DatabaseInUse});
     EXPECT_EQ(messages.messages().first().text,
               QStringLiteral("Невозможно обновить программу.\n\rНаличие активных подключений к БД."));
     EXPECT_TRUE(server.requests().isEmpty());
@@ -252,22 +252,22 @@ TEST_F(UpdaterTest, WhatAKilledProgramOrUpdaterLeftDoesNotStopTheUpdate)
     killed.kill();
     ASSERT_TRUE(killed.waitForFinished(30000));
     ASSERT_TRUE(QDir(folder.path()).mkpath(killedUnpacking + QStringLiteral("/sub")));
-    QFile leftMark(folder.file(UpdateInProgressName));
+    QFile leftMark(folder.file(platform::UpdateInProgressName));
     ASSERT_TRUE(leftMark.open(QIODevice::WriteOnly));
     leftMark.close();
-    EXPECT_FALSE(updateInProgress(folder.path()));
+    EXPECT_FALSE(platform::updateInProgress(folder.path()));
     const auto window = openWindow(publicKey);
     QTest::mouseClick(window->updateButton(), Qt::LeftButton);
-    EXPECT_EQ(messages.messages(), QList<Message>{updater::messages::Installed});
+    EXPECT_EQ(messages.messages(), QList<platform::Message>{updater::messages::Installed});
     EXPECT_EQ(readFile(folder.file(QStringLiteral("zorv"))), newProgram);
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("DBZORV.ldb"))));
     EXPECT_FALSE(QFileInfo::exists(folder.file(killedUnpacking)));
-    EXPECT_FALSE(QFile::exists(folder.file(UpdateInProgressName)));
+    EXPECT_FALSE(QFile::exists(folder.file(platform::UpdateInProgressName)));
 }
 
 TEST_F(UpdaterTest, ASignedArchiveIsUnpackedFlatIntoTheProgramFolder)
 {
-    const QByteArray program = programOf(executableVersion(), QByteArray(300 * 1024, 'p'));
+    const QByteArray program = programOf(platform::executableVersion(), QByteArray(300 * 1024, 'p'));
     const QByteArray archive = publish({{"zorv", program},
                                         {"templates/", ""},
                                         {"templates/REPORT_ZORV.fr3", "new template"},
@@ -284,7 +284,7 @@ TEST_F(UpdaterTest, ASignedArchiveIsUnpackedFlatIntoTheProgramFolder)
     QSignalSpy progress(window->progressBar(), &QProgressBar::valueChanged);
     QTest::mouseClick(window->updateButton(), Qt::LeftButton);
 
-    EXPECT_EQ(messages.messages(), QList<Message>{updater::messages::Installed});
+    EXPECT_EQ(messages.messages(), QList<platform::Message>{updater::messages::Installed});
     EXPECT_EQ(readFile(folder.file(QStringLiteral("zorv"))), program);
     EXPECT_EQ(readFile(folder.file(QStringLiteral("REPORT_ZORV.fr3"))), "new template");
     EXPECT_EQ(readFile(folder.file(QStringLiteral("outside.txt"))), "stays inside");
@@ -328,12 +328,12 @@ TEST_F(UpdaterTest, AnArchiveWithoutTheMakersSignatureIsDeletedAndNothingUnpacke
         SCOPED_TRACE(c.name);
         messages.clear();
         server.answer("/files/update.zip.sig", {404, "Not Found", {}});
-        publish({{"zorv", programOf(executableVersion(), "unsigned program")}}, c.signature);
+        publish({{"zorv", programOf(platform::executableVersion(), "unsigned program")}}, c.signature);
         const Snapshot before = snapshot(folder.path());
         update(c.key);
         ASSERT_EQ(messages.messages().size(), 1);
         EXPECT_EQ(messages.messages().first().caption, QStringLiteral("Ошибка"));
-        EXPECT_EQ(messages.messages().first().icon, MessageIcon::Error);
+        EXPECT_EQ(messages.messages().first().icon, platform::MessageIcon::Error);
         EXPECT_TRUE(messages.messages().first().text.startsWith(failure(c.reason)))
             << messages.messages().first().text.toStdString();
         Snapshot after = snapshot(folder.path());
@@ -366,12 +366,12 @@ TEST(UpdateLockFile, IsNamedAfterTheDatabaseUpToItsFirstDot)
 TEST_F(UpdaterTest, ADownloadThatNeverEndsIsStoppedByTheUserOrTheStallTimeOut)
 {
     server.answer("/files/update.zip", {200, {}, {}, true});
-    setSetting(Settings::StallTimeoutKey, 1);
+    setSetting(platform::Settings::StallTimeoutKey, 1);
     struct Case
     {
         const char* name;
         std::function<void(UpdaterWindow&)> stop; // empty: wait for the stall time-out
-        QList<Message> expected;
+        QList<platform::Message> expected;
         bool windowOpen;
     };
     const QList<Case> cases{
@@ -382,9 +382,9 @@ TEST_F(UpdaterTest, ADownloadThatNeverEndsIsStoppedByTheUserOrTheStallTimeOut)
         {"Выйти", [](UpdaterWindow& window) { QTest::mouseClick(window.exitButton(), Qt::LeftButton); }, {}, false},
         {"time-out",
          {},
-         {{captions::Error,
+         {{platform::captions::Error,
            failure(QStringLiteral("Сервер 127.0.0.1 не передал данных за 1 с\r\nФайлы программы не изменены.")),
-           MessageIcon::Error}},
+           platform::MessageIcon::Error}},
          true},
     };
     for (const Case& c : cases) {
@@ -417,21 +417,22 @@ TEST_F(UpdaterTest, ASignatureThatTricklesInIsGivenUpAtTheAnswerTimeOut)
     TestHttpServer::Answer trickling{200, QByteArray(64, 's'), {}};
     trickling.dripMilliseconds = 100;
     server.answer("/files/update.zip.sig", trickling);
-    setSetting(Settings::StallTimeoutKey, 1);
-    setSetting(Settings::AnswerTimeoutKey, 1);
+    setSetting(platform::Settings::StallTimeoutKey, 1);
+    setSetting(platform::Settings::AnswerTimeoutKey, 1);
     const Snapshot before = snapshot(folder.path());
     update(publicKey);
     EXPECT_EQ(messages.messages(),
-              (QList<Message>{{captions::Error,
-                               failure(QStringLiteral("Не получена подпись архива обновления: Сервер 127.0.0.1 не "
-                                                      "передал ответ целиком за 1 с\r\nФайлы программы не изменены.")),
-                               MessageIcon::Error}}));
+              (QList<platform::Message>{
+                  {platform::captions::Error,
+                   failure(QStringLiteral("Не получена подпись архива обновления: Сервер 127.0.0.1 не "
+                                          "передал ответ целиком за 1 с\r\nФайлы программы не изменены.")),
+                   platform::MessageIcon::Error}}));
     EXPECT_EQ(snapshot(folder.path()), before);
 }
 
 TEST_F(UpdaterTest, BodiesBeyondTheirLimitsAreRefusedBeforeAnythingIsWritten)
 {
-    setSetting(Settings::ArchiveLimitKey, 1);
+    setSetting(platform::Settings::ArchiveLimitKey, 1);
     const QString archiveUrl = server.url(QStringLiteral("/files/update.zip"));
     struct Case
     {
@@ -464,7 +465,7 @@ TEST_F(UpdaterTest, BodiesBeyondTheirLimitsAreRefusedBeforeAnythingIsWritten)
 
 TEST_F(UpdaterTest, RefusedUpdatesLeaveTheProgramAsItWas)
 {
-    const QByteArray current = executableVersion().toLatin1();
+    const QByteArray current = platform::executableVersion().toLatin1();
     QList<QByteArray> parts = current.split('.');
     const QByteArray older = parts.last().toInt() > 0
                                  ? (parts.mid(0, 3).join('.') + '.' + QByteArray::number(parts.last().toInt() - 1))
@@ -526,7 +527,7 @@ TEST_F(UpdaterTest, RefusedUpdatesLeaveTheProgramAsItWas)
          QStringLiteral("DBZORV.mdb"),
          {},
          QStringLiteral("Архив обновления содержит версию %1, более старую, чем установленная %2.")
-             .arg(QString::fromLatin1(older), executableVersion())},
+             .arg(QString::fromLatin1(older), platform::executableVersion())},
         {"no program",
          {{"REPORT_ZORV.fr3", "template"}},
          QStringLiteral("DBZORV.mdb"),
@@ -657,18 +658,18 @@ TEST_F(UpdaterTest, TheDatabaseIsLockedOnlyToReplaceFilesAndAProgramStartedMeanw
             connection = folder.open();
     });
     window->runUpdate();
-    EXPECT_EQ(messages.messages(), QList<Message>{updater::messages::DatabaseInUse});
+    EXPECT_EQ(messages.messages(), QList<platform::Message>{updater::messages::DatabaseInUse});
     ASSERT_TRUE(connection);
     connection.reset();
     EXPECT_EQ(unchanged(), before);
 
     // While the files are replaced, a program started says that an update is being installed.
-    const auto installing = markUpdateInProgress(folder.path());
+    const auto installing = platform::markUpdateInProgress(folder.path());
     ASSERT_TRUE(installing);
-    EXPECT_TRUE(updateInProgress(folder.path()));
+    EXPECT_TRUE(platform::updateInProgress(folder.path()));
     const test::ZorvctlResult started = test::runZorvctl(folder.path(), {QStringLiteral("orgs")});
     EXPECT_EQ(started.status, 1);
-    EXPECT_EQ(started.err.trimmed(), zorv::messages::UpdateInProgress);
+    EXPECT_EQ(started.err.trimmed(), platform::messages::UpdateInProgress);
 }
 
 TEST_F(UpdaterTest, TheWindowFitsItsTextsAndShowsNamesAsWritten)

@@ -120,8 +120,8 @@ void savePrintedPages(const QString& folder, const QString& programDir, data::Co
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    setProgramLocale();
-    installQtRussianTranslations();
+    platform::setProgramLocale();
+    platform::installQtRussianTranslations();
     if (argc < 2) {
         std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER\n");
         return 2;
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(start.failure->text));
         return 1;
     }
-    ScopedRecordingMessages messages; // the control's own messages are not wanted on the pictures
+    platform::ScopedRecordingMessages messages; // the control's own messages are not wanted on the pictures
     {
         auto db = data::ReportDatabase::open(programDir.path());
         test::writeRows(*db, 1001, test::consistentForm(4));
@@ -245,10 +245,10 @@ int main(int argc, char** argv)
     // The branch data merge before and after the clerk chose a branch's file.
     {
         QTemporaryDir outbox;
-        const QString file =
-            output::createBranchDataFile(*window.connection(), outbox.path(), 1002,
-                                         Settings(programDir.path()).archivePassword(), QDateTime::currentDateTime())
-                .archivePath;
+        const QString file = output::createBranchDataFile(*window.connection(), outbox.path(), 1002,
+                                                          platform::Settings(programDir.path()).archivePassword(),
+                                                          QDateTime::currentDateTime())
+                                 .archivePath;
         output::BranchMergeWindow merge(programDir.path(), 1001, &window);
         merge.show();
         shoot(output, QStringLiteral("merge-window.png"));
@@ -259,10 +259,10 @@ int main(int argc, char** argv)
         // A branch installation's file: the ID every such installation gives its own organisation, the codes
         // its clerk was never asked for left empty, a name and an address of its own. The clerk chooses the
         // branch and sees the requisites the file changes.
-        const QString password = Settings(programDir.path()).archivePassword();
-        QByteArray document = zip::readFirstEntry(file, password, xmlLimits::MaxDocumentBytes).content;
+        const QString password = platform::Settings(programDir.path()).archivePassword();
+        QByteArray document = zip::readFirstEntry(file, password, platform::xmlLimits::MaxDocumentBytes).content;
         const auto element = [](const char* name, const QString& text) {
-            return encodeXmlWindows1251(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), text));
+            return platform::encodeXmlWindows1251(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), text));
         };
         const auto stored = [&](const char* column) {
             return window.connection()
@@ -316,17 +316,18 @@ int main(int argc, char** argv)
 
     // The updater half-way through a download from a server on this machine.
     QTemporaryDir updaterDir;
-    QFile::copy(bin.filePath(Settings::FileName), QDir(updaterDir.path()).filePath(Settings::FileName));
+    QFile::copy(bin.filePath(platform::Settings::FileName),
+                QDir(updaterDir.path()).filePath(platform::Settings::FileName));
     test::TestHttpServer server;
     QByteArray archive(16 * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator(447).fillRange(reinterpret_cast<quint32*>(archive.data()), archive.size() / 4);
     server.answer("/update.zip", {200, archive, {}});
-    writeUpdateInfoFile(updaterDir.path(),
-                        {QStringLiteral("447"), data::CurrentForm.windowTitle.toString(),
-                         data::ReportDatabase::FileName, data::CurrentForm.codeTemplate.toString(),
-                         server.url(QStringLiteral("/update.zip")), executableVersion(),
-                         updateInfoDate(QDateTime::currentDateTime())},
-                        Settings(updaterDir.path()).archivePassword());
+    platform::writeUpdateInfoFile(updaterDir.path(),
+                                  {QStringLiteral("447"), data::CurrentForm.windowTitle.toString(),
+                                   data::ReportDatabase::FileName, data::CurrentForm.codeTemplate.toString(),
+                                   server.url(QStringLiteral("/update.zip")), platform::executableVersion(),
+                                   platform::updateInfoDate(QDateTime::currentDateTime())},
+                                  platform::Settings(updaterDir.path()).archivePassword());
     updater::UpdaterWindow updaterWindow(updaterDir.path());
     updaterWindow.show();
     bool shot = false;

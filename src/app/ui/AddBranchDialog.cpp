@@ -59,12 +59,12 @@ AddBranchDialog::~AddBranchDialog() = default;
 void AddBranchDialog::save()
 {
     try {
-        if (const std::optional<Message> refusal = createOwnBranch(m_programDir, m_name->toPlainText())) {
-            messageService().showMessage(*refusal);
+        if (const std::optional<platform::Message> refusal = createOwnBranch(m_programDir, m_name->toPlainText())) {
+            platform::messageService().showMessage(*refusal);
             return;
         }
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
         return;
     }
     m_main = std::make_unique<MainWindow>(m_programDir);

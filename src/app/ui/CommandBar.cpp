@@ -112,7 +112,7 @@ private:
 
 bool CommandBar::focusFirstButton() const
 {
-    const QList<QToolButton*> buttons = reachableButtons(bar);
+    const QList<QToolButton*> buttons = platform::reachableButtons(bar);
     if (buttons.isEmpty())
         return false;
     buttons.first()->setFocus(Qt::ShortcutFocusReason);
@@ -121,7 +121,7 @@ bool CommandBar::focusFirstButton() const
 
 void CommandBar::takeKeyboard(const std::function<void()>& leave)
 {
-    reachByTab(bar);
+    platform::reachByTab(bar);
     auto* keys = new BarKeys(bar, leave);
     for (QToolButton* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
         button->installEventFilter(keys);

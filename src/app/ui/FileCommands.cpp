@@ -39,7 +39,7 @@ void FileCommands::makeOutputFile()
     output::Readiness readiness;
     {
         // The control of a head and all its branches takes a while at a big college.
-        WorkProgressDialog progress(messages::CheckingOrganisations, &m_window);
+        platform::WorkProgressDialog progress(messages::CheckingOrganisations, &m_window);
         readiness = output::checkOutputFileReadiness(*db, organisation->id, progress.steps());
     }
     offerFolder(FolderChooser::OutputFile, organisation->id, readiness, &FileCommands::writeOutputFile);
@@ -70,13 +70,14 @@ void FileCommands::makeBackup()
 void FileCommands::restoreBackup()
 {
     const QString programDir = m_window.programDir();
-    const QString archive = messageService().openFileName(
+    const QString archive = platform::messageService().openFileName(
         QString(), QDir(QDir(programDir).filePath(backup::CopyFolderName)).filePath(backup::BackupArchiveName),
         messages::BackupArchiveFilter);
     if (archive.isEmpty())
         return;
-    if (!messageService().askYesNo({captions::Notice, backup::messages::ConfirmRestore, MessageIcon::Question},
-                                   DefaultAnswer::No))
+    if (!platform::messageService().askYesNo(
+            {platform::captions::Notice, backup::messages::ConfirmRestore, platform::MessageIcon::Question},
+            platform::DefaultAnswer::No))
         return;
     m_window.disconnectDb();
     m_window.dataReplaced();
@@ -89,14 +90,14 @@ void FileCommands::restoreBackup()
     }
     // The restored database is open before the clerk reads that it is back.
     m_window.reconnectAndReload();
-    for (const Message& message : outcome.messages)
-        messageService().showMessage(message);
+    for (const platform::Message& message : outcome.messages)
+        platform::messageService().showMessage(message);
 }
 
 void FileCommands::showRefusal(const output::Readiness& readiness, qlonglong organisationId)
 {
     if (readiness.refusal)
-        messageService().showMessage(*readiness.refusal);
+        platform::messageService().showMessage(*readiness.refusal);
     data::Connection* db = m_window.connection();
     if (!db)
         return;
@@ -113,8 +114,8 @@ std::optional<QString> FileCommands::writeBranchDataFile(const QString& folder, 
     if (!db || !organisation)
         return std::nullopt;
     const output::CheckedFile checked = output::writeCheckedBranchDataFile(
-        *db, folder, organisation->id, Settings(m_window.programDir()).archivePassword(), QDateTime::currentDateTime(),
-        passed);
+        *db, folder, organisation->id, platform::Settings(m_window.programDir()).archivePassword(),
+        QDateTime::currentDateTime(), passed);
     if (!checked.file) {
         showRefusal(checked.readiness, organisation->id);
         return std::nullopt;
@@ -131,10 +132,10 @@ std::optional<QString> FileCommands::writeOutputFile(const QString& folder, cons
     // The control runs again when the data changed, then the document of every organisation is written: a while
     // at a big college. The progress stands over the folder chooser that asked for the file.
     QWidget* chooser = QApplication::activeModalWidget();
-    WorkProgressDialog progress(messages::WritingOutputFile, chooser ? chooser : &m_window);
-    const output::CheckedFile checked =
-        output::writeCheckedOutputFile(*db, folder, organisation->id, Settings(m_window.programDir()).archivePassword(),
-                                       QDateTime::currentDateTime(), progress.steps(), passed);
+    platform::WorkProgressDialog progress(messages::WritingOutputFile, chooser ? chooser : &m_window);
+    const output::CheckedFile checked = output::writeCheckedOutputFile(
+        *db, folder, organisation->id, platform::Settings(m_window.programDir()).archivePassword(),
+        QDateTime::currentDateTime(), progress.steps(), passed);
     progress.close();
     if (!checked.file) {
         showRefusal(checked.readiness, organisation->id);
@@ -156,8 +157,8 @@ std::optional<QString> FileCommands::writeBackup(const QString& folder)
         m_window.reconnectAndReload();
         throw;
     }
-    for (const Message& message : outcome.messages)
-        messageService().showMessage(message);
+    for (const platform::Message& message : outcome.messages)
+        platform::messageService().showMessage(message);
     m_window.reconnectAndReload();
     if (!outcome.done)
         return std::nullopt;

@@ -67,9 +67,10 @@ FolderChooser::FolderChooser(const QString& programDir, Operation operation, Wri
     const QDir program(programDir);
     const QString name = defaultFolderName(operation);
     if (!program.mkpath(name))
-        showMessage(captions::Error,
-                    QStringLiteral("Не удалось создать папку ") + QDir::toNativeSeparators(program.filePath(name)),
-                    MessageIcon::Error);
+        platform::showMessage(platform::captions::Error,
+                              QStringLiteral("Не удалось создать папку ") +
+                                  QDir::toNativeSeparators(program.filePath(name)),
+                              platform::MessageIcon::Error);
     selectFolder(program.filePath(name));
     setWindowTitle(QDir::toNativeSeparators(selectedFolder()));
     // The title is the folder; a screen reader names the window by what it asks for.
@@ -134,9 +135,10 @@ void FolderChooser::createFolder()
                                                QLineEdit::Normal, QStringLiteral("Новая папка"), &ok);
     if (!ok)
         return;
-    if (const QString refused = makeFolder(parent, name); !refused.isEmpty()) {
-        showMessage(captions::Error, QStringLiteral("Папка «%1» не создана: %2.").arg(name.trimmed(), refused),
-                    MessageIcon::Warning);
+    if (const QString refused = platform::makeFolder(parent, name); !refused.isEmpty()) {
+        platform::showMessage(platform::captions::Error,
+                              QStringLiteral("Папка «%1» не создана: %2.").arg(name.trimmed(), refused),
+                              platform::MessageIcon::Warning);
         return;
     }
     selectFolder(QDir(parent).filePath(name.trimmed()));
@@ -149,12 +151,12 @@ void FolderChooser::accept()
         return;
     try {
         if (const std::optional<QString> done = m_write(folder)) {
-            showMessage(captions::Notice, *done, MessageIcon::Information);
-            messageService().openPath(folder);
+            platform::showMessage(platform::captions::Notice, *done, platform::MessageIcon::Information);
+            platform::messageService().openPath(folder);
         }
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         // The file was not written: say why and let the clerk choose again.
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
         return;
     }
     QDialog::accept();

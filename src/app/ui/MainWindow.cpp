@@ -131,8 +131,8 @@ void MainWindow::buildLayout()
             const QList<Organisation> list = data::readOrganisations(*m_db);
             m_chooser->setOrganisations(list);
             m_chooser->setCurrentOrganisation(data::initialOrganisationIndex(list, current));
-        } catch (const Error& error) {
-            showMessage(captions::Error, error.message(), MessageIcon::Warning);
+        } catch (const platform::Error& error) {
+            platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Warning);
         }
     });
 }
@@ -147,8 +147,8 @@ bool MainWindow::restoreEdit(const entry::CellEdit& edit, bool before)
     m_pages->setCurrentIndex(static_cast<int>(m_entryPages.indexOf(target)));
     try {
         target->restoreCells(edit.part, edit.changes, before);
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
         return false;
     }
     return true;
@@ -202,8 +202,8 @@ void MainWindow::connectCommands()
             [this] { runCommand([this] { printed_forms::showBlank(this, m_programDir); }); });
     connect(c.updateAction, &QAction::triggered, this, [this] {
         runCommand([this] {
-            TransferProgressDialog progress(QStringLiteral("Обновление"),
-                                            QStringLiteral("Проверка наличия обновлений программы…"), this);
+            platform::TransferProgressDialog progress(QStringLiteral("Обновление"),
+                                                      QStringLiteral("Проверка наличия обновлений программы…"), this);
             update_check::runUpdateCommand(
                 m_programDir, [this] { close(); }, &progress);
         });
@@ -217,8 +217,8 @@ void MainWindow::runCommand(const std::function<void()>& handler, bool checkBrow
         if (checkBrowse && !postPendingEdit())
             return;
         handler();
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
     }
 }
 
@@ -255,8 +255,8 @@ void MainWindow::buildPages()
         return;
     try {
         m_pagePlans = entry::planEntryPages(*m_db, data::ReportDatabase::FormId);
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
     }
     m_entryPages = QList<entry::EntryPage*>(m_pagePlans.size(), nullptr);
     const QSignalBlocker blocker(m_pages);
@@ -300,8 +300,9 @@ void MainWindow::reconnect()
         m_chooser->setOrganisations(list);
         m_chooser->setCurrentOrganisation(
             data::reconnectedOrganisationIndex(list, chosen, data::rememberedOrganisation(m_programDir)));
-    } catch (const Error& error) {
-        showMessage(captions::Error, data::messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, data::messages::ConnectionFailedPrefix + error.message(),
+                              platform::MessageIcon::Warning);
     }
 }
 
@@ -377,8 +378,8 @@ void MainWindow::reloadPage()
     if (current && organisation && m_db) {
         try {
             current->load(*m_db, organisation->id, data::ReportDatabase::FormId);
-        } catch (const Error& error) {
-            showMessage(captions::Error, error.message(), MessageIcon::Error);
+        } catch (const platform::Error& error) {
+            platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
         }
     }
     m_pages->setUpdatesEnabled(true);
@@ -393,10 +394,10 @@ bool MainWindow::postPendingEdit()
 
 bool MainWindow::checkDatabaseFree()
 {
-    const std::optional<Message> refusal = backup::inUseRefusal(m_programDir, backup::Operation::Backup);
+    const std::optional<platform::Message> refusal = backup::inUseRefusal(m_programDir, backup::Operation::Backup);
     if (!refusal)
         return true;
-    messageService().showMessage(*refusal);
+    platform::messageService().showMessage(*refusal);
     reconnect();
     reloadPage();
     return false;
@@ -418,7 +419,7 @@ void MainWindow::runControl()
         const control::ControlRunResult result = control::runControl(*m_db, organisation->id);
         if (result.refusal) {
             // The protocol panel keeps what it showed.
-            messageService().showMessage(*result.refusal);
+            platform::messageService().showMessage(*result.refusal);
             return;
         }
         m_findings.clear();
@@ -518,8 +519,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (const Organisation* organisation = currentOrganisation()) {
         try {
             data::rememberOrganisation(m_programDir, organisation->id);
-        } catch (const Error& error) {
-            showMessage(captions::Error, error.message(), MessageIcon::Error);
+        } catch (const platform::Error& error) {
+            platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
         }
     }
     disconnectDb();

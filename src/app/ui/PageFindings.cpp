@@ -58,8 +58,8 @@ void PageFindings::followEdit()
         return;
     try {
         m_marked = control::formulaFindings(*db, m_organisation);
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
     }
     apply();
 }

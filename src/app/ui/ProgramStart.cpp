@@ -17,9 +17,9 @@ namespace zorv::app {
 
 std::unique_ptr<QWidget> createFirstWindow(const QString& programDir)
 {
-    const InstallationAtStart installation = checkInstallationAtStart(programDir);
+    const platform::InstallationAtStart installation = platform::checkInstallationAtStart(programDir);
     if (installation.message)
-        messageService().showMessage(*installation.message);
+        platform::messageService().showMessage(*installation.message);
     if (!installation.mayContinue)
         return nullptr;
     // Opening the encrypted database derives its key, which takes about as long as building the main window's
@@ -31,7 +31,7 @@ std::unique_ptr<QWidget> createFirstWindow(const QString& programDir)
     if (result.window != FirstWindow::MainWindow)
         mainWindow.reset();
     if (result.failure)
-        messageService().showMessage(*result.failure);
+        platform::messageService().showMessage(*result.failure);
     switch (result.window) {
     case FirstWindow::MainWindow:
         mainWindow->takeStartConnection(std::move(result.connection));
@@ -46,9 +46,9 @@ std::unique_ptr<QWidget> createFirstWindow(const QString& programDir)
 
 void setUpApplication()
 {
-    setProgramLocale();
-    installQtRussianTranslations();
-    QApplication::setWindowIcon(programIcon());
+    platform::setProgramLocale();
+    platform::installQtRussianTranslations();
+    QApplication::setWindowIcon(platform::programIcon());
     // Desktops that take a window's icon and name from its desktop entry find it by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("zorv"));
 }

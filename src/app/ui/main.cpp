@@ -6,12 +6,12 @@
 
 int main(int argc, char** argv)
 {
-    const QString notContinued = zorv::continueInUserProgramFolder(argv);
+    const QString notContinued = zorv::platform::continueInUserProgramFolder(argv);
     QApplication application(argc, argv);
     zorv::app::setUpApplication();
-    zorv::DialogMessageService dialogs;
-    zorv::setMessageService(&dialogs);
-    const std::optional<QString> programDir = zorv::startingProgramFolder(notContinued);
+    zorv::platform::DialogMessageService dialogs;
+    zorv::platform::setMessageService(&dialogs);
+    const std::optional<QString> programDir = zorv::platform::startingProgramFolder(notContinued);
     if (!programDir)
         return 1;
     const std::unique_ptr<QWidget> window = zorv::app::createFirstWindow(*programDir);

@@ -50,7 +50,7 @@ ConsolidatedSectionWindow::ConsolidatedSectionWindow(const QString& programDir, 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     resize(QSize(1200, 700).expandedTo(minimumSizeHint()));
-    fitIntoScreen(*this, parentWidget());
+    platform::fitIntoScreen(*this, parentWidget());
 }
 
 ConsolidatedSectionWindow::~ConsolidatedSectionWindow() = default;
@@ -59,8 +59,8 @@ void ConsolidatedSectionWindow::print()
 {
     try {
         previewConsolidated(consolidatedReport(m_headName, m_pages), m_headName, this);
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
     }
 }
 

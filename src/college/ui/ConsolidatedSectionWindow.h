@@ -22,7 +22,7 @@ class ConsolidatedSectionWindow : public QDialog
     Q_OBJECT
 
 public:
-    // Reads the section through its own connection; throws zorv::Error when the database fails.
+    // Reads the section through its own connection; throws platform::Error when the database fails.
     ConsolidatedSectionWindow(const QString& programDir, qlonglong headId, int section, QWidget* parent = nullptr);
     ~ConsolidatedSectionWindow() override;
 

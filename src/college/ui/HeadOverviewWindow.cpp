@@ -112,14 +112,14 @@ HeadOverviewWindow::HeadOverviewWindow(const QString& programDir, qlonglong head
     layout->addLayout(buttons);
 
     connect(m_lines, &QAbstractItemView::doubleClicked, this, &HeadOverviewWindow::chooseLine);
-    connect(show, &QPushButton::clicked, this, [this] { runShowingErrors([this] { showSummedSection(); }); });
-    connect(print, &QPushButton::clicked, this, [this] { runShowingErrors([this] { printSummed(); }); });
-    connect(refresh, &QPushButton::clicked, this, [this] { runShowingErrors([this] { reload(); }); });
+    connect(show, &QPushButton::clicked, this, [this] { platform::runShowingErrors([this] { showSummedSection(); }); });
+    connect(print, &QPushButton::clicked, this, [this] { platform::runShowingErrors([this] { printSummed(); }); });
+    connect(refresh, &QPushButton::clicked, this, [this] { platform::runShowingErrors([this] { reload(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     reload();
     resize(QSize(1000, 480).expandedTo(minimumSizeHint()));
-    fitIntoScreen(*this, parentWidget());
+    platform::fitIntoScreen(*this, parentWidget());
 }
 
 void HeadOverviewWindow::chooseLine(const QModelIndex& index)
@@ -136,7 +136,7 @@ bool HeadOverviewWindow::eventFilter(QObject* watched, QEvent* event)
             if (watched == m_lines)
                 chooseLine(m_lines->currentIndex());
             else if (watched == m_sections)
-                runShowingErrors([this] { showSummedSection(); });
+                platform::runShowingErrors([this] { showSummedSection(); });
             if (watched == m_lines || watched == m_sections)
                 return true;
         }

@@ -42,7 +42,7 @@ ProtocolPanel::ProtocolPanel(QWidget* parent)
     connect(reports::addReportCommand(m_toolBar, ReportCommand::Close), &QAction::triggered, this,
             &ProtocolPanel::closePanel);
     m_toolBar->addSeparator();
-    reachByTab(m_toolBar);
+    platform::reachByTab(m_toolBar);
 
     m_split = new QSplitter(Qt::Horizontal, this);
     m_split->setObjectName(QStringLiteral("protocolSplit"));
@@ -96,14 +96,14 @@ bool ProtocolPanel::showFound(const std::function<reports::ReportDataSet()>& rea
     try {
         const reports::ReportDataSet rows = readFindings();
         if (rows.rows.isEmpty()) {
-            showMessage(captions::Notice, NoFindingsText, MessageIcon::Information);
+            platform::showMessage(platform::captions::Notice, NoFindingsText, platform::MessageIcon::Information);
             closeProtocol();
             return false;
         }
         // A long protocol shows its first page while the rest is laid out.
         m_preview->layOutAndShow(protocolReport(programDir, rows));
         showFindings(rows);
-    } catch (const Error&) {
+    } catch (const platform::Error&) {
         closeProtocol();
         throw;
     }
@@ -155,7 +155,7 @@ void ProtocolPanel::exportProtocol()
         *report, QStringLiteral("Экспорт протокола контроля"), QStringLiteral("Протокол контроля.txt"),
         QStringLiteral("Текстовый файл (*.txt);;Документ PDF (*.pdf)"), QStringLiteral("txt"));
     if (!path.isEmpty())
-        messageService().openPath(path);
+        platform::messageService().openPath(path);
 }
 
 void ProtocolPanel::closePanel()

@@ -35,7 +35,7 @@ public:
 
     // Shows the protocol of one organisation (saved query Q_Err_Rep) and returns true; with no findings shows
     // the message, hides the panel and returns false. A missing template or a database error throws
-    // zorv::Error with the panel hidden, so that it never shows the protocol of an earlier run.
+    // platform::Error with the panel hidden, so that it never shows the protocol of an earlier run.
     bool showProtocol(data::Connection& db, qlonglong organisation, const QString& programDir);
     // The same for the findings of every organisation (saved query Q_Err_Rep_All_OU).
     bool showProtocolAll(data::Connection& db, const QString& programDir);

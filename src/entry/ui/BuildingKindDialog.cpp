@@ -121,8 +121,8 @@ void BuildingKindDialog::addChosenKind()
     try {
         m_addBuilding(kind);
         reloadKinds();
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
     }
 }
 

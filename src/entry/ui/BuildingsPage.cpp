@@ -237,8 +237,8 @@ void BuildingsPage::showTabBuildings()
     keepPlace();
     try {
         refilter();
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
     }
 }
 
@@ -252,8 +252,8 @@ void BuildingsPage::chooseBuildingKind()
         classifier.exec();
         // Typing goes on in the grid, at the building added last (or where it was), not on the button.
         currentGrid()->setFocus();
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
     }
 }
 
@@ -270,8 +270,9 @@ void BuildingsPage::addBuilding(int kind)
 
 void BuildingsPage::deleteBuilding()
 {
-    if (!messageService().askYesNo(Message{captions::Notice, DeleteQuestion, MessageIcon::Information},
-                                   DefaultAnswer::No))
+    if (!platform::messageService().askYesNo(
+            platform::Message{platform::captions::Notice, DeleteQuestion, platform::MessageIcon::Information},
+            platform::DefaultAnswer::No))
         return;
     GridView* grid = currentGrid();
     // Nothing to delete while a building is being edited or none is shown.
@@ -280,8 +281,8 @@ void BuildingsPage::deleteBuilding()
     const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
     try {
         m_model->removeBuilding(row);
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
         return;
     }
     if (m_model->rowCount() > 0)

@@ -161,8 +161,8 @@ CellDelegate::Commit CellDelegate::commit()
         if (m_editor == line)
             line->setModified(false);
         return result.stored ? Commit::Stored : Commit::Nothing;
-    } catch (const Error& error) {
-        showRefusal(Message{captions::Error, error.message(), MessageIcon::Error});
+    } catch (const platform::Error& error) {
+        showRefusal(platform::Message{platform::captions::Error, error.message(), platform::MessageIcon::Error});
         return Commit::Refused;
     }
 }
@@ -211,18 +211,18 @@ void CellDelegate::chooseCode(QWidget* combo, int position)
     const int key = static_cast<QComboBox*>(combo)->itemData(position).toInt();
     try {
         cells()->storeCode(m_index, key);
-    } catch (const Error& error) {
-        showRefusal(Message{captions::Error, error.message(), MessageIcon::Error});
+    } catch (const platform::Error& error) {
+        showRefusal(platform::Message{platform::captions::Error, error.message(), platform::MessageIcon::Error});
     }
     closeOpenEditor(false);
 }
 
-void CellDelegate::showRefusal(const Message& message)
+void CellDelegate::showRefusal(const platform::Message& message)
 {
     // The message box takes the focus from the editor; that is no reason to store and close it.
     m_showingMessage = true;
     const auto restore = qScopeGuard([this] { m_showingMessage = false; });
-    messageService().showMessage(message);
+    platform::messageService().showMessage(message);
 }
 
 void CellDelegate::finish(QWidget* editor, CellKey key)

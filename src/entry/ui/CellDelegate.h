@@ -61,7 +61,7 @@ private:
     void handleFocusOut(QWidget* editor, QFocusEvent* event);
     // Tab, Enter: store, close and move on; a refused text keeps the cell (and, if so asked, the editor).
     void finish(QWidget* editor, CellKey key);
-    void showRefusal(const Message& message);
+    void showRefusal(const platform::Message& message);
     void chooseCode(QWidget* combo, int position);
     void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintCodeCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -20,7 +20,7 @@ bool EntryPage::event(QEvent* event)
         try {
             for (GridView* grid : findChildren<GridView*>())
                 grid->showStoredFigures();
-        } catch (const Error&) {
+        } catch (const platform::Error&) {
             // No message here, where every activation would bring it back: the next store meets the failure and
             // says so.
         }

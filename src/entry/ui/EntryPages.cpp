@@ -26,7 +26,7 @@ QList<EntryPagePlan> planEntryPages(data::Connection& db, int formId)
     QList<EntryPagePlan> ordered;
     for (auto it = plans.begin(); it != plans.end(); ++it) {
         if (it.key() != ordered.size() + 1)
-            throw Error(QStringLiteral("Шаблон формы: нет страницы раздела %1").arg(ordered.size() + 1));
+            throw platform::Error(QStringLiteral("Шаблон формы: нет страницы раздела %1").arg(ordered.size() + 1));
         ordered.append(std::move(it.value()));
     }
     return ordered;

@@ -286,9 +286,10 @@ void GridView::keyPressEvent(QKeyEvent* event)
         if (!(current.flags() & Qt::ItemIsEditable)) {
             // Typing is never lost without a word: the clerk learns that this cell takes no figure.
             if (editTriggers() != QAbstractItemView::NoEditTriggers)
-                messageService().showMessage(Message{
-                    captions::Notice, typingRefusal(static_cast<CellState>(current.data(CellStateRole).toInt())),
-                    MessageIcon::Warning});
+                platform::messageService().showMessage(
+                    platform::Message{platform::captions::Notice,
+                                      typingRefusal(static_cast<CellState>(current.data(CellStateRole).toInt())),
+                                      platform::MessageIcon::Warning});
             return;
         }
         if (filterKey(current, typed) != TypedKey::Keep)
@@ -471,8 +472,9 @@ void GridView::pasteBlock(const CellBlock& block, int top, int left)
     const PasteCheck check = checkPastedBlock(block, top, left, *m_blocks);
     try {
         m_blocks->storeValues(check.writes);
-    } catch (const Error& error) {
-        messageService().showMessage(Message{captions::Error, error.message(), MessageIcon::Error});
+    } catch (const platform::Error& error) {
+        platform::messageService().showMessage(
+            platform::Message{platform::captions::Error, error.message(), platform::MessageIcon::Error});
         return;
     }
     int width = 0;
@@ -480,8 +482,8 @@ void GridView::pasteBlock(const CellBlock& block, int top, int left)
         width = std::max(width, static_cast<int>(row.size()));
     selectBlock(top, left, std::min(top + static_cast<int>(block.size()), model()->rowCount()) - 1,
                 std::min(left + width, model()->columnCount()) - 1);
-    if (const std::optional<Message> message = pasteMessage(check, *m_blocks); message)
-        messageService().showMessage(*message);
+    if (const std::optional<platform::Message> message = pasteMessage(check, *m_blocks); message)
+        platform::messageService().showMessage(*message);
 }
 
 void GridView::restoreChanges(const QList<CellChange>& changes, bool before)

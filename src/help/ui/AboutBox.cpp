@@ -39,7 +39,7 @@ AboutBox::AboutBox(const QString& programDir, QWidget* parent)
 {
     setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(Title);
-    const Settings settings(programDir);
+    const platform::Settings settings(programDir);
 
     auto* panel = new QWidget(this);
     panel->setAutoFillBackground(true);
@@ -54,7 +54,7 @@ AboutBox::AboutBox(const QString& programDir, QWidget* parent)
     name->setWordWrap(true);
     // Made in the order they are read: a screen reader reads the caption before the version.
     auto* versionCaption = new QLabel(QStringLiteral("Версия:"), panel);
-    m_version = new QLabel(executableVersion(), panel);
+    m_version = new QLabel(platform::executableVersion(), panel);
     m_version->setObjectName(QStringLiteral("versionLabel"));
     m_site = link(settings.siteShownAddress(), settings.siteOpenedAddress(), panel);
     const QString mail = settings.supportMail();
@@ -106,12 +106,12 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event)
             font.setBold(event->type() == QEvent::Enter);
             label->setFont(font);
         } else if (event->type() == QEvent::MouseButtonRelease) {
-            messageService().openUrl(label->property("address").toString());
+            platform::messageService().openUrl(label->property("address").toString());
             return true;
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                messageService().openUrl(label->property("address").toString());
+                platform::messageService().openUrl(label->property("address").toString());
                 return true;
             }
         }

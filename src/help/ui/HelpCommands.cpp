@@ -16,8 +16,9 @@ bool fileShipped(const QString& path)
 {
     if (QFileInfo(path).isFile())
         return true;
-    showMessage(captions::Error, QStringLiteral("Не найден файл %1").arg(QDir::toNativeSeparators(path)),
-                MessageIcon::Error);
+    platform::showMessage(platform::captions::Error,
+                          QStringLiteral("Не найден файл %1").arg(QDir::toNativeSeparators(path)),
+                          platform::MessageIcon::Error);
     return false;
 }
 
@@ -46,7 +47,7 @@ void openInstructions(const QString& programDir)
 {
     const QString path = QDir(programDir).filePath(InstructionsFileName);
     if (fileShipped(path))
-        messageService().openPath(path);
+        platform::messageService().openPath(path);
 }
 
 } // namespace zorv::help

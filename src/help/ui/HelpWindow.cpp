@@ -89,7 +89,7 @@ HelpWindow::HelpWindow(const QString& pagesDir, const QList<ContentsEntry>& cont
     layout->addLayout(buttons);
     layout->addWidget(splitter, 1);
     resize(900, 640);
-    fitIntoScreen(*this, parentWidget());
+    platform::fitIntoScreen(*this, parentWidget());
 
     m_back->setEnabled(false);
     m_forward->setEnabled(false);

@@ -61,7 +61,7 @@ BranchMergeWindow::BranchMergeWindow(const QString& programDir, qlonglong headId
     m_exit = m_toolBar->addAction(QStringLiteral("Выйти"));
     m_exit->setObjectName(QStringLiteral("exitButton"));
     layout->addWidget(m_toolBar);
-    reachByTab(m_toolBar);
+    platform::reachByTab(m_toolBar);
 
     m_checkVerdict = new QLabel(this);
     m_checkVerdict->setObjectName(QStringLiteral("checkVerdict"));
@@ -196,7 +196,7 @@ void BranchMergeWindow::fitToScreen()
 {
     // The grid's columns side by side, at most; never wider or taller than the screen the window opens on.
     resize(QSize(1080, 520).expandedTo(minimumSizeHint()));
-    fitIntoScreen(*this, parentWidget());
+    platform::fitIntoScreen(*this, parentWidget());
 }
 
 QString BranchMergeWindow::fileDialogFolder()
@@ -238,29 +238,32 @@ void BranchMergeWindow::reloadBranches()
     m_db.reset();
     try {
         m_db = data::ReportDatabase::open(m_programDir);
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         m_merge.setBranches({});
-        showMessage(captions::Error, data::messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
+        platform::showMessage(platform::captions::Error, data::messages::ConnectionFailedPrefix + error.message(),
+                              platform::MessageIcon::Warning);
         return;
     }
-    runShowingErrors([this] { m_merge.setBranches(readStoredBranches(*m_db)); });
+    platform::runShowingErrors([this] { m_merge.setBranches(readStoredBranches(*m_db)); });
 }
 
 void BranchMergeWindow::selectFile()
 {
-    const QString path = messageService().openFileName(QStringLiteral("Открыть"), fileDialogFolder(), FileFilter);
+    const QString path =
+        platform::messageService().openFileName(QStringLiteral("Открыть"), fileDialogFolder(), FileFilter);
     if (path.isEmpty())
         return;
     if (m_db) {
-        m_checkVerdict->setText(checkedFileVerdict(path, Settings(m_programDir).archivePassword(), *m_db));
+        m_checkVerdict->setText(checkedFileVerdict(path, platform::Settings(m_programDir).archivePassword(), *m_db));
         m_checkVerdict->show();
     }
     lastFileFolder() = QFileInfo(path).absolutePath();
-    runShowingErrors([this, &path] {
-        const QList<Message> shown = m_merge.loadFile(path, Settings(m_programDir).archivePassword());
+    platform::runShowingErrors([this, &path] {
+        const QList<platform::Message> shown =
+            m_merge.loadFile(path, platform::Settings(m_programDir).archivePassword());
         showFile();
-        for (const Message& message : shown)
-            messageService().showMessage(message);
+        for (const platform::Message& message : shown)
+            platform::messageService().showMessage(message);
     });
 }
 
@@ -268,17 +271,17 @@ void BranchMergeWindow::loadData()
 {
     if (!m_db)
         return;
-    runShowingErrors([this] {
+    platform::runShowingErrors([this] {
         const BranchMerge::Question question = m_merge.replaceQuestion(*m_db);
         if (question.refused) {
-            messageService().showMessage(question.message);
+            platform::messageService().showMessage(question.message);
             return;
         }
         // Replacing a branch's figures takes a deliberate "Да".
-        if (!messageService().askYesNo(question.message, DefaultAnswer::No))
+        if (!platform::messageService().askYesNo(question.message, platform::DefaultAnswer::No))
             return;
-        const Message replaced = m_merge.replace(*m_db);
-        messageService().showMessage(replaced);
+        const platform::Message replaced = m_merge.replace(*m_db);
+        platform::messageService().showMessage(replaced);
         reloadBranches();
         showFile();
     });
@@ -343,7 +346,7 @@ void BranchMergeWindow::showChanges()
     QList<RequisiteChange> changes;
     try {
         changes = m_merge.mergedRequisites(*m_db).changes;
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         // The question says it when the load command is used.
         m_changesTitle->setText(error.message());
         m_changes->hide();
@@ -385,7 +388,7 @@ void BranchMergeWindow::showDetails()
     if (m_db) {
         try {
             names = sectionShortNames(*m_db);
-        } catch (const Error&) {
+        } catch (const platform::Error&) {
             // The numbers stand for the names.
         }
     }

@@ -3,7 +3,7 @@
 #include <QAccessible>
 #include <QWidget>
 
-namespace zorv {
+namespace zorv::platform {
 
 void announce(QWidget* widget, const QString& message)
 {
@@ -12,4 +12,4 @@ void announce(QWidget* widget, const QString& message)
     QAccessible::updateAccessibility(&alert);
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -64,9 +64,9 @@ QString DialogMessageService::saveFileName(const QString& caption, const QString
     return runFileDialog(QFileDialog::AcceptSave, caption, path, filter);
 }
 
-} // namespace zorv
+} // namespace zorv::platform
 
-namespace zorv {
+namespace zorv::platform {
 
 void DialogMessageService::openPath(const QString& path)
 {
@@ -78,4 +78,4 @@ void DialogMessageService::openUrl(const QString& url)
     QDesktopServices::openUrl(QUrl(url));
 }
 
-} // namespace zorv
+} // namespace zorv::platform

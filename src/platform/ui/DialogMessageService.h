@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace zorv {
+namespace zorv::platform {
 
 // The message service of the running program: real message boxes and file dialogs,
 // parented to the active window so that they stay modal over it.
@@ -19,4 +19,4 @@ public:
     void openUrl(const QString& url) override;
 };
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QTreeView>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -44,4 +44,4 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString& caption, cons
     return dialog.selectedFiles().value(0);
 }
 
-} // namespace zorv
+} // namespace zorv::platform

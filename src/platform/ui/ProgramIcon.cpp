@@ -1,6 +1,6 @@
 #include "platform/ui/ProgramIcon.h"
 
-namespace zorv {
+namespace zorv::platform {
 
 QIcon programIcon()
 {
@@ -10,4 +10,4 @@ QIcon programIcon()
     return icon;
 }
 
-} // namespace zorv
+} // namespace zorv::platform

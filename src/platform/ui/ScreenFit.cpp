@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace zorv {
+namespace zorv::platform {
 
 void fitIntoScreen(QWidget& window, const QWidget* near)
 {
@@ -29,4 +29,4 @@ void fitIntoScreen(QWidget& window, const QWidget* near)
     window.move(placed.topLeft());
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace zorv {
+namespace zorv::platform {
 
 // Runs a window's command: an error it throws ends the command and its text is shown, never thrown into the event
 // loop.
@@ -18,4 +18,4 @@ inline void runShowingErrors(const std::function<void()>& command)
     }
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -5,7 +5,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -77,4 +77,4 @@ void reachByTab(QToolBar* bar)
     }
 }
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -5,7 +5,7 @@
 class QToolBar;
 class QToolButton;
 
-namespace zorv {
+namespace zorv::platform {
 
 // Puts the buttons of a tool bar into the window's Tab order: each takes the keyboard by Tab and is pressed by
 // Space or Enter, and Left and Right move along the bar. Applies to the buttons on the bar at the time of the call.
@@ -14,4 +14,4 @@ void reachByTab(QToolBar* bar);
 // The bar's buttons the keyboard can go to now: shown and enabled, in the bar's order.
 QList<QToolButton*> reachableButtons(const QToolBar* bar);
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace zorv {
+namespace zorv::platform {
 
 TransferProgressDialog::TransferProgressDialog(const QString& title, const QString& text, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint)
@@ -65,4 +65,4 @@ void showTransferProgress(QProgressBar& bar, qint64 received, qint64 total)
         bar.setValue(static_cast<int>(std::min(received, total) / scale));
 }
 
-} // namespace zorv
+} // namespace zorv::platform

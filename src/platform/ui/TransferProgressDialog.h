@@ -7,7 +7,7 @@
 class QProgressBar;
 class QPushButton;
 
-namespace zorv {
+namespace zorv::platform {
 
 // The progress of a client's requests, with "Отмена", which stops the running request, as does closing the
 // dialog. It is shown, modal, as soon as a request starts, so that the windows below take no command
@@ -39,4 +39,4 @@ private:
 // An unknown total (-1) keeps the bar busy.
 void showTransferProgress(QProgressBar& bar, qint64 received, qint64 total);
 
-} // namespace zorv
+} // namespace zorv::platform

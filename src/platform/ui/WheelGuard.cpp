@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QWidget>
 
-namespace zorv {
+namespace zorv::platform {
 
 namespace {
 
@@ -44,4 +44,4 @@ void keepWheelFromUnfocusedEditors(QWidget* root)
         guardEditor(spin);
 }
 
-} // namespace zorv
+} // namespace zorv::platform

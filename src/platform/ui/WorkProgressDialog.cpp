@@ -1,6 +1,6 @@
 #include "platform/ui/WorkProgressDialog.h"
 
-namespace zorv {
+namespace zorv::platform {
 
 WorkProgressDialog::WorkProgressDialog(const QString& text, QWidget* parent)
     : QProgressDialog(text, QString(), 0, 0, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -23,4 +23,4 @@ StepProgress WorkProgressDialog::steps()
     };
 }
 
-} // namespace zorv
+} // namespace zorv::platform

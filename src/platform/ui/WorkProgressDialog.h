@@ -4,7 +4,7 @@
 
 #include <QProgressDialog>
 
-namespace zorv {
+namespace zorv::platform {
 
 // The progress of work the clerk waits for, driven by its steps: it appears only when the work takes longer
 // than half a second, and each step lets the windows repaint. Modal, without a cancel button: the work runs
@@ -20,4 +20,4 @@ public:
     StepProgress steps();
 };
 
-} // namespace zorv
+} // namespace zorv::platform

@@ -10,10 +10,10 @@ namespace {
 
 // Filling and laying out the pages takes a while on a slow machine: its progress shows meanwhile, and is gone
 // before the preview opens.
-std::unique_ptr<reports::Report> prepared(QWidget* parent,
-                                          const std::function<std::unique_ptr<reports::Report>(StepProgress)>& prepare)
+std::unique_ptr<reports::Report>
+prepared(QWidget* parent, const std::function<std::unique_ptr<reports::Report>(platform::StepProgress)>& prepare)
 {
-    WorkProgressDialog progress(QStringLiteral("Подготовка отчета..."), parent);
+    platform::WorkProgressDialog progress(QStringLiteral("Подготовка отчета..."), parent);
     return prepare(progress.steps());
 }
 
@@ -22,7 +22,7 @@ std::unique_ptr<reports::Report> prepared(QWidget* parent,
 void showReport(QWidget* parent, data::Connection& db, const QString& programDir, qlonglong id)
 {
     reports::ReportPreviewDialog preview(
-        prepared(parent, [&](const StepProgress& steps) { return filledReport(db, programDir, id, steps); }),
+        prepared(parent, [&](const platform::StepProgress& steps) { return filledReport(db, programDir, id, steps); }),
         QStringLiteral("Отчет"), QStringLiteral("Отчет ЗОРВ %1").arg(id), parent);
     preview.exec();
 }
@@ -30,7 +30,7 @@ void showReport(QWidget* parent, data::Connection& db, const QString& programDir
 void showBlank(QWidget* parent, const QString& programDir)
 {
     reports::ReportPreviewDialog preview(
-        prepared(parent, [&](const StepProgress& steps) { return blankForm(programDir, steps); }),
+        prepared(parent, [&](const platform::StepProgress& steps) { return blankForm(programDir, steps); }),
         QStringLiteral("Пустой бланк"), QStringLiteral("Пустой бланк ЗОРВ"), parent);
     preview.exec();
 }

@@ -56,15 +56,15 @@ QString exportReportAs(const Report& report, const QString& caption, const QStri
     if (documents.isEmpty() || !QDir().mkpath(documents))
         documents = QDir::homePath();
     const QString suggested = QDir(documents).filePath(suggestedName);
-    QString path = messageService().saveFileName(caption, suggested, filters);
+    QString path = platform::messageService().saveFileName(caption, suggested, filters);
     if (path.isEmpty())
         return {};
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + defaultSuffix;
     try {
         report.exportToFile(path);
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
         return {};
     }
     return path;
@@ -107,7 +107,7 @@ void ReportPreview::layOutAndShow(std::unique_ptr<Report> report)
     auto layout = std::make_unique<StepwiseLayout>(std::move(report));
     try {
         layout->step();
-    } catch (const Error&) {
+    } catch (const platform::Error&) {
         clear();
         throw;
     }
@@ -143,11 +143,11 @@ void ReportPreview::runLayout(bool toTheEnd)
         do
             done = m_layout->step();
         while (toTheEnd && !done);
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         if (toTheEnd)
             QApplication::restoreOverrideCursor();
         clear();
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
         return;
     }
     if (toTheEnd)

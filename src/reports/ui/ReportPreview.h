@@ -48,7 +48,7 @@ public:
     void setReport(std::unique_ptr<Report> report);
     // Lays out the filled report and shows it as setReport() does: its first pages as soon as they are laid
     // out, the rest laid out in steps while the window keeps being painted, every page once all are laid out.
-    // Throws zorv::Error, showing nothing, when the first pages cannot be laid out; a later failure is shown
+    // Throws platform::Error, showing nothing, when the first pages cannot be laid out; a later failure is shown
     // as a message and leaves the preview empty.
     void layOutAndShow(std::unique_ptr<Report> report);
     bool isLayingOut() const { return m_layout != nullptr; }

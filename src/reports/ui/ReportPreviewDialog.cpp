@@ -59,7 +59,7 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<Report> report, const Q
     addZoom();
     m_toolBar->addSeparator();
     connect(addReportCommand(m_toolBar, ReportCommand::Close), &QAction::triggered, this, &QDialog::accept);
-    reachByTab(m_toolBar);
+    platform::reachByTab(m_toolBar);
 
     m_preview = new ReportPreview(this);
     m_preview->setObjectName(QStringLiteral("preview"));
@@ -130,7 +130,7 @@ void ReportPreviewDialog::addZoom()
     m_zoom->addItem(QStringLiteral("По ширине страницы"), -1);
     m_zoom->addItem(QStringLiteral("Страница целиком"), -2);
     m_toolBar->addWidget(m_zoom);
-    keepWheelFromUnfocusedEditors(m_toolBar);
+    platform::keepWheelFromUnfocusedEditors(m_toolBar);
     connect(m_zoom, &QComboBox::activated, this, [this](int index) {
         const int choice = m_zoom->itemData(index).toInt();
         if (choice == -1)
@@ -212,11 +212,11 @@ void ReportPreviewDialog::exportReport()
         QStringLiteral("Документ PDF (*.pdf);;Документ RTF (*.rtf);;Текстовый файл (*.txt)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    messageService().showMessage({captions::Notice,
-                                  QStringLiteral("Отчет сохранен в файл\r\n") + QDir::toNativeSeparators(path),
-                                  MessageIcon::Information});
+    platform::messageService().showMessage(
+        {platform::captions::Notice, QStringLiteral("Отчет сохранен в файл\r\n") + QDir::toNativeSeparators(path),
+         platform::MessageIcon::Information});
     if (QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
-        messageService().openPath(path);
+        platform::messageService().openPath(path);
 }
 
 void ReportPreviewDialog::done(int result)

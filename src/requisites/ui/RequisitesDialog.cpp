@@ -47,8 +47,8 @@ void RequisitesDialog::run(const QString& programDir, qlonglong currentOrganisat
 {
     try {
         data::rememberOrganisation(programDir, currentOrganisation);
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
     }
     RequisitesDialog dialog(programDir, parent);
     dialog.setWindowState(Qt::WindowMaximized);
@@ -79,7 +79,7 @@ RequisitesDialog::RequisitesDialog(const QString& programDir, QWidget* parent)
     connect(m_addBranch, &QAction::triggered, this, &RequisitesDialog::addBranch);
     connect(m_deleteBranch, &QAction::triggered, this, &RequisitesDialog::deleteBranch);
     connect(quit, &QAction::triggered, this, &QDialog::accept);
-    reachByTab(m_toolBar);
+    platform::reachByTab(m_toolBar);
 
     auto* chooserPanel = new QWidget(this);
     auto* chooserLayout = new QHBoxLayout(chooserPanel);
@@ -117,7 +117,7 @@ RequisitesDialog::RequisitesDialog(const QString& programDir, QWidget* parent)
     auto* editors = new QWidget(area);
     buildEditors(editors);
     area->setWidget(editors);
-    keepWheelFromUnfocusedEditors(editors);
+    platform::keepWheelFromUnfocusedEditors(editors);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(m_toolBar);
@@ -234,8 +234,9 @@ void RequisitesDialog::load()
         const int index = data::initialOrganisationIndex(organisations, data::rememberedOrganisation(m_programDir));
         if (index >= 0)
             selectOrganisation(organisations[index].id);
-    } catch (const Error& error) {
-        showMessage(captions::Error, data::messages::ConnectionFailedPrefix + error.message(), MessageIcon::Warning);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, data::messages::ConnectionFailedPrefix + error.message(),
+                              platform::MessageIcon::Warning);
     }
 }
 
@@ -269,8 +270,8 @@ void RequisitesDialog::showTree()
         return;
     try {
         fillTree(); // re-read so that a changed name shows
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
         return;
     }
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
@@ -308,8 +309,8 @@ void RequisitesDialog::selectOrganisation(qlonglong id)
             next = found->parentId;
         }
         m_chooser->setText(path.join(QLatin1Char('.')));
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
     }
     showRecord();
 }
@@ -392,34 +393,34 @@ void RequisitesDialog::writePending()
     if (edits.refusal) {
         // Nothing is written: every unsaved change of the record reverts before the message shows.
         showRecord();
-        messageService().showMessage(*edits.refusal);
+        platform::messageService().showMessage(*edits.refusal);
         return;
     }
     for (const auto& [column, refusal] : edits.revertedDates) {
         // A date that is not one is never written: the field shows the stored date again.
         m_pending.remove(column);
         setEditorValue(*findRequisiteField(column), m_stored.value(column));
-        messageService().showMessage(refusal);
+        platform::messageService().showMessage(refusal);
     }
     m_pending.clear();
     try {
         saveRequisites(*m_db, m_selected, edits.changes);
         m_stored = readRequisites(*m_db, m_selected);
-    } catch (const Error& error) {
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+    } catch (const platform::Error& error) {
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
         showRecord();
     }
 }
 
 void RequisitesDialog::addBranch()
 {
-    const Settings settings(m_programDir);
-    messageService().showMessage(addBranchRefusal(settings.supportPhone(), settings.supportMail()));
+    const platform::Settings settings(m_programDir);
+    platform::messageService().showMessage(addBranchRefusal(settings.supportPhone(), settings.supportMail()));
 }
 
 void RequisitesDialog::deleteBranch()
 {
-    messageService().showMessage(deleteBranchRefusal());
+    platform::messageService().showMessage(deleteBranchRefusal());
 }
 
 void RequisitesDialog::done(int result)

@@ -112,23 +112,23 @@ void UpdaterWindow::fitToTexts()
 
 void UpdaterWindow::readUpdateInfo()
 {
-    const QString archive = findFileIgnoringCase(m_programDir, UpdateInfoArchiveName);
+    const QString archive = platform::findFileIgnoringCase(m_programDir, platform::UpdateInfoArchiveName);
     if (archive.isEmpty()) {
         m_update->setEnabled(false);
-        messageService().showMessage(messages::UpdateInfoMissing);
+        platform::messageService().showMessage(messages::UpdateInfoMissing);
         return;
     }
     try {
-        const Settings settings(m_programDir);
-        requireArchivePassword(settings.archivePassword());
-        const UpdateInfo info = readUpdateInfoFile(archive, settings.archivePassword());
+        const platform::Settings settings(m_programDir);
+        platform::requireArchivePassword(settings.archivePassword());
+        const platform::UpdateInfo info = platform::readUpdateInfoFile(archive, settings.archivePassword());
         m_formName->setText(info.formName);
         m_version->setText(info.versionProgram);
         m_source = {info.url, info.dbName};
         QFile::remove(archive);
-    } catch (const Error& error) {
+    } catch (const platform::Error& error) {
         m_update->setEnabled(false);
-        showMessage(captions::Error, error.message(), MessageIcon::Error);
+        platform::showMessage(platform::captions::Error, error.message(), platform::MessageIcon::Error);
     }
 }
 
@@ -139,29 +139,30 @@ void UpdaterWindow::runUpdate()
     m_progress->show();
     try {
         install();
-    } catch (const TransferCancelled&) {
+    } catch (const platform::TransferCancelled&) {
         hideProgress();
         if (isVisible())
-            messageService().showMessage(messages::Cancelled);
+            platform::messageService().showMessage(messages::Cancelled);
     } catch (const UpdateFailed& failure) {
         hideProgress();
-        showMessage(captions::Error,
-                    messages::UpdateFailed.arg(failure.message(), failure.programUnchanged()
-                                                                      ? messages::ProgramUnchanged
-                                                                      : messages::ProgramDamaged),
-                    MessageIcon::Error);
-    } catch (const Error& error) {
+        platform::showMessage(platform::captions::Error,
+                              messages::UpdateFailed.arg(failure.message(), failure.programUnchanged()
+                                                                                ? messages::ProgramUnchanged
+                                                                                : messages::ProgramDamaged),
+                              platform::MessageIcon::Error);
+    } catch (const platform::Error& error) {
         hideProgress();
-        showMessage(captions::Error, messages::UpdateFailed.arg(error.message(), messages::ProgramUnchanged),
-                    MessageIcon::Error);
+        platform::showMessage(platform::captions::Error,
+                              messages::UpdateFailed.arg(error.message(), messages::ProgramUnchanged),
+                              platform::MessageIcon::Error);
     }
 }
 
 void UpdaterWindow::install()
 {
-    const Settings settings(m_programDir);
-    HttpClient client;
-    client.setProxy(proxyFromEnvironment(m_programDir));
+    const platform::Settings settings(m_programDir);
+    platform::HttpClient client;
+    client.setProxy(platform::proxyFromEnvironment(m_programDir));
     client.setStallTimeout(settings.stallTimeout());
     client.setAnswerTimeout(settings.answerTimeout());
     const qint64 archiveLimit = settings.archiveLimit();
@@ -172,17 +173,18 @@ void UpdaterWindow::install()
         m_cancel->hide();
     });
     switch (
-        installUpdate(m_programDir, m_source, m_publicKey, client, archiveLimit,
-                      [this](qint64 received, qint64 total) { showTransferProgress(*m_progress, received, total); })) {
+        installUpdate(m_programDir, m_source, m_publicKey, client, archiveLimit, [this](qint64 received, qint64 total) {
+            platform::showTransferProgress(*m_progress, received, total);
+        })) {
     case InstallOutcome::DatabaseInUse:
-        messageService().showMessage(messages::DatabaseInUse);
+        platform::messageService().showMessage(messages::DatabaseInUse);
         return;
     case InstallOutcome::ArchiveMissing:
-        messageService().showMessage(messages::ArchiveMissing);
+        platform::messageService().showMessage(messages::ArchiveMissing);
         return;
     case InstallOutcome::Installed:
         hideProgress();
-        messageService().showMessage(messages::Installed);
+        platform::messageService().showMessage(messages::Installed);
         return;
     }
 }

@@ -55,7 +55,7 @@ private:
     QPushButton* m_exit = nullptr;
     QPushButton* m_cancel = nullptr;
     // The client of the running download, which "Отмена" stops.
-    HttpClient* m_client = nullptr;
+    platform::HttpClient* m_client = nullptr;
 };
 
 } // namespace zorv::updater

@@ -11,19 +11,19 @@
 
 int main(int argc, char** argv)
 {
-    const QString notContinued = zorv::continueInUserProgramFolder(argv);
+    const QString notContinued = zorv::platform::continueInUserProgramFolder(argv);
     QApplication application(argc, argv);
-    QApplication::setApplicationVersion(zorv::executableVersion());
-    QApplication::setWindowIcon(zorv::programIcon());
-    zorv::setProgramLocale();
-    zorv::installQtRussianTranslations();
-    zorv::DialogMessageService dialogs;
-    zorv::setMessageService(&dialogs);
+    QApplication::setApplicationVersion(zorv::platform::executableVersion());
+    QApplication::setWindowIcon(zorv::platform::programIcon());
+    zorv::platform::setProgramLocale();
+    zorv::platform::installQtRussianTranslations();
+    zorv::platform::DialogMessageService dialogs;
+    zorv::platform::setMessageService(&dialogs);
     // The folder of the running executable, never the current directory: the updater replaces files there.
-    const std::optional<QString> programDir = zorv::startingProgramFolder(notContinued);
+    const std::optional<QString> programDir = zorv::platform::startingProgramFolder(notContinued);
     if (!programDir)
         return 1;
-    const zorv::InstallationAtStart installation = zorv::checkInstallationAtStart(*programDir);
+    const zorv::platform::InstallationAtStart installation = zorv::platform::checkInstallationAtStart(*programDir);
     if (installation.message)
         dialogs.showMessage(*installation.message);
     if (!installation.mayContinue)
