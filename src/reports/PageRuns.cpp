@@ -79,6 +79,18 @@ QString PageRuns::html(int first, int end) const
     return text;
 }
 
+namespace {
+
+QList<QTextCharFormat> cellFormats(QTextTable* table, int row)
+{
+    QList<QTextCharFormat> formats;
+    for (int column = 0; column < table->columns(); ++column)
+        formats.append(table->cellAt(row, column).format());
+    return formats;
+}
+
+} // namespace
+
 void PageRuns::fillFirstPage(QTextDocument& document, double pageHeight)
 {
     QTextTable* table = tablesOf(document).value(0);
@@ -87,10 +99,43 @@ void PageRuns::fillFirstPage(QTextDocument& document, double pageHeight)
     const int filler = table->format().headerRowCount();
     table->insertRows(filler, 1);
     const double extra = pageHeight - rowExtent(document, table, filler + 1).top + 1;
+    m_filler = Filler{extra, cellFormats(table, filler), {}};
     QTextCursor batch(&document);
     batch.beginEditBlock();
     padRow(table, filler, extra);
     batch.endEditBlock();
+}
+
+bool PageRuns::fillFirstPageAsBefore(QTextDocument& document) const
+{
+    QTextTable* table = tablesOf(document).value(0);
+    if (!m_filler || !table || table->rows() <= table->format().headerRowCount())
+        return false;
+    const int filler = table->format().headerRowCount();
+    // The new row takes its cells' format from the row it is put before.
+    table->insertRows(filler, 1);
+    if (cellFormats(table, filler) != m_filler->cells) {
+        table->removeRows(filler, 1);
+        return false;
+    }
+    padRow(table, filler, m_filler->padding);
+    return true;
+}
+
+bool PageRuns::headerAsMeasured(QTextDocument& document)
+{
+    QTextTable* table = tablesOf(document).value(0);
+    if (!m_filler || !table || table->rows() <= table->format().headerRowCount())
+        return false;
+    QList<Extent> rows;
+    for (int row = 0; row <= table->format().headerRowCount(); ++row)
+        rows.append(rowExtent(document, table, row));
+    if (m_filler->rows.isEmpty()) {
+        m_filler->rows = rows;
+        return true;
+    }
+    return std::equal(rows.begin(), rows.end(), m_filler->rows.begin(), m_filler->rows.end(),
+                      [](const Extent& a, const Extent& b) { return a.top == b.top && a.bottom == b.bottom; });
 }
 
 PageRuns::End PageRuns::endOf(QTextDocument& document, int first, int end, double pageHeight) const

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "reports/DocumentTables.h"
 #include "reports/TemplateExpander.h"
 
 #include <QList>
 #include <QString>
+#include <QTextCharFormat>
 
 #include <optional>
 
@@ -32,8 +34,16 @@ public:
     // The text of the run of the records from `first` up to `end`.
     QString html(int first, int end) const;
     // The first page of a run after the first is left out: an empty row after the header fills it, so that
-    // the records open the second page. The document is laid out at its width, without page ends.
-    static void fillFirstPage(QTextDocument& document, double pageHeight);
+    // the records open the second page. The document is laid out at its width, without page ends. The row is
+    // kept for the runs after it, whose header is the same.
+    void fillFirstPage(QTextDocument& document, double pageHeight);
+    // The same row as the last run measured, put in before the document is laid out: laying the run out
+    // again to measure it would cost as much as its own layout. False when no run measured it yet or the
+    // row would not come out the same (its cells formatted otherwise); the document is then as it was.
+    bool fillFirstPageAsBefore(QTextDocument& document) const;
+    // Whether the header and the filling row of a run laid out on pages lie where they lay in the run that
+    // measured the row; asked of the measuring run, it notes them.
+    bool headerAsMeasured(QTextDocument& document);
     // The pages of a run's document before its own.
     static int hiddenPages(int first) { return first > 0 ? 1 : 0; }
 
@@ -53,6 +63,15 @@ private:
     QString m_html;
     TemplateExpander::ExpandedBand m_band;
     QString m_opening; // the start of a run after the first: up to the body, the table's start and header
+
+    // The row that fills the hidden first page, as last measured.
+    struct Filler
+    {
+        double padding = 0;
+        QList<QTextCharFormat> cells;
+        QList<Extent> rows; // the header's and its own, as laid out on pages; empty until noted
+    };
+    std::optional<Filler> m_filler;
 };
 
 // The left edge and width of the text of each cell of the first row of the first table, as laid out: runs

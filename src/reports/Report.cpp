@@ -95,6 +95,8 @@ struct Report::Preparation
     std::optional<PageRuns> runs;
     int first = 0; // the records of the run in hand
     int end = 0;
+    bool filledAsBefore = false; // the run in hand: its hidden page filled as the last run measured
+    bool measureFiller = false;  // the run in hand is laid out again: its header lay elsewhere
     std::unique_ptr<QTextDocument> document;
     std::vector<Run> laidOutRuns; // of the part in hand
     std::vector<Part> laidOut;
@@ -220,10 +222,10 @@ bool Report::prepareStep()
                     state.first = 0;
                     state.end = state.runs ? std::min(m_recordsPerRun, state.runs->records()) : 0;
                 }
-                state.document =
-                    layOut(state.runs ? state.runs->html(state.first, state.end) : state.html, part.pageLayout);
-                if (state.runs && PageRuns::hiddenPages(state.first) > 0)
-                    PageRuns::fillFirstPage(*state.document, part.pageLayout.paintRectPixels(LayoutDpi).height());
+                if (state.runs)
+                    layOutRun(part.pageLayout);
+                else
+                    state.document = layOut(state.html, part.pageLayout);
                 return false;
             case 1:
                 shrinkWrappedFigures(*state.document);
@@ -247,6 +249,24 @@ bool Report::prepareStep()
     }
 }
 
+void Report::layOutRun(const QPageLayout& pageLayout)
+{
+    Preparation& state = *m_preparation;
+    const QString html = state.runs->html(state.first, state.end);
+    const bool hidden = PageRuns::hiddenPages(state.first) > 0;
+    state.filledAsBefore = false;
+    if (hidden && !state.measureFiller) {
+        state.document = layOut(html, pageLayout, [&state](QTextDocument& document) {
+            state.filledAsBefore = state.runs->fillFirstPageAsBefore(document);
+        });
+    } else {
+        state.document = layOut(html, pageLayout);
+    }
+    state.measureFiller = false;
+    if (hidden && !state.filledAsBefore)
+        state.runs->fillFirstPage(*state.document, pageLayout.paintRectPixels(LayoutDpi).height());
+}
+
 void Report::endRun()
 {
     Preparation& state = *m_preparation;
@@ -262,6 +282,13 @@ void Report::endRun()
         if (!state.laidOutRuns.empty() &&
             firstRowColumns(*state.document) != firstRowColumns(*state.laidOutRuns.front().document)) {
             fallBackToWhole();
+            return;
+        }
+        // A run filled as before whose header lies elsewhere is laid out again, its filling row measured.
+        const bool headerAsMeasured =
+            PageRuns::hiddenPages(state.first) == 0 || state.runs->headerAsMeasured(*state.document);
+        if (state.filledAsBefore && !headerAsMeasured) {
+            state.measureFiller = true;
             return;
         }
         if (state.end < state.runs->records()) {
@@ -380,11 +407,17 @@ std::pair<QTextDocument*, int> Report::pageDocument(int page) const
     throw platform::Error(QStringLiteral("В отчете нет страницы %1.").arg(page + 1));
 }
 
-std::unique_ptr<QTextDocument> Report::layOut(const QString& html, const QPageLayout& pageLayout)
+std::unique_ptr<QTextDocument> Report::layOut(const QString& html, const QPageLayout& pageLayout,
+                                              const std::function<void(QTextDocument&)>& beforeLayout)
 {
     auto document = newDocument();
     // Laid out at the page's width without page ends: the rows are put on pages once the figures are fitted.
-    document->setTextWidth(pageLayout.paintRectPixels(LayoutDpi).width());
+    // A document of no size is not laid out: one to be changed first is laid out once, after the change.
+    const double width = pageLayout.paintRectPixels(LayoutDpi).width();
+    if (beforeLayout)
+        document->setPageSize(QSizeF(0, 0));
+    else
+        document->setTextWidth(width);
     auto* barcodes = new BarcodeObjects(*document);
     // The images only stand in for the barcode objects until the import is done.
     QImage placeholder(1, 1, QImage::Format_ARGB32);
@@ -404,6 +437,10 @@ std::unique_ptr<QTextDocument> Report::layOut(const QString& html, const QPageLa
         QTextBlockFormat format = start.blockFormat();
         format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
         start.setBlockFormat(format);
+    }
+    if (beforeLayout) {
+        beforeLayout(*document);
+        document->setTextWidth(width);
     }
     return document;
 }

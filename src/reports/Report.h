@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -137,7 +138,13 @@ private:
     const std::vector<Part>& preparedParts() const;
     // Lays out a filled part (or a run of it) at the width of the body of `pageLayout`, without page ends.
     // Its figures are fitted and its rows put on pages after.
-    std::unique_ptr<QTextDocument> layOut(const QString& html, const QPageLayout& pageLayout);
+    // `beforeLayout` changes the filled document before it is first laid out.
+    std::unique_ptr<QTextDocument> layOut(const QString& html, const QPageLayout& pageLayout,
+                                          const std::function<void(QTextDocument&)>& beforeLayout = {});
+    // Lays out the run in hand of a prepare() in steps. The row that fills the hidden first page of a run after
+    // the first goes in before the layout, as the last run measured it, where it comes out the same; it is
+    // measured on the laid-out run otherwise.
+    void layOutRun(const QPageLayout& pageLayout);
     // Ends the document in hand of a prepare() in steps: the next run of its part, or the part laid out.
     void endRun();
     // The document that holds a page (from 0) and the page's number in it.

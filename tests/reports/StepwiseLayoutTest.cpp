@@ -14,11 +14,11 @@ using namespace zorv::reports;
 namespace {
 
 // Findings of several organisations and sections, texts of one to four lines.
-ReportDataSet protocol(int findings, int section)
+ReportDataSet protocol(int findings, int section, int organisation = 90)
 {
-    return zorv::test::protocolFindings(findings, [section](int i) -> QVariantList {
-        return {i / 90,
-                QStringLiteral("Колледж %1").arg(i / 90),
+    return zorv::test::protocolFindings(findings, [section, organisation](int i) -> QVariantList {
+        return {i / organisation,
+                QStringLiteral("Колледж %1").arg(i / organisation),
                 i / section,
                 QStringLiteral("Раздел %1").arg(i / section),
                 QStringLiteral("%1").arg(i % 40, 2, 10, QLatin1Char('0')),
@@ -94,12 +94,19 @@ TEST(StepwiseLayout, ShortReportOrOneCountingItsPagesIsLaidOutWhole)
 }
 
 // A long table is laid out a few pages at a time, each run of pages a document of its own: the pages, their
-// text and the rows under the pointer are those of the table laid out whole, for runs of several lengths.
+// text and the rows under the pointer are those of the table laid out whole, for runs of several lengths,
+// whether the runs open with findings, sections or organisations (whose rows are formatted otherwise).
 TEST(StepwiseLayout, RunsOfPagesAreThePagesOfTheWholeTable)
 {
-    for (const auto& [section, recordsPerRun] : {std::pair{7, 60}, std::pair{1, 25}}) {
-        SCOPED_TRACE(testing::Message() << section << " " << recordsPerRun);
-        const ReportDataSet rows = protocol(260, section);
+    struct Case
+    {
+        int section;
+        int organisation;
+        int recordsPerRun;
+    };
+    for (const auto& [section, organisation, recordsPerRun] : {Case{7, 90, 60}, Case{1, 90, 25}, Case{2, 5, 25}}) {
+        SCOPED_TRACE(testing::Message() << section << " " << organisation << " " << recordsPerRun);
+        const ReportDataSet rows = protocol(260, section, organisation);
         auto whole = filledProtocol(rows);
         whole->setRecordsPerRun(0);
         whole->prepare();
