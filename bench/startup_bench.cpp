@@ -26,14 +26,26 @@
 
 using namespace zorv;
 
-// A head installation with its demo organisations, one of them with filled pages.
+// A head installation with its demo organisations, one of them with filled pages; with `branches`, that many
+// more branches of it, each a copy of its values.
 struct FilledFolder
 {
-    FilledFolder()
+    explicit FilledFolder(int branches = 0)
     {
         folder.addDemoOrganisationList();
         app::runStartup(folder.path());
-        test::writeRows(*folder.open(), 1001, test::consistentForm(4));
+        const auto db = folder.open();
+        test::writeRows(*db, 1001, test::consistentForm(4));
+        db->execScript(QStringLiteral("BEGIN; "
+                                      "CREATE TEMP TABLE i AS SELECT * FROM T_INSTITUTION WHERE ID = 1001; "
+                                      "CREATE TEMP TABLE d AS SELECT * FROM T_DATA WHERE ID = 1001"));
+        for (qlonglong id = 5001; id < 5001 + branches; ++id) {
+            db->exec(QStringLiteral("UPDATE i SET ID = ?, PARENT_ID = 1001"), {id});
+            db->exec(QStringLiteral("UPDATE d SET ID = ?"), {id});
+            db->execScript(
+                QStringLiteral("INSERT INTO T_INSTITUTION SELECT * FROM i; INSERT INTO T_DATA SELECT * FROM d"));
+        }
+        db->execScript(QStringLiteral("COMMIT"));
     }
     test::ProgramFolder folder;
 };
@@ -100,10 +112,11 @@ static long runStartProcess(const QString& argument)
 }
 
 // The program started as a process to its first painted main window and ended, against a process that shows a
-// bare maximised window with a table: time bound 1.5, and the peak memory of both (bound 1.5 as well).
+// bare maximised window with a table: time bound 1.5, and the peak memory of both (bound 1.5 as well); on the
+// demo organisations and with 1 000 branches more.
 static void StartProcessAgainstBareWindow(benchmark::State& state)
 {
-    const FilledFolder filled;
+    const FilledFolder filled(int(state.range(0)));
     long programPeak = 0;
     long barePeak = 0;
     bench::compareWith(
@@ -127,7 +140,13 @@ static void StartProcessAgainstBareWindow(benchmark::State& state)
 }
 // Timed by the clock on the wall: the benchmark's own process only waits, and its CPU time would take for ever to
 // reach the minimum.
-BENCHMARK(StartProcessAgainstBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(15)->Repetitions(3);
+BENCHMARK(StartProcessAgainstBareWindow)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(15)
+    ->Repetitions(3);
 
 int main(int argc, char** argv)
 {

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,27 @@ TEST_F(Panel, StartsHiddenWithItsToolBar)
                                             : action->objectName() + QLatin1Char(':') + action->text());
     EXPECT_EQ(layout.join(QLatin1Char(' ')),
               QStringLiteral("| printButton:Печать | exportButton:Экспорт | closeButton:Закрыть |"));
+}
+
+// The panel builds its tool bar, list and preview when a protocol is first shown, so that the window's start does
+// not wait for them; a close before that is harmless.
+TEST_F(Panel, IsBuiltWhenAProtocolIsFirstShown)
+{
+    panel->closePanel();
+    EXPECT_TRUE(panel->findChildren<QWidget*>().isEmpty());
+    addFindings();
+    QSignalSpy activated(panel, &ProtocolPanel::rowActivated);
+    ASSERT_TRUE(panel->showProtocol(*db, 1, folder.path()));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->findChild<QToolBar*>()->isVisible());
+    EXPECT_EQ(panel->findings()->topLevelItemCount(), 3);
+    EXPECT_GE(panel->preview()->pageCount(), 1);
+    panel->takeKeyboard();
+    QTest::keyClick(panel->findings(), Qt::Key_Return);
+    ASSERT_EQ(activated.size(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toStringList(),
+              QStringList({QString(), QStringLiteral("Код ИНН"),
+                           QStringLiteral("Не заполнено поле ИНН в реквизитах организации")}));
 }
 
 TEST_F(Panel, FindingsAreShownByOrganisationAndSection)

@@ -26,7 +26,15 @@ ProtocolPanel::ProtocolPanel(QWidget* parent)
 {
     setObjectName(QStringLiteral("protocolPanel"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    hide();
+}
 
+ProtocolPanel::~ProtocolPanel() = default;
+
+void ProtocolPanel::buildContents()
+{
+    if (m_split)
+        return;
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -75,11 +83,25 @@ ProtocolPanel::ProtocolPanel(QWidget* parent)
     m_split->setStretchFactor(0, 1);
     m_split->setStretchFactor(1, 1);
     layout->addWidget(m_split, 1);
-
-    hide();
 }
 
-ProtocolPanel::~ProtocolPanel() = default;
+QToolBar* ProtocolPanel::toolBar()
+{
+    buildContents();
+    return m_toolBar;
+}
+
+QTreeWidget* ProtocolPanel::findings()
+{
+    buildContents();
+    return m_findings;
+}
+
+reports::ReportPreview* ProtocolPanel::preview()
+{
+    buildContents();
+    return m_preview;
+}
 
 bool ProtocolPanel::showProtocol(data::Connection& db, qlonglong organisation, const QString& programDir)
 {
@@ -100,6 +122,7 @@ bool ProtocolPanel::showFound(const std::function<reports::ReportDataSet()>& rea
             closeProtocol();
             return false;
         }
+        buildContents();
         // A long protocol shows its first page while the rest is laid out.
         m_preview->layOutAndShow(protocolReport(programDir, rows));
         showFindings(rows);
@@ -136,6 +159,7 @@ void ProtocolPanel::showFindings(const reports::ReportDataSet& rows)
 
 void ProtocolPanel::takeKeyboard()
 {
+    buildContents();
     if (!m_findings->currentItem() && m_findings->topLevelItemCount() > 0)
         m_findings->setCurrentItem(m_findings->topLevelItem(0));
     m_findings->setFocus(Qt::ShortcutFocusReason);
@@ -165,8 +189,10 @@ void ProtocolPanel::closePanel()
 
 void ProtocolPanel::closeProtocol()
 {
-    m_preview->clear();
-    m_findings->clear();
+    if (m_split) {
+        m_preview->clear();
+        m_findings->clear();
+    }
     setProtocolVisible(false);
 }
 

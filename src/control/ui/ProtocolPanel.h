@@ -23,8 +23,8 @@ namespace zorv::control {
 // The control-protocol panel at the bottom of the main window: a tool bar with print, export and close, the
 // findings as a list to move along by the arrows (Enter on one goes to its cell, as a double-click on the
 // printed row does; a screen reader reads it line by line) and the report preview of the protocol. Hidden until a
-// protocol with findings is shown; protocolVisibilityChanged tells the main window to show or hide the splitter above
-// it.
+// protocol with findings is shown, and built then, so that the window's start does not wait for it;
+// protocolVisibilityChanged tells the main window to show or hide the splitter above it.
 class ProtocolPanel : public QFrame
 {
     Q_OBJECT
@@ -51,9 +51,9 @@ public:
     // tells how many were found.
     void takeKeyboard();
 
-    QToolBar* toolBar() const { return m_toolBar; }
-    QTreeWidget* findings() const { return m_findings; }
-    reports::ReportPreview* preview() const { return m_preview; }
+    QToolBar* toolBar();
+    QTreeWidget* findings();
+    reports::ReportPreview* preview();
 
 signals:
     void protocolVisibilityChanged(bool visible);
@@ -62,6 +62,7 @@ signals:
     void rowActivated(const QStringList& cells);
 
 private:
+    void buildContents();
     bool showFound(const std::function<reports::ReportDataSet()>& readFindings, const QString& programDir);
     void closeProtocol();
     void setProtocolVisible(bool visible);
