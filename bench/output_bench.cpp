@@ -111,6 +111,20 @@ private:
     QString m_archive;
 };
 
+// The work on the head with the benchmark's number of branches, timed in turns with zip archiving the same
+// document.
+template <class Work> void againstZip(benchmark::State& state, Fixture& f, Work&& work, double bound)
+{
+    const ZipCommand zip(f);
+    bench::compareWith(
+        state, std::forward<Work>(work),
+        [&] {
+            if (!zip.run())
+                state.SkipWithError("zip failed");
+        },
+        bound);
+}
+
 void BM_OutputDocument(benchmark::State& state)
 {
     Fixture& f = fixture(int(state.range(0)));
@@ -124,14 +138,8 @@ BENCHMARK(BM_OutputDocument)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMil
 void BM_OutputDocumentAgainstZip(benchmark::State& state)
 {
     Fixture& f = fixture(int(state.range(0)));
-    const ZipCommand zip(f);
-    bench::compareWith(
-        state, [&] { benchmark::DoNotOptimize(output::outputDocument(*f.db, f.name, Head, false, Now)); },
-        [&] {
-            if (!zip.run())
-                state.SkipWithError("zip failed");
-        },
-        2);
+    againstZip(
+        state, f, [&] { benchmark::DoNotOptimize(output::outputDocument(*f.db, f.name, Head, false, Now)); }, 2);
     state.counters["document_bytes"] = static_cast<double>(f.document.size());
 }
 BENCHMARK(BM_OutputDocumentAgainstZip)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -142,17 +150,12 @@ BENCHMARK(BM_OutputDocumentAgainstZip)->Arg(10)->Arg(100)->Arg(1000)->Unit(bench
 void BM_CheckedOutputAgainstZip(benchmark::State& state)
 {
     Fixture& f = fixture(int(state.range(0)));
-    const ZipCommand zip(f);
     QTemporaryDir target;
-    bench::compareWith(
-        state,
+    againstZip(
+        state, f,
         [&] {
             if (!output::writeCheckedOutputFile(*f.db, target.path(), Head, f.password, Now).file)
                 state.SkipWithError("the check refused");
-        },
-        [&] {
-            if (!zip.run())
-                state.SkipWithError("zip failed");
         },
         2);
 }
@@ -163,19 +166,14 @@ BENCHMARK(BM_CheckedOutputAgainstZip)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchm
 void BM_WindowOutputAgainstZip(benchmark::State& state)
 {
     Fixture& f = fixture(int(state.range(0)));
-    const ZipCommand zip(f);
     QTemporaryDir target;
-    bench::compareWith(
-        state,
+    againstZip(
+        state, f,
         [&] {
             const output::Readiness readiness = output::checkOutputFileReadiness(*f.db, Head);
             const output::PassedCheck passed{Head, readiness, f.db->dataState()};
             if (!output::writeCheckedOutputFile(*f.db, target.path(), Head, f.password, Now, {}, passed).file)
                 state.SkipWithError("the check refused");
-        },
-        [&] {
-            if (!zip.run())
-                state.SkipWithError("zip failed");
         },
         3);
 }

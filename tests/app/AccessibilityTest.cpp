@@ -91,15 +91,7 @@ TEST_F(Accessibility, EveryObjectThatTakesTheKeyboardHasAName)
     college::HeadOverviewWindow overview(folder.path(), TestHead);
     help::AboutBox about(folder.path());
     FolderChooser chooser(folder.path(), FolderChooser::Backup, [](const QString&) { return std::nullopt; });
-    auto report = test::protocolReportOf(test::protocolFindings(3, [](int i) {
-        return QVariantList{1,
-                            QStringLiteral("ОО"),
-                            1,
-                            QStringLiteral("Раздел 1.1"),
-                            QStringLiteral("01"),
-                            QStringLiteral("Ошибка %1").arg(i),
-                            QStringLiteral("1 = 2")};
-    }));
+    auto report = test::protocolReportOf(test::plainFindings(3));
     report->prepare();
     reports::ReportPreviewDialog preview(std::move(report), QStringLiteral("Протокол"), QStringLiteral("p"));
     for (QWidget* dialog : std::initializer_list<QWidget*>{&merge, &overview, &about, &chooser, &preview}) {

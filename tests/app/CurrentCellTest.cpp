@@ -34,9 +34,7 @@ class CurrentCell : public test::ShownMainWindow
 protected:
     void SetUp() override
     {
-        auto db = folder.open();
-        test::insertFilledOrganisation(*db, TestHead, TestHead);
-        test::insertFilledOrganisation(*db, TestBranch, TestHead);
+        fillHeadAndBranch();
         showWindow({1024, 600});
     }
 

@@ -89,15 +89,7 @@ TEST_F(DialogKeys, TabReachesEveryButtonOfTheMergeWindowAndEnterPressesIt)
 
 TEST_F(DialogKeys, TabReachesEveryButtonOfThePreviewAndItsPageNumber)
 {
-    auto report = test::protocolReportOf(test::protocolFindings(60, [](int i) {
-        return QVariantList{1,
-                            QStringLiteral("ОО"),
-                            1,
-                            QStringLiteral("Раздел 1.1"),
-                            QStringLiteral("01"),
-                            QStringLiteral("Ошибка %1").arg(i),
-                            QStringLiteral("1 = 2")};
-    }));
+    auto report = test::protocolReportOf(test::plainFindings(60));
     report->prepare();
     ASSERT_GE(report->pageCount(), 2);
     reports::ReportPreviewDialog preview(std::move(report), QStringLiteral("Протокол"), QStringLiteral("p"));

@@ -42,9 +42,7 @@ class GridClipboard : public test::ShownMainWindow
 protected:
     void SetUp() override
     {
-        auto db = folder.open();
-        test::insertFilledOrganisation(*db, TestHead, TestHead);
-        test::insertFilledOrganisation(*db, TestBranch, TestHead);
+        fillHeadAndBranch();
         showWindow({1366, 768});
     }
 

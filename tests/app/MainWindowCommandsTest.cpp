@@ -49,9 +49,8 @@ class MainWindowCommands : public test::ShownMainWindow
 protected:
     void SetUp() override
     {
+        fillHeadAndBranch();
         auto db = folder.open();
-        test::insertFilledOrganisation(*db, TestHead, TestHead);
-        test::insertFilledOrganisation(*db, TestBranch, TestHead);
         test::insertOrganisation(*db, EmptyBranch, TestHead);
         showWindow();
     }

@@ -43,9 +43,8 @@ class HeadOverviewWindow : public test::ShownMainWindow
 protected:
     void SetUp() override
     {
+        fillHeadAndBranch();
         auto db = folder.open();
-        test::insertFilledOrganisation(*db, TestHead, TestHead);
-        test::insertFilledOrganisation(*db, TestBranch, TestHead);
         test::insertOrganisation(*db, EmptyBranch, TestHead);
         test::insertOrganisation(*db, LoneHead, LoneHead);
         showWindow();

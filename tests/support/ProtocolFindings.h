@@ -27,6 +27,21 @@ inline reports::ReportDataSet protocolFindings(int findings, const std::function
     return set;
 }
 
+// `findings` findings of one organisation in one section, "Ошибка 0", "Ошибка 1" and so on: a protocol of some
+// length for the windows that show one.
+inline reports::ReportDataSet plainFindings(int findings)
+{
+    return protocolFindings(findings, [](int i) {
+        return QVariantList{1,
+                            QStringLiteral("ОО"),
+                            1,
+                            QStringLiteral("Раздел 1.1"),
+                            QStringLiteral("01"),
+                            QStringLiteral("Ошибка %1").arg(i),
+                            QStringLiteral("1 = 2")};
+    });
+}
+
 // The program's protocol template over the findings, not laid out.
 inline std::unique_ptr<reports::Report> protocolReportOf(const reports::ReportDataSet& findings)
 {

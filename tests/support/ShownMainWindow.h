@@ -8,6 +8,7 @@
 #include "entry/ui/SectionGrid.h"
 #include "entry/ui/SectionPage.h"
 #include "platform/RecordingMessageService.h"
+#include "support/FilledOrganisation.h"
 #include "support/ProgramFolder.h"
 
 #include <QApplication>
@@ -23,6 +24,13 @@ namespace zorv::test {
 class ShownMainWindow : public ::testing::Test
 {
 protected:
+    // The head organisation TestHead and its branch TestBranch, both filled completely and consistently.
+    void fillHeadAndBranch()
+    {
+        auto db = folder.open();
+        insertFilledOrganisation(*db, TestHead, TestHead);
+        insertFilledOrganisation(*db, TestBranch, TestHead);
+    }
     // Builds the window on the folder, not yet shown.
     void openWindow() { window = std::make_unique<app::MainWindow>(folder.path()); }
     // Builds and shows the window, at the size when one is given, and waits until it takes the keyboard.

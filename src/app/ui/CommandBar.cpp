@@ -3,8 +3,6 @@
 #include "platform/ui/ToolBarKeys.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QStyle>
@@ -75,39 +73,6 @@ void setMnemonic(QAction* action, const QString& mnemonicCaption)
     action->setIconText(mnemonicCaption);
 }
 
-// Down opens a button's menu and Escape gives the keyboard back to the page; the rest is a tool bar's keys.
-class BarKeys : public QObject
-{
-public:
-    BarKeys(QObject* parent, std::function<void()> leave)
-        : QObject(parent)
-        , m_leave(std::move(leave))
-    {
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* button = qobject_cast<QToolButton*>(watched);
-        if (!button || event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        if (key->key() == Qt::Key_Down && button->menu()) {
-            button->showMenu();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape && m_leave) {
-            m_leave();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_leave;
-};
-
 } // namespace
 
 bool CommandBar::focusFirstButton() const
@@ -121,10 +86,8 @@ bool CommandBar::focusFirstButton() const
 
 void CommandBar::takeKeyboard(const std::function<void()>& leave)
 {
-    platform::reachByTab(bar);
-    auto* keys = new BarKeys(bar, leave);
-    for (QToolButton* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-        button->installEventFilter(keys);
+    // Down opens a button's menu and Escape gives the keyboard back to the page.
+    platform::reachByTab(bar, leave);
 }
 
 CommandBar CommandBar::build(QWidget* window)

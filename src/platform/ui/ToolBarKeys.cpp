@@ -12,9 +12,10 @@ namespace {
 class ToolBarKeyFilter : public QObject
 {
 public:
-    explicit ToolBarKeyFilter(QToolBar* bar)
+    ToolBarKeyFilter(QToolBar* bar, std::function<void()> leave)
         : QObject(bar)
         , m_bar(bar)
+        , m_leave(std::move(leave))
     {
     }
 
@@ -34,6 +35,16 @@ public:
         case Qt::Key_Left:
         case Qt::Key_Right:
             return move(button, key->key() == Qt::Key_Right ? 1 : -1);
+        case Qt::Key_Down:
+            if (!m_leave || !button->menu())
+                return false;
+            button->showMenu();
+            return true;
+        case Qt::Key_Escape:
+            if (!m_leave)
+                return false;
+            m_leave();
+            return true;
         default:
             return false;
         }
@@ -51,6 +62,7 @@ private:
     }
 
     QToolBar* m_bar;
+    std::function<void()> m_leave;
 };
 
 } // namespace
@@ -66,9 +78,9 @@ QList<QToolButton*> reachableButtons(const QToolBar* bar)
     return buttons;
 }
 
-void reachByTab(QToolBar* bar)
+void reachByTab(QToolBar* bar, const std::function<void()>& leave)
 {
-    auto* keys = new ToolBarKeyFilter(bar);
+    auto* keys = new ToolBarKeyFilter(bar, leave);
     for (QAction* action : bar->actions()) {
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
             button->setFocusPolicy(Qt::TabFocus);

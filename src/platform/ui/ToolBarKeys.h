@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QToolBar;
 class QToolButton;
 
@@ -9,7 +11,8 @@ namespace zorv::platform {
 
 // Puts the buttons of a tool bar into the window's Tab order: each takes the keyboard by Tab and is pressed by
 // Space or Enter, and Left and Right move along the bar. Applies to the buttons on the bar at the time of the call.
-void reachByTab(QToolBar* bar);
+// Given `leave` (the window's command bar), Down also opens a button's menu and Escape calls `leave`.
+void reachByTab(QToolBar* bar, const std::function<void()>& leave = {});
 
 // The bar's buttons the keyboard can go to now: shown and enabled, in the bar's order.
 QList<QToolButton*> reachableButtons(const QToolBar* bar);
